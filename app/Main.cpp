@@ -1,0 +1,31 @@
+#include "app/VelmoraApplication.h"
+
+#include "show/SettingsStore.h"
+
+static juce::JUCEApplicationBase* createVelmora()
+{
+    return new VelmoraApplication();
+}
+
+int main (int argc, char* argv[])
+{
+    // One instance per user: a later start hands its command line over and ends at once.
+    SingleInstance guard (juce::File (SettingsStore::getSettingsFolder()));
+
+    if (guard.acquire() == SingleInstance::Role::secondary)
+    {
+        juce::StringArray arguments;
+
+        for (int i = 1; i < argc; ++i)
+            arguments.add (argv[i]);
+
+        guard.sendToPrimary (arguments.joinIntoString (" "));
+        return 0;
+    }
+
+    VelmoraApplication::setInstanceGuard (&guard);
+    juce::JUCEApplicationBase::createInstance = &createVelmora;
+    const auto result = juce::JUCEApplicationBase::main (argc, (const char**) argv);
+    VelmoraApplication::setInstanceGuard (nullptr);
+    return result;
+}

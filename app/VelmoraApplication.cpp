@@ -1,0 +1,113 @@
+#include "app/VelmoraApplication.h"
+
+#include "show/MainComponent.h"
+#include "show/SettingsKeys.h"
+
+namespace
+{
+    SingleInstance* instanceGuard = nullptr;
+}
+
+VelmoraApplication::~VelmoraApplication()
+{
+    mainWindow = nullptr;
+}
+
+const juce::String VelmoraApplication::getApplicationName()
+{
+    return "Velmora";
+}
+
+const juce::String VelmoraApplication::getApplicationVersion()
+{
+    return "1.0.0";
+}
+
+bool VelmoraApplication::moreThanOneInstanceAllowed()
+{
+    return true;
+}
+
+void VelmoraApplication::setInstanceGuard (SingleInstance* guard)
+{
+    instanceGuard = guard;
+}
+
+void VelmoraApplication::initialise (const juce::String&)
+{
+    if (instanceGuard != nullptr)
+    {
+        instanceGuard->startListening ([] (const juce::String& commandLine)
+        {
+            juce::MessageManager::callAsync ([commandLine]
+            {
+                if (auto* app = juce::JUCEApplicationBase::getInstance())
+                    app->anotherInstanceStarted (commandLine);
+            });
+        });
+    }
+
+    mainWindow = std::make_unique<MainWindow> (getApplicationName());
+}
+
+void VelmoraApplication::shutdown()
+{
+    if (instanceGuard != nullptr)
+        instanceGuard->stopListening();
+
+    mainWindow = nullptr;
+}
+
+void VelmoraApplication::anotherInstanceStarted (const juce::String&)
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon,
+                                            "Velmora",
+                                            anotherInstanceText);
+}
+
+void VelmoraApplication::systemRequestedQuit()
+{
+    quit();
+}
+
+//==============================================================================
+VelmoraApplication::MainWindow::MainWindow (const juce::String& name)
+    : DocumentWindow (name, juce::Colour (0xFF000000), DocumentWindow::allButtons, true)
+{
+    setUsingNativeTitleBar (false);
+    setContentOwned (new MainComponent(), true);
+    setResizable (true, true);
+    centreWithSize (getWidth(), getHeight());
+    setVisible (true);
+
+    if (auto* content = getMainComponent())
+    {
+        const auto bounds = content->getSetting (SettingsKeys::mainWindowBounds, {});
+
+        if (bounds.isNotEmpty())
+            restoreWindowStateFromString (bounds);
+    }
+}
+
+VelmoraApplication::MainWindow::~MainWindow()
+{
+    clearContentComponent();
+}
+
+MainComponent* VelmoraApplication::MainWindow::getMainComponent() const
+{
+    return dynamic_cast<MainComponent*> (getContentComponent());
+}
+
+void VelmoraApplication::MainWindow::closeButtonPressed()
+{
+    auto* content = getMainComponent();
+
+    if (content == nullptr)
+        return;
+
+    content->setSetting (SettingsKeys::mainWindowBounds, getWindowStateAsString());
+
+    if (content->canQuitOrAskDiscard())
+        juce::JUCEApplication::getInstance()->systemRequestedQuit();
+}

@@ -1,0 +1,84 @@
+# JUCE is compiled once, into velmora_juce. Every JUCE_* switch is PUBLIC on this target so that
+# the app, our libraries and the tests all see one and the same class layout.
+
+find_package (PkgConfig REQUIRED)
+pkg_check_modules (VELMORA_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisfile vorbisenc ogg)
+pkg_check_modules (VELMORA_SYSLIBS REQUIRED IMPORTED_TARGET libpng libjpeg zlib freetype2 alsa libcurl)
+
+add_library (velmora_juce STATIC)
+
+target_link_libraries (velmora_juce
+    PRIVATE
+        juce::juce_core
+        juce::juce_events
+        juce::juce_data_structures
+        juce::juce_graphics
+        juce::juce_gui_basics
+        juce::juce_gui_extra
+        juce::juce_audio_basics
+        juce::juce_audio_devices
+        juce::juce_audio_formats
+        juce::juce_audio_processors
+        juce::juce_audio_utils
+    PUBLIC
+        juce::juce_recommended_config_flags
+        # Debian's JUCE uses the system codecs and image libraries; they must follow the archive.
+        PkgConfig::VELMORA_CODECS
+        PkgConfig::VELMORA_SYSLIBS
+        Threads::Threads
+        ${CMAKE_DL_LIBS})
+
+find_package (Threads REQUIRED)
+
+target_compile_definitions (velmora_juce
+    PUBLIC
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=1
+        JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
+        JUCE_USE_MP3AUDIOFORMAT=1
+        JUCE_USE_FLAC=1
+        JUCE_USE_OGGVORBIS=1
+        JUCE_MODAL_LOOPS_PERMITTED=1
+        JUCE_STRICT_REFCOUNTEDPOINTER=1
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_USE_XRANDR=1
+        JUCE_USE_XINERAMA=1
+        JUCE_USE_XSHM=1
+        JUCE_USE_XCURSOR=1
+        JUCE_PLUGINHOST_VST3=0
+        JUCE_PLUGINHOST_LADSPA=0
+        JUCE_PLUGINHOST_LV2=0
+        JUCE_STANDALONE_APPLICATION=1
+        JUCE_APPLICATION_NAME_STRING="Velmora"
+        JUCE_APPLICATION_VERSION_STRING="1.0.0"
+    INTERFACE
+        $<TARGET_PROPERTY:velmora_juce,COMPILE_DEFINITIONS>)
+
+target_include_directories (velmora_juce SYSTEM
+    INTERFACE
+        $<TARGET_PROPERTY:velmora_juce,INCLUDE_DIRECTORIES>)
+
+set_target_properties (velmora_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+# Our own code: one static library per subsystem folder, sources picked up from the folder.
+# Links given after the folder are PUBLIC.
+function (velmora_add_library target folder)
+    file (GLOB_RECURSE sources CONFIGURE_DEPENDS "${folder}/*.cpp" "${folder}/*.h")
+    list (FILTER sources INCLUDE REGEX "\\.cpp$")
+
+    if (sources)
+        file (GLOB_RECURSE headers CONFIGURE_DEPENDS "${folder}/*.h")
+        add_library (${target} STATIC ${sources} ${headers})
+        target_include_directories (${target} PUBLIC "${CMAKE_SOURCE_DIR}")
+        target_link_libraries (${target} PUBLIC ${ARGN})
+        velmora_warnings (${target})
+    else()
+        # Nothing built here yet: an empty interface keeps the dependency lines in place.
+        add_library (${target} INTERFACE)
+        target_include_directories (${target} INTERFACE "${CMAKE_SOURCE_DIR}")
+        target_link_libraries (${target} INTERFACE ${ARGN})
+    endif()
+endfunction()
+
+# Debian's curl marks a call inside JUCE deprecated; that is not ours to change.
+target_compile_options (velmora_juce PRIVATE -Wno-deprecated-declarations)

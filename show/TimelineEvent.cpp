@@ -1,0 +1,111 @@
+#include "show/TimelineEvent.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace EventRecords
+{
+
+juce::int32 getNextEventId (const EventList& events)
+{
+    juce::int32 highest = 0;
+
+    for (auto& e : events)
+        highest = std::max (highest, e.ID);
+
+    // An ID at the top of the range cannot be followed; start again from 1 rather than overflow.
+    if (highest == std::numeric_limits<juce::int32>::max())
+        return 1;
+
+    return highest + 1;
+}
+
+TimelineEvent initNewEvent (const EventList& events)
+{
+    TimelineEvent e;
+    e.ID = getNextEventId (events);
+    e.Number = 0;
+    e.DurationSeconds = 10;
+    e.CueName = "Type the Cue text";
+    return e;
+}
+
+juce::int64 startOfEvent (const EventList& events, int index)
+{
+    juce::int64 start = 0;
+
+    for (int i = 0; i < index && i < (int) events.size(); ++i)
+        start += std::max (0, events[(size_t) i].DurationSeconds);
+
+    return start;
+}
+
+juce::int64 totalDuration (const EventList& events)
+{
+    return startOfEvent (events, (int) events.size());
+}
+
+juce::int32 toClockSeconds (juce::int64 seconds)
+{
+    return (juce::int32) juce::jlimit<juce::int64> (0, std::numeric_limits<juce::int32>::max(), seconds);
+}
+
+juce::StringArray defaultVideoExtensions()
+{
+    return { ".mp4", ".avi", ".mkv", ".mpg", ".mpeg", ".mov", ".wmv", ".m4v" };
+}
+
+juce::StringArray defaultImageExtensions()
+{
+    return { ".jpg", ".jpeg", ".bmp", ".png", ".tif", ".tiff", ".gif" };
+}
+
+juce::StringArray defaultAudioExtensions()
+{
+    return { ".wav", ".aif", ".mp3", ".flac", ".ogg", ".wma" };
+}
+
+int getMediaKind (const juce::String& fileName,
+                  const juce::StringArray& video,
+                  const juce::StringArray& image,
+                  const juce::StringArray& audio)
+{
+    const int dot = fileName.lastIndexOfChar ('.');
+    const int separator = std::max (fileName.lastIndexOfChar ('\\'), fileName.lastIndexOfChar ('/'));
+    const auto extension = dot > separator ? fileName.substring (dot) : juce::String();
+
+    auto inList = [&extension] (const juce::StringArray& list)
+    {
+        for (auto& entry : list)
+            if (entry.endsWithIgnoreCase (extension))
+                return true;
+
+        return false;
+    };
+
+    if (inList (video))
+        return mediaKindVideo;
+
+    if (inList (image))
+        return mediaKindImage;
+
+    if (inList (audio))
+        return mediaKindAudio;
+
+    return mediaKindNone;
+}
+
+juce::String buildMediaFilePatterns (const juce::StringArray& video,
+                                     const juce::StringArray& image,
+                                     const juce::StringArray& audio)
+{
+    juce::String patterns;
+
+    for (auto* list : { &video, &image, &audio })
+        for (auto& extension : *list)
+            patterns << "*" << extension << ";";
+
+    return patterns;
+}
+
+} // namespace EventRecords

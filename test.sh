@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds Velmora and runs every test under a virtual display. Exits non-zero on any failure.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+folder="$root/build/test"
+
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" RelWithDebInfo "$folder"
+
+jobs="$(nproc)"
+export NO_PROXY=127.0.0.1,localhost no_proxy=127.0.0.1,localhost
+
+cd "$folder"
+xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+    ctest --output-on-failure --no-tests=error -j "$jobs" "$@"
