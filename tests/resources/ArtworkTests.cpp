@@ -113,6 +113,7 @@ TEST (Artwork, IconsAreWhiteOnTransparent)
         ASSERT_TRUE (image.isValid());
 
         int solid = 0;
+        juce::Rectangle<int> drawn;
 
         for (int y = 0; y < image.getHeight(); ++y)
         {
@@ -124,13 +125,18 @@ TEST (Artwork, IconsAreWhiteOnTransparent)
                     FAIL() << "coloured pixel at " << x << ", " << y << ": " << pixel.toDisplayString (true);
 
                 if (pixel.getAlpha() == 255)
+                {
                     ++solid;
+                    drawn = drawn.getUnion ({ x, y, 1, 1 });
+                }
             }
         }
 
-        // Enough stroke to be seen at 30 pixels, and still mostly background.
+        // Enough stroke to be seen at 30 pixels, still mostly background, and using the canvas.
         EXPECT_GT (solid, 1000);
         EXPECT_LT (solid, 128 * 128 / 2);
+        EXPECT_GT (drawn.getWidth(), 80);
+        EXPECT_GT (drawn.getHeight(), 80);
     }
 }
 

@@ -72,6 +72,26 @@ juce::PathStrokeType roundStroke (float thickness)
     return juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
 }
 
+/** An open line through the given points. */
+juce::Path polyline (std::initializer_list<juce::Point<float>> points)
+{
+    juce::Path path;
+    bool first = true;
+
+    for (auto& point : points)
+    {
+        // Path::isEmpty() ignores a lone start point, so it cannot tell the first point here.
+        if (first)
+            path.startNewSubPath (point);
+        else
+            path.lineTo (point);
+
+        first = false;
+    }
+
+    return path;
+}
+
 /** Blurs a copy of an ARGB picture; used for soft glows and shadows. */
 juce::Image blurred (const juce::Image& source, float radius)
 {
@@ -256,24 +276,15 @@ juce::Image drawEnlargeSymbol()
     const juce::Point<float> from (small.getRight() + 12.0f, small.getY() - 12.0f);
     const juce::Point<float> to (large.getRight() - 16.0f, large.getY() + 16.0f);
 
-    juce::Path arrow;
-    arrow.startNewSubPath (from);
-    arrow.lineTo (to);
-    arrow.startNewSubPath (to.x - 22.0f, to.y);
-    arrow.lineTo (to);
-    arrow.lineTo (to.x, to.y + 22.0f);
+    auto arrow = polyline ({ from, to });
+    arrow.addPath (polyline ({ { to.x - 22.0f, to.y }, to, { to.x, to.y + 22.0f } }));
     g.strokePath (arrow, roundStroke (stroke));
     return image;
 }
 
 juce::Path makeOpenBox()
 {
-    juce::Path box;
-    box.startNewSubPath (20.0f, 72.0f);
-    box.lineTo (20.0f, 108.0f);
-    box.lineTo (108.0f, 108.0f);
-    box.lineTo (108.0f, 72.0f);
-    return box;
+    return polyline ({ { 20.0f, 72.0f }, { 20.0f, 108.0f }, { 108.0f, 108.0f }, { 108.0f, 72.0f } });
 }
 
 juce::Path makeVerticalArrow (float tailY, float tipY)
@@ -281,12 +292,8 @@ juce::Path makeVerticalArrow (float tailY, float tipY)
     const float x = 64.0f;
     const float head = tipY < tailY ? 24.0f : -24.0f;
 
-    juce::Path arrow;
-    arrow.startNewSubPath (x, tailY);
-    arrow.lineTo (x, tipY);
-    arrow.startNewSubPath (x - 24.0f, tipY + head);
-    arrow.lineTo (x, tipY);
-    arrow.lineTo (x + 24.0f, tipY + head);
+    auto arrow = polyline ({ { x, tailY }, { x, tipY } });
+    arrow.addPath (polyline ({ { x - 24.0f, tipY + head }, { x, tipY }, { x + 24.0f, tipY + head } }));
     return arrow;
 }
 
@@ -309,11 +316,8 @@ juce::Image drawCancelIcon()
 
     g.drawEllipse (14.0f, 14.0f, 100.0f, 100.0f, 10.0f);
 
-    juce::Path cross;
-    cross.startNewSubPath (45.0f, 45.0f);
-    cross.lineTo (83.0f, 83.0f);
-    cross.startNewSubPath (83.0f, 45.0f);
-    cross.lineTo (45.0f, 83.0f);
+    auto cross = polyline ({ { 45.0f, 45.0f }, { 83.0f, 83.0f } });
+    cross.addPath (polyline ({ { 83.0f, 45.0f }, { 45.0f, 83.0f } }));
     g.strokePath (cross, roundStroke (10.0f));
     return image;
 }
@@ -324,23 +328,12 @@ juce::Image drawDeleteIcon()
     juce::Graphics g (image);
     g.setColour (Palette::iconWhite);
 
-    juce::Path lid;
-    lid.startNewSubPath (20.0f, 32.0f);
-    lid.lineTo (108.0f, 32.0f);
-    g.strokePath (lid, roundStroke (10.0f));
+    g.strokePath (polyline ({ { 20.0f, 32.0f }, { 108.0f, 32.0f } }), roundStroke (10.0f));
 
-    juce::Path handle;
-    handle.startNewSubPath (48.0f, 30.0f);
-    handle.lineTo (48.0f, 15.0f);
-    handle.lineTo (80.0f, 15.0f);
-    handle.lineTo (80.0f, 30.0f);
+    const auto handle = polyline ({ { 48.0f, 30.0f }, { 48.0f, 15.0f }, { 80.0f, 15.0f }, { 80.0f, 30.0f } });
     g.strokePath (handle.createPathWithRoundedCorners (5.0f), roundStroke (8.0f));
 
-    juce::Path body;
-    body.startNewSubPath (30.0f, 46.0f);
-    body.lineTo (37.0f, 114.0f);
-    body.lineTo (91.0f, 114.0f);
-    body.lineTo (98.0f, 46.0f);
+    const auto body = polyline ({ { 30.0f, 46.0f }, { 37.0f, 114.0f }, { 91.0f, 114.0f }, { 98.0f, 46.0f } });
     g.strokePath (body.createPathWithRoundedCorners (8.0f), roundStroke (10.0f));
 
     juce::Path ribs;
@@ -396,22 +389,15 @@ void drawTelevisionSquare (juce::Graphics& g, juce::Rectangle<float> square)
 
     // Aerials.
     const auto aerialFoot = at (0.5f, 0.45f);
-    juce::Path aerials;
-    aerials.startNewSubPath (aerialFoot);
-    aerials.lineTo (at (0.33f, 0.2f));
-    aerials.startNewSubPath (aerialFoot);
-    aerials.lineTo (at (0.7f, 0.17f));
+    auto aerials = polyline ({ at (0.33f, 0.2f), aerialFoot, at (0.7f, 0.17f) });
     g.setColour (juce::Colour (0xFF9EA2AA));
     g.strokePath (aerials, roundStroke (size * 0.022f));
     for (auto tip : { at (0.33f, 0.2f), at (0.7f, 0.17f) })
         g.fillEllipse (juce::Rectangle<float> (size * 0.045f, size * 0.045f).withCentre (tip));
 
     // Legs, cabinet, screen and knobs.
-    juce::Path legs;
-    legs.startNewSubPath (at (0.3f, 0.82f));
-    legs.lineTo (at (0.26f, 0.9f));
-    legs.startNewSubPath (at (0.7f, 0.82f));
-    legs.lineTo (at (0.74f, 0.9f));
+    auto legs = polyline ({ at (0.3f, 0.82f), at (0.26f, 0.9f) });
+    legs.addPath (polyline ({ at (0.7f, 0.82f), at (0.74f, 0.9f) }));
     g.setColour (juce::Colour (0xFF5C6068));
     g.strokePath (legs, roundStroke (size * 0.03f));
 
