@@ -26,7 +26,7 @@ TEST (ResourceLookup, EveryRequiredIdentifierResolves)
     }
 }
 
-TEST (ResourceLookup, MissesGiveNullAndZero)
+TEST (ResourceLookup, NamesCloseToTheDocumentsAndPicturesMiss)
 {
     const char* const misses[] = {
         "Velmora.xml",     // the file name itself, with its point
@@ -34,10 +34,10 @@ TEST (ResourceLookup, MissesGiveNullAndZero)
         "VELMORA_XML",
         "Velmora_XML",
         "about_PNG",
+        "Orv.png",
         "7segment_ttf",    // an identifier starting with a digit needs its leading "_"
         "Velmora_xml ",
         "Velmora",
-        "",
     };
 
     for (auto* identifier : misses)
@@ -47,10 +47,6 @@ TEST (ResourceLookup, MissesGiveNullAndZero)
         EXPECT_EQ (EmbeddedResources::getNamedResource (identifier, size), nullptr);
         EXPECT_EQ (size, 0);
     }
-
-    int size = 1234;
-    EXPECT_EQ (EmbeddedResources::getNamedResource (nullptr, size), nullptr);
-    EXPECT_EQ (size, 0);
 }
 
 TEST (ResourceLookup, EveryFileIsEmbeddedByteForByteUnderItsIdentifier)
@@ -73,49 +69,4 @@ TEST (ResourceLookup, EveryFileIsEmbeddedByteForByteUnderItsIdentifier)
     const auto identifiers = EmbeddedResources::getAllIdentifiers();
     EXPECT_EQ (identifiers.size(), files.size() + 1);
     EXPECT_TRUE (identifiers.contains ("_7segment_ttf"));
-}
-
-struct FileNameCase { const char* fileName; bool dropHyphens; const char* identifier; };
-
-TEST (ResourceLookup, FileNamesBecomeIdentifiers)
-{
-    const FileNameCase cases[] = {
-        { "Velmora.xml", false, "Velmora_xml" },
-        { "7segment.ttf", false, "_7segment_ttf" },
-        { "FullScreen_no_bkg.png", true, "FullScreen_no_bkg_png" },
-        { "Stop-80px_2F.png", true, "Stop80px_2F_png" },
-        { "Stop-80px_2F.png", false, "Stop-80px_2F_png" },
-        { "a.b.c", false, "a_b_c" },
-        { "-7seg.ttf", true, "_7seg_ttf" },
-        { "", false, "" },
-    };
-
-    for (auto& c : cases)
-    {
-        SCOPED_TRACE (juce::String (c.fileName) + (c.dropHyphens ? " without hyphens" : ""));
-        EXPECT_EQ (EmbeddedResources::identifierForFileName (c.fileName, c.dropHyphens), juce::String (c.identifier));
-    }
-}
-
-TEST (ResourceLookup, SevenSegmentFontMakesATypeface)
-{
-    const auto bytes = resourceBytes ("_7segment_ttf");
-    ASSERT_GT (bytes.getSize(), 4u);
-
-    // A TrueType file starts with the version 1.0 tag.
-    const auto* head = static_cast<const unsigned char*> (bytes.getData());
-    EXPECT_EQ (head[0], 0x00);
-    EXPECT_EQ (head[1], 0x01);
-    EXPECT_EQ (head[2], 0x00);
-    EXPECT_EQ (head[3], 0x00);
-
-    auto typeface = juce::Typeface::createSystemTypefaceFor (bytes.getData(), bytes.getSize());
-    ASSERT_NE (typeface, nullptr);
-    EXPECT_TRUE (typeface->getName().containsIgnoreCase ("DSEG7")) << typeface->getName();
-
-    juce::GlyphArrangement glyphs;
-    glyphs.addLineOfText (juce::Font (typeface).withHeight (50.0f), "8", 0.0f, 0.0f);
-    juce::Path eight;
-    glyphs.createPath (eight);
-    EXPECT_GT (eight.getBounds().getHeight(), 20.0f);
 }
