@@ -34,11 +34,7 @@ TEST (CsvFile, WritesTheExportByteForByte)
     const auto target = temp["list.csv"];
 
     ASSERT_TRUE (CsvFile::writeFile (target, quirkyEvents()).wasOk());
-
-    const auto expected = bytesOf (fixture ("export-quirks.csv"));
-    const auto written = bytesOf (target);
-    EXPECT_EQ (visible (written), visible (expected));
-    EXPECT_TRUE (written == expected);
+    expectSameBytes (target, "export-quirks.csv");
 }
 
 TEST (CsvFile, ReadsTheExportBackAndWritesItAgainUnchanged)
@@ -49,7 +45,7 @@ TEST (CsvFile, ReadsTheExportBackAndWritesItAgainUnchanged)
 
     TempFolder temp;
     ASSERT_TRUE (CsvFile::writeFile (temp["again.csv"], *events).wasOk());
-    EXPECT_TRUE (bytesOf (temp["again.csv"]) == bytesOf (fixture ("export-quirks.csv")));
+    expectSameBytes (temp["again.csv"], "export-quirks.csv");
 }
 
 TEST (CsvFile, AnyTextRoundTrips)

@@ -76,6 +76,15 @@ namespace velmora::test
         return out;
     }
 
+    /** Expects the file to hold exactly the bytes of the fixture (shown readably on failure). */
+    inline void expectSameBytes (const juce::File& file, const char* fixtureName)
+    {
+        const auto expected = bytesOf (fixture (fixtureName));
+        const auto actual = bytesOf (file);
+        EXPECT_EQ (visible (actual), visible (expected));
+        EXPECT_TRUE (actual == expected);
+    }
+
     inline void expectSameEvent (const TimelineEvent& actual, const TimelineEvent& expected)
     {
         EXPECT_EQ (actual.ID, expected.ID);

@@ -12,11 +12,7 @@ TEST (ProjectFile, WritesTheProjectTextByteForByte)
     const auto target = temp["show.VLMprj"];
 
     ASSERT_TRUE (ProjectFile::writeFile (target, quirkyEvents()).wasOk());
-
-    const auto expected = bytesOf (fixture ("project-quirks.VLMprj"));
-    const auto written = bytesOf (target);
-    EXPECT_EQ (visible (written), visible (expected));
-    EXPECT_TRUE (written == expected);
+    expectSameBytes (target, "project-quirks.VLMprj");
 }
 
 TEST (ProjectFile, TextIsTheFileContent)
