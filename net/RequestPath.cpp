@@ -25,7 +25,6 @@ namespace
 RequestPath RequestPath::split (const std::string& path)
 {
     RequestPath result;
-    result.hasParentSegment = containsParentSegment (path);
 
     const auto lastSlash = path.rfind ('/');
 
@@ -40,6 +39,10 @@ RequestPath RequestPath::split (const std::string& path)
         result.fileName = path.substr (lastSlash + 1);
     }
 
+    // The joined text is checked too: a path that does not begin with "/" loses its first
+    // character in the split, which can turn "x../" into "../".
+    result.hasParentSegment = containsParentSegment (path)
+                           || containsParentSegment (result.directoryPart + result.fileName);
     return result;
 }
 

@@ -13,7 +13,7 @@ struct RequestPath
 {
     std::string directoryPart;
     std::string fileName;
-    bool hasParentSegment = false;   // ".." is one of its segments, split at "/" and "\"
+    bool hasParentSegment = false;   // ".." is a segment of the path or of the joined parts, split at "/" and "\"
 
     /** Splits a path. Any thread; never fails. */
     static RequestPath split (const std::string& path);

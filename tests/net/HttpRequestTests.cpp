@@ -105,6 +105,11 @@ TEST (RequestPath, SplitsAtTheLastSlashAndFindsParentSegments)
         { "/..\\x", "", "..\\x", true },
         { "/a..b/c", "a..b/", "c", false },
         { "/.../x", ".../", "x", false },
+        // Without a leading "/" the first character is dropped: what is joined must not climb.
+        { "x../secret.txt", "../", "secret.txt", true },
+        { ".../x", "../", "x", true },
+        { "x..", "..", "x..", false },
+        { "..", ".", "..", true },
     };
 
     for (auto& c : cases)

@@ -124,6 +124,8 @@ TEST_F (HttpServerTest, RoutesRequestsToFilesRedirectsAndNotFound)
         { get ("/sub/../x.txt"), notFound, "", "" },
         { get ("/sub\\..\\x.txt"), notFound, "", "" },
         { get ("/../secret.txt"), notFound, "", "" },
+        { get ("x../secret.txt"), notFound, "", "" },
+        { get (".../secret.txt"), notFound, "", "" },
         { get ("//etc/ld.so.conf"), notFound, "", "" },
         { get ("/link.txt"), notFound, "", "" },
         { get ("/pipe.txt"), notFound, "", "" },
