@@ -67,34 +67,7 @@ bool LoopbackClient::send (const std::string& bytes)
 
 std::string LoopbackClient::readUntilClosed (int timeoutMs)
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
-    std::string received;
-    char buffer[65536];
-    closedByPeer = false;
-
-    while (fd >= 0)
-    {
-        pollfd entry { fd, POLLIN, 0 };
-
-        if (::poll (&entry, 1, millisecondsLeft (deadline)) <= 0)
-            break;
-
-        const auto count = ::recv (fd, buffer, sizeof (buffer), 0);
-
-        if (count > 0)
-        {
-            received.append (buffer, (size_t) count);
-            continue;
-        }
-
-        if (count < 0 && errno == EINTR)
-            continue;
-
-        closedByPeer = true;
-        break;
-    }
-
-    return received;
+    return readExactly (std::string::npos, timeoutMs);
 }
 
 std::string LoopbackClient::readExactly (size_t count, int timeoutMs)

@@ -15,7 +15,7 @@ public:
     /** Sends all the bytes; false when the connection has gone. */
     bool send (const std::string& bytes);
 
-    /** Reads until the server closes the connection or the time is up. closedByPeer tells
+    /** Reads until the server closes the connection or the time is up; closedByPeer tells
         which of the two ended it.
     */
     std::string readUntilClosed (int timeoutMs = 5000);
