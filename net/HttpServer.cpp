@@ -180,6 +180,12 @@ int HttpServer::getNumWebSocketClients() const
     return (int) webSocketClients.size();
 }
 
+bool HttpServer::isServingConnection() const
+{
+    const juce::ScopedLock sl (clientsLock);
+    return currentClient != nullptr;
+}
+
 void HttpServer::report (const std::string& message)
 {
     if (onError)

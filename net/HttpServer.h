@@ -90,6 +90,9 @@ public:
     /** How many WebSocket clients are listed now. */
     int getNumWebSocketClients() const;
 
+    /** True while a connection is being read or answered. */
+    bool isServingConnection() const;
+
     /** The head and perl limits; tests shorten them. Only before run. */
     int headTimeoutMs = 2000;
     PerlPageRunner::Limits perlLimits;

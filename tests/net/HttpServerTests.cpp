@@ -367,8 +367,7 @@ TEST_F (HttpServerTest, StopCutsOffAConnectionThatSendsNothing)
     LoopbackClient idle (port());
     idle.send ("GET / HT");
 
-    // Give the server time to take the connection and wait in its read.
-    velmora::test::pumpFor (200);
+    ASSERT_TRUE (velmora::test::runUntil ([this] { return server().isServingConnection(); }));
 
     stopServer();
     handle.reset();

@@ -52,7 +52,9 @@ void ServerFixture::startServer (const std::function<void (HttpServerHandle&)>& 
     thread = std::thread (&HttpServer::threadEntry, handle.get());
 
     if (waitUntilListening)
+    {
         ASSERT_TRUE (velmora::test::runUntil ([this] { return server().isListening(); }, 5000));
+    }
 }
 
 void ServerFixture::stopServer()
