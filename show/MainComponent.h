@@ -3,6 +3,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include "net/HttpServerHandle.h"
 #include "show/ShowClock.h"
 #include "show/TimelineEvent.h"
 
@@ -154,6 +155,9 @@ public:
     void startWebServer();
     void stopWebServer();
 
+    /** The web server's active page (the event list); called on the server thread. */
+    juce::String handleWebRequest (const juce::String& pageText, const juce::String& query);
+
     //==============================================================================
     /** The framework's crash handler: writes "CrashLog.txt" on the failing thread. */
     static void crashHandler (void* platformExceptionInformation);
@@ -271,7 +275,8 @@ private:
     std::unique_ptr<juce::MidiInput> mmcInput;
     std::unique_ptr<juce::MidiOutput> mmcOutput;
     std::unique_ptr<juce::MidiOutput> mtcOutput;
-    std::thread webServerThread;
+    std::unique_ptr<HttpServerHandle> webServer;
+    std::thread webServerThread;   // runs the server's loop from a start until a stop joins it
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

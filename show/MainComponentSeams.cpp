@@ -44,8 +44,6 @@ void MainComponent::showGlobalSettings() {}
 void MainComponent::showBigDisplay() {}
 void MainComponent::showAbout() {}
 
-void MainComponent::startWebServer() {}
-void MainComponent::stopWebServer() {}
 
 // The cue table, the time line and the layout's buttons.
 void MainComponent::selectEventRow (int) {}
@@ -54,9 +52,6 @@ void MainComponent::resetEventTableRows() {}
 void MainComponent::rebuildTimeLine() {}
 void MainComponent::moveTimeLineCursor() {}
 void MainComponent::setTransportButtonStates (bool, bool, bool) {}
-
-// The web remote.
-void MainComponent::sendToWebRemote (const juce::String&) {}
 
 // Project, CSV, cloud, update check and the maker's web site.
 void MainComponent::newProjectCommand() {}

@@ -1,4 +1,4 @@
-#include "support/LoopbackClient.h"
+#include "tests/support/LoopbackClient.h"
 #include "support/ServerFixture.h"
 
 #include "net/WebSocketFrame.h"
