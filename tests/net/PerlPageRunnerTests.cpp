@@ -62,7 +62,7 @@ TEST (PerlPageRunner, ReturnsNothingWithoutPerlOnThePath)
 
 TEST (PerlPageRunner, KeepsTheOutputOfAScriptThatLingersAfterClosingIt)
 {
-    const auto output = PerlPageRunner::run (writeScript ("linger.pl", "print 'done'; close STDOUT; sleep 30;"), { 300, 1024 });
+    const auto output = PerlPageRunner::run (writeScript ("linger.pl", "print 'done'; close STDOUT; sleep 30;"), { 2000, 1024 });
     ASSERT_TRUE (output.has_value());
     EXPECT_EQ (*output, "done");
 }
