@@ -6,6 +6,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 folder="$root/build/test"
 
 "$root/scripts/install-deps.sh"
+"$root/scripts/install-node-deps.sh"
 "$root/scripts/build.sh" RelWithDebInfo "$folder"
 
 jobs="$(nproc)"
