@@ -1,30 +1,11 @@
 // Display lines and clocks from the socket's messages, and received text kept as text.
 
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, afterEach, test } from 'node:test';
-import { RemoteHarness, listPage } from './harness/RemoteHarness.mjs';
-import { launchBrowser, openRemotePage, push, shown, texts } from './harness/Browser.mjs';
+import { test } from 'node:test';
+import { listPage } from './harness/RemoteHarness.mjs';
+import { remotePageForEachTest, push, shown, texts } from './harness/Browser.mjs';
 
-let browser;
-let harness;
-let session;
-
-before (async () => { browser = await launchBrowser(); });
-after (async () => { await browser?.close(); });
-
-beforeEach (async () =>
-{
-    harness = new RemoteHarness();
-    await harness.start();
-    session = await openRemotePage (browser, harness);
-});
-
-afterEach (async () =>
-{
-    assert.deepEqual (session.errors, []);
-    await session.context.close();
-    await harness.stop();
-});
+const fixture = remotePageForEachTest ();
 
 const refresh = [ 'Event=2',
                   'Line1=Event: 2 - Duration: 00:00:20',
@@ -38,7 +19,7 @@ const refresh = [ 'Event=2',
 
 test ('a refresh fills the lines and both pairs of clocks', async () =>
 {
-    const { page } = session;
+    const { page, harness } = fixture;
     harness.send (...refresh);
     await page.waitForFunction (() => document.getElementById ('Line6').textContent === 'END OF CUE LIST');
 
@@ -51,7 +32,7 @@ test ('a refresh fills the lines and both pairs of clocks', async () =>
 
 test ('a value is everything after the first "=", and an empty line 3 keeps its row with a non-breaking space', async () =>
 {
-    const { page } = session;
+    const { page, harness } = fixture;
     await push (page, harness, 'Line2=a=b=c', 'Line3=shown');
     assert.deepEqual (await texts (page, 'Line2', 'Line3'), [ 'a=b=c', 'shown' ]);
 
@@ -63,7 +44,7 @@ test ('a value is everything after the first "=", and an empty line 3 keeps its 
 
 test ('line 3 is stored and shown with the next message; lines 7 and 8 are only stored', async () =>
 {
-    const { page } = session;
+    const { page, harness } = fixture;
     await push (page, harness, 'Line3=Stored', 'Line7=Note', 'Line8=Camera');
     assert.deepEqual (await texts (page, 'Line1', 'Line2', 'Line3'), [ 'Welcome to', 'Orv Velmora', 'Stored' ]);
     assert.ok (! (await page.evaluate (() => document.body.textContent)).includes ('Note'));
@@ -71,7 +52,7 @@ test ('line 3 is stored and shown with the next message; lines 7 and 8 are only 
 
 test ('the small clocks follow the stored clock lines on every message, even one that matches nothing', async () =>
 {
-    const { page } = session;
+    const { page, harness } = fixture;
     await push (page, harness, 'Line4=00:00:09');
     assert.deepEqual (await texts (page, 'SmallCountDown', 'SmallTotal'), [ '00:00:09', '' ]);
 
@@ -83,7 +64,7 @@ test ('the small clocks follow the stored clock lines on every message, even one
 
 test ('markup in received texts shows as those characters and runs nothing', async () =>
 {
-    const { page } = session;
+    const { page, harness } = fixture;
     const image = '<img src=x onerror="window.ranScript = (window.ranScript || 0) + 1">';
     const script = '<script>window.ranScript = (window.ranScript || 0) + 1</script>';
 

@@ -2,30 +2,11 @@
 // driven by hand (its animation frames come every 16 ms of that time), so positions are exact.
 
 import assert from 'node:assert/strict';
-import { after, afterEach, before, beforeEach, test } from 'node:test';
-import { RemoteHarness, listPage } from './harness/RemoteHarness.mjs';
-import { launchBrowser, openRemotePage, push, shown } from './harness/Browser.mjs';
+import { test } from 'node:test';
+import { listPage } from './harness/RemoteHarness.mjs';
+import { remotePageForEachTest, push, shown } from './harness/Browser.mjs';
 
-let browser;
-let harness;
-let session;
-
-before (async () => { browser = await launchBrowser(); });
-after (async () => { await browser?.close(); });
-
-beforeEach (async (t) =>
-{
-    harness = new RemoteHarness();
-    await harness.start();
-    session = await openRemotePage (browser, harness, { fakeClock: ! t.name.includes ('real animation frames') });
-});
-
-afterEach (async () =>
-{
-    assert.deepEqual (session.errors, []);
-    await session.context.close();
-    await harness.stop();
-});
+const fixture = remotePageForEachTest ((t) => ({ fakeClock: ! t.name.includes ('real animation frames') }));
 
 const script = Array.from ({ length: 12 }, (_, i) => `Line ${i + 1} of the prompter`).join ('\n');
 
@@ -44,6 +25,13 @@ function prompter (page)
     });
 }
 
+/** Shows the twelve-line script, to rise in 10 s, and returns where it starts. */
+async function showScript (page, harness)
+{
+    await push (page, harness, `Prompt=10|${script}`);
+    return prompter (page);
+}
+
 function assertNear (actual, expected, tolerance, what)
 {
     assert.ok (Math.abs (actual - expected) <= tolerance, `${what}: ${actual} is not within ${tolerance} of ${expected}`);
@@ -51,7 +39,7 @@ function assertNear (actual, expected, tolerance, what)
 
 test ('the prompter comes up at the lower edge and rises by its own height in its duration', async () =>
 {
-    const { page } = session;
+    const { page, harness } = fixture;
     await push (page, harness, `Prompt=10|${script}`);
 
     const first = await prompter (page);
@@ -80,9 +68,8 @@ test ('the prompter comes up at the lower edge and rises by its own height in it
 
 test ('"Transport=stop" holds the text, "start" moves it on, any other value starts it again from the edge', async () =>
 {
-    const { page } = session;
-    await push (page, harness, `Prompt=10|${script}`);
-    const { start, height } = await prompter (page);
+    const { page, harness } = fixture;
+    const { start, height } = await showScript (page, harness);
     await page.clock.runFor (2000);
     const moved = (await prompter (page)).offset;
 
@@ -102,9 +89,8 @@ test ('"Transport=stop" holds the text, "start" moves it on, any other value sta
 
 test ('the same text again changes nothing, a new text starts over, an empty text hides the prompter', async () =>
 {
-    const { page } = session;
-    await push (page, harness, `Prompt=10|${script}`);
-    const { start } = await prompter (page);
+    const { page, harness } = fixture;
+    const { start } = await showScript (page, harness);
     await page.clock.runFor (1000);
     const moved = (await prompter (page)).offset;
 
@@ -128,9 +114,8 @@ test ('the same text again changes nothing, a new text starts over, an empty tex
 
 test ('a jump puts the text where it stands that many seconds after the start; 0 seconds into the event puts it back', async () =>
 {
-    const { page } = session;
-    await push (page, harness, `Prompt=10|${script}`);
-    const { start, height } = await prompter (page);
+    const { page, harness } = fixture;
+    const { start, height } = await showScript (page, harness);
 
     // Each check runs one frame, which itself moves the text by up to a frame's share.
     const oneFrame = height / 10 / 60 + 1;
@@ -157,7 +142,7 @@ test ('a jump puts the text where it stands that many seconds after the start; 0
 
 test ('a duration of 0 or less, or not a number, leaves the text standing at the edge', async () =>
 {
-    const { page } = session;
+    const { page, harness } = fixture;
 
     for (const duration of [ '0', '-5', 'abc', '' ])
     {
@@ -171,9 +156,8 @@ test ('a duration of 0 or less, or not a number, leaves the text standing at the
 
 test ('after a long gap between frames, as in a hidden tab, the text goes on scrolling', async () =>
 {
-    const { page } = session;
-    await push (page, harness, `Prompt=10|${script}`);
-    const { start, height } = await prompter (page);
+    const { page, harness } = fixture;
+    const { start, height } = await showScript (page, harness);
 
     await page.clock.fastForward (5000);
     const afterGap = (await prompter (page)).offset;
@@ -185,9 +169,8 @@ test ('after a long gap between frames, as in a hidden tab, the text goes on scr
 
 test ('with the PROMPTER box off the prompter stays away; on again, it comes back at the seconds into the event', async () =>
 {
-    const { page } = session;
-    await push (page, harness, `Prompt=10|${script}`);
-    const { start, height } = await prompter (page);
+    const { page, harness } = fixture;
+    const { start, height } = await showScript (page, harness);
 
     await page.click ('#PrompterCheckbox');
     assert.equal ((await prompter (page)).visible, false);
@@ -207,7 +190,7 @@ test ('with the PROMPTER box off the prompter stays away; on again, it comes bac
 
 test ('in the list view the prompter covers the list and gives it back', async () =>
 {
-    const { page } = session;
+    const { page, harness } = fixture;
     harness.listAnswer = listPage ([ { cue: 'Intro', seconds: 10 } ]);
     await page.click ('#View_List');
 
@@ -225,7 +208,7 @@ test ('in the list view the prompter covers the list and gives it back', async (
 
 test ('with real animation frames the text rises at its speed', async () =>
 {
-    const { page } = session;
+    const { page, harness } = fixture;
     await push (page, harness, `Prompt=4|${script}`);
 
     const sample = () => page.evaluate (() =>

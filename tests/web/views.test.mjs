@@ -1,30 +1,11 @@
 // The four views (MAIN, NOTES, CAMERA, LIST) and the event list with its highlighted row.
 
 import assert from 'node:assert/strict';
-import { after, afterEach, before, beforeEach, test } from 'node:test';
-import { RemoteHarness, listPage } from './harness/RemoteHarness.mjs';
-import { launchBrowser, openRemotePage, push, shown, texts } from './harness/Browser.mjs';
+import { test } from 'node:test';
+import { listPage } from './harness/RemoteHarness.mjs';
+import { remotePageForEachTest, push, shown, texts } from './harness/Browser.mjs';
 
-let browser;
-let harness;
-let session;
-
-before (async () => { browser = await launchBrowser(); });
-after (async () => { await browser?.close(); });
-
-beforeEach (async () =>
-{
-    harness = new RemoteHarness();
-    await harness.start();
-    session = await openRemotePage (browser, harness);
-});
-
-afterEach (async () =>
-{
-    assert.deepEqual (session.errors, []);
-    await session.context.close();
-    await harness.stop();
-});
+const fixture = remotePageForEachTest ();
 
 const threeEvents = [ { cue: 'Intro', description: 'Opening', seconds: 10 },
                       { cue: 'Talk', description: '', seconds: 3725 },
@@ -47,7 +28,7 @@ function tableCells (page)
 
 test ('line 3 shows the stored line of the view: description, notes or camera text', async () =>
 {
-    const { page } = session;
+    const { page, harness } = fixture;
     await push (page, harness, 'Line2=Cue', 'Line3=Description', 'Line7=Notes text', 'Line8=Camera text');
 
     const cases = [ { view: '#View_Notes', line3: 'Notes text', line2Shown: false },
@@ -64,7 +45,7 @@ test ('line 3 shows the stored line of the view: description, notes or camera te
 
 test ('in the notes view a new note shows at once, while a new description waits for the main view', async () =>
 {
-    const { page } = session;
+    const { page, harness } = fixture;
     await push (page, harness, 'Line3=Old description');
     await page.click ('#View_Notes');
 
@@ -83,7 +64,7 @@ test ('in the notes view a new note shows at once, while a new description waits
 
 test ('the list view asks for the list, shows the table and highlights the current event', async () =>
 {
-    const { page } = session;
+    const { page, harness } = fixture;
     harness.listAnswer = listPage (threeEvents);
     await push (page, harness, 'Event=3');
 
@@ -117,7 +98,7 @@ test ('the list view asks for the list, shows the table and highlights the curre
 
 test ('"ReloadList" reloads the list while it is shown, and only then', async () =>
 {
-    const { page } = session;
+    const { page, harness } = fixture;
     harness.listAnswer = listPage (threeEvents.slice (0, 2));
     await push (page, harness, 'Event=2');
     await page.click ('#View_List');
@@ -140,7 +121,7 @@ test ('"ReloadList" reloads the list while it is shown, and only then', async ()
 
 test ('an empty timeline shows its text, with nothing to highlight', async () =>
 {
-    const { page } = session;
+    const { page, harness } = fixture;
     await page.click ('#View_List');
     await push (page, harness, 'Event=1');
 
@@ -151,7 +132,7 @@ test ('an empty timeline shows its text, with nothing to highlight', async () =>
 
 test ('a list answer is taken as text: markup in it is never run, even unescaped', async () =>
 {
-    const { page } = session;
+    const { page, harness } = fixture;
     const bad = '<img src=x onerror="window.ranScript = 1"><script>window.ranScript = 2</script>';
 
     harness.listAnswer = "<table id='TableList'><tr><td>EVENT</td></tr>"

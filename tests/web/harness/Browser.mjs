@@ -1,6 +1,9 @@
 // Headless Chromium from Debian, driven by playwright-core (no browser download here).
 
+import assert from 'node:assert/strict';
+import { after, afterEach, before, beforeEach } from 'node:test';
 import { chromium } from 'playwright-core';
+import { RemoteHarness } from './RemoteHarness.mjs';
 
 const chromiumFlags = [ '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
                         '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -77,4 +80,34 @@ export async function push (page, harness, ...messages)
     const marker = `marker ${++markerCount}`;
     harness.send (...messages, `Line6=${marker}`);
     await waitForText (page, 'Line6', marker);
+}
+
+/** Registers the hooks that most test files share: one browser for the file, and for each
+    test a fresh harness and page (see openRemotePage; optionsFor (testContext) gives its
+    options). The returned object carries harness, page and session while a test runs; after
+    each test the page must have thrown no script error. */
+export function remotePageForEachTest (optionsFor = () => ({}))
+{
+    const fixture = { browser: null, harness: null, session: null, page: null };
+
+    before (async () => { fixture.browser = await launchBrowser(); });
+    after (async () => { await fixture.browser?.close(); });
+
+    beforeEach (async (t) =>
+    {
+        fixture.harness = new RemoteHarness();
+        await fixture.harness.start();
+        fixture.session = await openRemotePage (fixture.browser, fixture.harness, optionsFor (t));
+        fixture.page = fixture.session.page;
+    });
+
+    afterEach (async () =>
+    {
+        const errors = fixture.session?.errors ?? [];
+        await fixture.session?.context.close();
+        await fixture.harness?.stop();
+        assert.deepEqual (errors, [], 'script errors on the page');
+    });
+
+    return fixture;
 }
