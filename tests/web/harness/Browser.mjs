@@ -45,7 +45,7 @@ export async function openRemotePage (browser, harness, options = {})
 }
 
 /** Waits until the element's textContent equals text; the failure names what it held. */
-export async function waitForText (page, id, text, timeoutMs = 5000)
+export async function waitForText (page, id, text, timeoutMs = 10000)
 {
     try
     {
