@@ -6,6 +6,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 folder="$root/build/test"
 
 "$root/scripts/install-deps.sh"
+"$root/scripts/install-node-deps.sh"
 "$root/scripts/build.sh" RelWithDebInfo "$folder"
 
 # The request parser under libFuzzer, for a bounded time, in a build folder of its own (run

@@ -83,6 +83,26 @@ TEST (WebRemote, BuildTimeReadsLikeTheCompilersStamp)
 //==============================================================================
 class WebRemoteController : public ControllerTest {};
 
+TEST_F (WebRemoteController, ListPageOverLoopbackHoldsTheShow)
+{
+    const auto port = createControllerWithWebRemote();
+    ASSERT_TRUE (velmora::test::runUntil ([&] { return exchange ((unsigned int) port, "GET /?a=list HTTP/1.1\r\nHost: x\r\n\r\n").size() > 0; }));
+
+    auto answer = exchange ((unsigned int) port, "GET /?a=list HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_NE (answer.find ("\r\n\r\nTimeline is empty."), std::string::npos) << answer;
+
+    auto events = twoEvents();
+    events[0].CueName = juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9"));
+    probe->setEvents (events);
+
+    answer = exchange ((unsigned int) port, "GET /?a=list HTTP/1.1\r\nHost: x\r\n\r\n");
+    const auto split = answer.find ("\r\n\r\n");
+    ASSERT_NE (split, std::string::npos);
+    const auto body = answer.substr (split + 4);
+    EXPECT_NE (body.find ("<td>Caf\xc3\xa9</td>"), std::string::npos) << body;
+    EXPECT_NE (answer.find ("Content-Length: " + std::to_string (body.size()) + "\r\n"), std::string::npos) << answer;
+}
+
 TEST_F (WebRemoteController, RestartOnAnotherPortLeavesOneServer)
 {
     const auto firstPort = createControllerWithWebRemote();
@@ -118,4 +138,18 @@ TEST_F (WebRemoteController, ReloadIsPushedToTheBrowsers)
 
     controller->handleCommand ("btn_Add");
     EXPECT_TRUE (browser.waitFor ("ReloadList"));
+}
+
+TEST_F (WebRemoteController, PageFileIsTheEmbeddedPageWithCrLf)
+{
+    createControllerWithWebRemote();
+    const auto page = velmora::test::getSettingsFolder().getChildFile ("www/index.htm");
+    ASSERT_TRUE (page.existsAsFile());
+
+    juce::MemoryBlock bytes;
+    page.loadFileAsData (bytes);
+    const auto text = bytes.toString();
+    EXPECT_TRUE (text.contains ("<title>Orv Velmora - Remote Display</title>"));
+    EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n'));
+    EXPECT_FALSE (velmora::test::getSettingsFolder().getChildFile ("index.htm").exists());
 }
