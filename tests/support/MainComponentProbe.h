@@ -35,7 +35,21 @@ public:
     }
 
     void setElapsedSeconds (juce::int32 seconds) { mc.elapsedSeconds = seconds; }
-    void tick() { mc.timerCallback(); }
+
+    /** Puts the show clock on a time of the test's own, starting at 0 ms. */
+    void useTestClock()
+    {
+        mc.showClock.setTimeSource ([this] { return testTimeMs; });
+    }
+
+    /** Moves the test's time on and delivers one timer message, as a late or early tick would. */
+    void advanceAndTick (double milliseconds)
+    {
+        testTimeMs += milliseconds;
+        mc.timerCallback();
+    }
+
+    double testTimeMs = 0.0;
 
     MainComponent& mc;
 };
