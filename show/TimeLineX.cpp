@@ -60,6 +60,15 @@ namespace
 TimeLineX::TimeLineX()
 {
     setOpaque (true);
+
+    // A marker number is drawn as multi-line text wrapped at the width of "1", that is one digit
+    // per line, each centred in that width. The digits are laid out once here, so that a long
+    // show's thousands of numbers cost no text layout each time the ruler is drawn.
+    markerDigitWidth = font.getStringWidth ("1");
+
+    for (int d = 0; d < 10; ++d)
+        markerDigits[(size_t) d].addJustifiedText (font, juce::String (d), 0.0f, 0.0f, (float) markerDigitWidth,
+                                                   juce::Justification::centred, 0.0f);
 }
 
 TimeLineX::~TimeLineX() = default;
@@ -471,7 +480,6 @@ void TimeLineX::drawMarkers (juce::Graphics& g)
     const auto x0 = (double) cacheStart;
     const auto width = (double) rulerImage.getWidth();
     const auto fontH = font.getHeight();
-    const auto digitWidth = font.getStringWidth ("1");
 
     g.setColour (Colours::marker);
 
@@ -485,14 +493,21 @@ void TimeLineX::drawMarkers (juce::Graphics& g)
 
         const auto x = scale.imageXAtTime (time) - x0;
 
-        if (x < -2.0 * digitWidth || x > width + 2.0)
+        if (x < -2.0 * markerDigitWidth || x > width + 2.0)
             continue;
 
         fillLine (g, x, markerLineBottom, 2.0f);
 
-        // Stacked digits: the text wraps at the width of one digit.
-        g.drawMultiLineText (juce::String (markers.getNumber (k)), (int) std::floor (x - 3.0),
-                             (int) (markerLineBottom + fontH), digitWidth, juce::Justification::centred, 0.0f);
+        const auto startX = (float) std::floor (x - 3.0);
+        auto baseline = (float) (int) (markerLineBottom + fontH);
+
+        for (auto c : juce::String (markers.getNumber (k)))
+        {
+            if (c >= '0' && c <= '9')
+                markerDigits[(size_t) (c - '0')].draw (g, juce::AffineTransform::translation (startX, baseline));
+
+            baseline += fontH;
+        }
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+#include <optional>
+
 #include "show/TimeLineMarkers.h"
 #include "show/TimeLineScale.h"
 
@@ -144,6 +147,8 @@ private:
 
     const juce::Colour backgroundColour { 0xFF303030 };
     juce::Font font { 14.0f };
+    int markerDigitWidth = 0;
+    std::array<juce::GlyphArrangement, 10> markerDigits;   // each digit laid out in markerDigitWidth
 
     int pressX = 0, pressY = 0;
     int scrollX = 0;
