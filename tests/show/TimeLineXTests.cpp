@@ -435,6 +435,27 @@ TEST_F (TimeLineXTest, BottomBarHasThreeSwitchZones)
     }
 }
 
+TEST_F (TimeLineXTest, SwitchingFollowingBringsBackACursorLeftOfTheView)
+{
+    Fixture f;
+
+    for (int i = 0; i < 5; ++i)
+        wheel (f.timeLine, 0.0f, 1.0f);
+
+    const juce::Point<float> press (1000.0f, 50.0f);
+    f.timeLine.mouseDown (mouseAt (f.timeLine, press));
+    f.timeLine.mouseDrag (mouseAt (f.timeLine, { 200.0f, 50.0f }, press));
+    f.timeLine.mouseUp (mouseAt (f.timeLine, { 200.0f, 50.0f }, press));
+    ASSERT_EQ (f.timeLine.getScrollX(), 800);
+
+    click (f.timeLine, width - 50.0f, barY);          // following off; the cursor (0) is out of view
+    EXPECT_FALSE (f.timeLine.isFollowingCursor());
+    EXPECT_EQ (f.timeLine.getScrollX(), 0);
+
+    Snapshot shot (f.timeLine, "following-switched");
+    EXPECT_EQ (shot.at (0, 60), yellow);
+}
+
 TEST_F (TimeLineXTest, BarsAndBeatsModeUntilTheNextReload)
 {
     Fixture f;
