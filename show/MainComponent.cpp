@@ -4,6 +4,7 @@
 #include "show/CrashLog.h"
 #include "show/SettingsKeys.h"
 #include "show/SettingsStore.h"
+#include "show/TimeLineX.h"
 #include "show/TimeText.h"
 
 namespace
@@ -128,6 +129,7 @@ void MainComponent::onWidgetEvent (const juce::String&, const juce::String& para
 
 void MainComponent::buildUserInterface()
 {
+    createTimeLine();
 }
 
 //==============================================================================

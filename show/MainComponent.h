@@ -16,6 +16,8 @@
     work to plain classes; everything here runs on the message thread unless a function says
     otherwise.
 */
+class TimeLineX;
+
 class MainComponent : public juce::AudioAppComponent,
                       public juce::MidiInputCallback,
                       public juce::Timer,
@@ -186,6 +188,9 @@ private:
     void resetEventTableRows();
     void rebuildTimeLine();
 
+    /** Start-up: the time line on the main tab, showing time code, 120 s at 120 beats a minute. */
+    void createTimeLine();
+
     /** Puts the time line's cursor at the clock (not as a user placement). */
     void moveTimeLineCursor();
 
@@ -255,6 +260,7 @@ private:
     juce::Label* runningTimeLabel = nullptr;
     std::unique_ptr<juce::HyperlinkButton> webRemoteLink;
     juce::Component* mainTab = nullptr;
+    std::unique_ptr<TimeLineX> timeLine;
     juce::Typeface::Ptr sevenSegmentTypeface;
 
     juce::AudioFormatManager audioFormatManager;

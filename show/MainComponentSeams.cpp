@@ -11,7 +11,6 @@ void MainComponent::getNextAudioBlock (const juce::AudioSourceChannelInfo& buffe
 }
 
 void MainComponent::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) {}
-void MainComponent::changeListenerCallback (juce::ChangeBroadcaster*) {}
 
 
 
@@ -49,8 +48,6 @@ void MainComponent::showAbout() {}
 void MainComponent::selectEventRow (int) {}
 juce::SparseSet<int> MainComponent::getSelectedEventRows() const { return {}; }
 void MainComponent::resetEventTableRows() {}
-void MainComponent::rebuildTimeLine() {}
-void MainComponent::moveTimeLineCursor() {}
 void MainComponent::setTransportButtonStates (bool, bool, bool) {}
 
 // Project, CSV, cloud, update check and the maker's web site.
