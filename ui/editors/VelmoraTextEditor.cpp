@@ -2,7 +2,10 @@
 
 VelmoraTextEditor::VelmoraTextEditor()
     : juce::TextEditor ({}, 0),
-      statusLabel ({}, "Text is empty.")
+      statusLabel ({}, "Text is empty."),
+      // Made before the editor's settings below, which already lay the editor out.
+      clearAllButton (std::make_unique<SquareButton> ("Clear All", 1)),
+      closeButton (std::make_unique<SquareButton> ("CLOSE", 1))
 {
     addListener (this);
 
@@ -14,11 +17,9 @@ VelmoraTextEditor::VelmoraTextEditor()
     statusLabel.setColour (juce::Label::backgroundColourId, juce::Colour (0xFF808AB8));
     addAndMakeVisible (statusLabel);
 
-    clearAllButton = std::make_unique<SquareButton> ("Clear All", 1);
     addAndMakeVisible (*clearAllButton);
     clearAllButton->onMouseClick = [this] (const juce::MouseEvent&) { setText ({}, true); };
 
-    closeButton = std::make_unique<SquareButton> ("CLOSE", 1);
     addAndMakeVisible (*closeButton);
     closeButton->onMouseClick = [this] (const juce::MouseEvent&)
     {

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/DesktopInput.h"
+#include "tests/support/TestEnvironment.h"
+#include "ui/editors/VelmoraTextEditor.h"
+
+using namespace velmora::test;
+
+TEST (VelmoraTextEditorStatus, CountsCharactersNotBytes)
+{
+    struct StatusCase { const char* what; juce::String text; const char* status; };
+    const StatusCase cases[] = {
+        { "empty",            {},                                                  "Text is empty." },
+        { "one character",    "a",                                                 "Text length: 1 Characters." },
+        { "two-byte letter",  juce::String::fromUTF8 ("\xc3\xa9"),                 "Text length: 1 Characters." },
+        { "three-byte sign",  juce::String::fromUTF8 ("\xe2\x82\xac"),             "Text length: 1 Characters." },
+        { "four-byte symbol", juce::String::fromUTF8 ("\xf0\x9f\x8e\xac"),         "Text length: 1 Characters." },
+        { "two lines",        "Hello\nWorld",                                      "Text length: 11 Characters." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (VelmoraTextEditor::statusTextFor (c.text), c.status);
+    }
+}
+
+class VelmoraTextEditorTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        host.setSize (900, 500);
+        host.addAndMakeVisible (editor);
+        editor.setBounds (90, 50, 720, 400);
+        editor.onTextChange = [this] { ++ownerChanges; };
+    }
+
+    void TearDown() override { window.reset(); }
+
+    void show()
+    {
+        window = std::make_unique<DesktopWindow> (host);
+        ASSERT_TRUE (window->isShowing());
+    }
+
+    juce::String status() const { return editor.getStatusLabel().getText(); }
+
+    juce::Component host;
+    VelmoraTextEditor editor;
+    std::unique_ptr<DesktopWindow> window;
+    int ownerChanges = 0;
+};
+
+TEST_F (VelmoraTextEditorTest, IsBuiltAsALargeMultiLineEditorWithStatusAndButtons)
+{
+    EXPECT_EQ (status(), "Text is empty.");
+    EXPECT_TRUE (editor.isMultiLine());
+    EXPECT_TRUE (editor.getReturnKeyStartsNewLine());
+    EXPECT_FLOAT_EQ (editor.getFont().getHeight(), 20.0f);
+    EXPECT_EQ (editor.getBorder(), juce::BorderSize<int> (40, 5, 5, 5));
+    EXPECT_EQ (editor.getStatusLabel().findColour (juce::Label::backgroundColourId), juce::Colour (0xFF808AB8));
+
+    EXPECT_EQ (editor.getStatusLabel().getBounds(), juce::Rectangle<int> (0, 2, 720, 36));
+    EXPECT_EQ (editor.getClearAllButton().getBounds(), juce::Rectangle<int> (600, 4, 56, 32));
+    EXPECT_EQ (editor.getCloseButton().getBounds(), juce::Rectangle<int> (660, 4, 56, 32));
+    EXPECT_EQ (editor.getClearAllButton().getButtonText(), "Clear All");
+    EXPECT_EQ (editor.getCloseButton().getButtonText(), "CLOSE");
+    EXPECT_EQ (editor.getCloseButton().getMode(), 1);
+}
+
+TEST_F (VelmoraTextEditorTest, StatusLineFollowsTheOwnersTextAndTyping)
+{
+    show();
+
+    editor.setText ("Intro", true);
+    ASSERT_TRUE (runUntil ([&] { return status() == "Text length: 5 Characters."; }));
+    EXPECT_EQ (ownerChanges, 1);
+
+    ASSERT_TRUE (window->focus (editor));
+    editor.moveCaretToEnd();
+    pressKey (juce::KeyPress ('!', {}, '!'));
+    pressKey (juce::KeyPress (juce::KeyPress::returnKey));   // a new line, not a submit
+    pressKey (juce::KeyPress ('x', {}, 'x'));
+
+    EXPECT_TRUE (runUntil ([&] { return status() == "Text length: 8 Characters."; }));
+    EXPECT_EQ (editor.getText(), "Intro!\nx");
+    EXPECT_GE (ownerChanges, 2);
+}
+
+TEST_F (VelmoraTextEditorTest, ClearAllEmptiesTheTextAndTellsTheOwner)
+{
+    show();
+    editor.setText ("Some prompter text", true);
+    ASSERT_TRUE (runUntil ([&] { return ownerChanges == 1; }));
+
+    auto& clearAll = editor.getClearAllButton();
+    click (clearAll, clearAll.getLocalBounds().getCentre());
+
+    EXPECT_EQ (editor.getText(), "");
+    EXPECT_TRUE (runUntil ([&] { return status() == "Text is empty." && ownerChanges == 2; }));
+}
+
+TEST_F (VelmoraTextEditorTest, CloseButtonAndEscapeReachTheOwner)
+{
+    int closes = 0, escapes = 0;
+    editor.onClose = [&] { ++closes; };
+    editor.onEscapeKey = [&] { ++escapes; };
+    show();
+
+    auto& close = editor.getCloseButton();
+    click (close, close.getLocalBounds().getCentre());
+    EXPECT_EQ (closes, 1);
+
+    ASSERT_TRUE (window->focus (editor));
+    pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_TRUE (runUntil ([&] { return escapes == 1; }));
+    EXPECT_EQ (closes, 1);
+
+    // Without an owner's function the button does nothing.
+    editor.onClose = nullptr;
+    waitPastDoubleClickTime();
+    click (close, close.getLocalBounds().getCentre());
+    EXPECT_EQ (closes, 1);
+}
