@@ -1,9 +1,5 @@
 #include "tests/support/DesktopInput.h"
 
-#include <gtest/gtest.h>
-
-#include "tests/support/TestEnvironment.h"
-
 namespace velmora::test
 {
 
@@ -47,6 +43,17 @@ bool DesktopWindow::focus (juce::Component& target)
 
         return getPeer().isFocused() && target.hasKeyboardFocus (false);
     }, 5000);
+}
+
+void WindowTest::TearDown()
+{
+    window.reset();
+}
+
+void WindowTest::show()
+{
+    window = std::make_unique<DesktopWindow> (host);
+    ASSERT_TRUE (window->isShowing());
 }
 
 namespace

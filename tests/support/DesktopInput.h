@@ -1,6 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include "tests/support/TestEnvironment.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
 
 namespace velmora::test
 {
@@ -27,6 +33,19 @@ namespace velmora::test
         juce::Component& content;
 
         JUCE_DECLARE_NON_COPYABLE (DesktopWindow)
+    };
+
+    /** A fixture with a host component that the test fills and then shows as a window. */
+    class WindowTest : public GuiTest
+    {
+    protected:
+        void TearDown() override;
+
+        /** Shows the host on the desktop; fails the test when it does not show. */
+        void show();
+
+        juce::Component host;
+        std::unique_ptr<DesktopWindow> window;
     };
 
     /** Mouse and key input delivered to the window's peer, the way the windowing system's events

@@ -11,21 +11,18 @@ using namespace velmora::test;
 
 namespace
 {
-    class MobileStyleTextEditorTest : public GuiTest
+    class MobileStyleTextEditorTest : public WindowTest
     {
     protected:
         void SetUp() override
         {
-            GuiTest::SetUp();
+            WindowTest::SetUp();
             host.setSize (800, 400);
             host.addChildComponent (overlay);
             overlay.setBounds (host.getLocalBounds());
             overlay.onTextEntered = [this] (const juce::String& text) { entered.push_back (text); };
-            window = std::make_unique<DesktopWindow> (host);
-            ASSERT_TRUE (window->isShowing());
+            show();
         }
-
-        void TearDown() override { window.reset(); }
 
         /** Shows the overlay and waits until its editor has taken the focus. */
         void open (const juce::String& title, const juce::String& text)
@@ -35,10 +32,8 @@ namespace
             ASSERT_TRUE (runUntil ([&] { return overlay.getEditor().hasKeyboardFocus (false); }));
         }
 
-        juce::Component host;
-        MobileStyleTextEditor overlay { 0, {} };
-        std::unique_ptr<DesktopWindow> window;
-        std::vector<juce::String> entered;
+            MobileStyleTextEditor overlay { 0, {} };
+            std::vector<juce::String> entered;
     };
 }
 

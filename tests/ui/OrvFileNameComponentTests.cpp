@@ -118,12 +118,12 @@ TEST (MediaPathText, OnlyAbsolutePathsOfRegularFilesArePresent)
 }
 
 //==============================================================================
-class FileNameComponentTest : public GuiTest
+class FileNameComponentTest : public WindowTest
 {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
+        WindowTest::SetUp();
         host.setSize (400, 60);
         host.addAndMakeVisible (field);
         field.setBounds (10, 10, 360, 25);
@@ -132,16 +132,7 @@ protected:
         field.onInfo = [this] (const juce::File& f) { infos.push_back (f); };
     }
 
-    void TearDown() override
-    {
-        window.reset();
-    }
 
-    void show()
-    {
-        window = std::make_unique<DesktopWindow> (host);
-        ASSERT_TRUE (window->isShowing());
-    }
 
     juce::String shownName() { return field.getFileNameLabel().getText(); }
     juce::Colour shownColour() { return field.getFileNameLabel().findColour (juce::Label::textColourId); }
@@ -173,9 +164,7 @@ protected:
     }
 
     MediaFolder media;
-    juce::Component host;
     OrvFileNameComponent field { "*.wav;*.mp4", "Choose a media file" };
-    std::unique_ptr<DesktopWindow> window;
     std::vector<juce::File> changes, previews, infos;
 };
 
@@ -208,6 +197,18 @@ TEST_F (FileNameComponentTest, ShowsNamesWhiteWhenPresentRedWhenMissingGreyWhenN
     }
 
     EXPECT_TRUE (changes.empty()); // setting a file reports nothing
+
+    // What the operator sees: the name of a missing file is painted in red.
+    field.setFile (media.folder.getFullPathName() + "/gone.wav");
+    const auto image = snapshot (field.getFileNameLabel());
+    int redPixels = 0;
+
+    for (int x = 0; x < image.getWidth(); ++x)
+        for (int y = 0; y < image.getHeight(); ++y)
+            if (const auto p = image.getPixelAt (x, y); p.getAlpha() > 200 && p.getRed() > 200 && p.getGreen() < 60)
+                ++redPixels;
+
+    EXPECT_GT (redPixels, 10);
 
     // The stored path is kept as given when absolute; a relative one is never resolved.
     field.setFile (media.clip.getFullPathName());

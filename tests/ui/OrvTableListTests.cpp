@@ -30,12 +30,12 @@ namespace
     /** A table laid out like the cue table's first columns, on a real window: a painted number
         column, two editable text columns; the texts live in a map the test can read.
     */
-    class TableListTest : public GuiTest
+    class TableListTest : public WindowTest
     {
     protected:
         void SetUp() override
         {
-            GuiTest::SetUp();
+            WindowTest::SetUp();
 
             host.setSize (640, 300);
             host.addAndMakeVisible (table);
@@ -59,17 +59,6 @@ namespace
             table.onSelectionChanged = [this] (int row) { reports.push_back (row); };
         }
 
-        void TearDown() override
-        {
-            window.reset();
-        }
-
-        void show()
-        {
-            window = std::make_unique<DesktopWindow> (host);
-            ASSERT_TRUE (window->isShowing());
-        }
-
         /** The label of a cell, when its row is on screen. */
         OrvTableList::EditableTextCustomComponent* labelAt (int column, int row)
         {
@@ -85,15 +74,26 @@ namespace
             return { columnBounds.getX() + dx, rowBounds.getY() + rowHeight / 2 };
         }
 
+        /** Double-clicks a cell label and waits until its editor has the focus. */
+        OrvTableList::EditableTextCustomComponent* openInPlaceEditor (int column, int row)
+        {
+            doubleClick (table, cellPoint (column, row));
+            auto* label = labelAt (column, row);
+
+            if (label == nullptr
+                || ! runUntil ([&] { return label->isBeingEdited() && label->getCurrentTextEditor()->hasKeyboardFocus (false); }))
+                return nullptr;
+
+            return label;
+        }
+
         void type (const juce::String& text)
         {
             for (auto c : text)
                 pressKey (juce::KeyPress ((int) c, {}, c));
         }
 
-        juce::Component host;
         OrvTableList table;
-        std::unique_ptr<DesktopWindow> window;
         std::map<std::pair<int, int>, juce::String> texts;
         std::vector<Edit> edits;
         std::vector<int> reports;
@@ -341,11 +341,8 @@ TEST_F (TableListTest, DoubleClickEditsInPlaceAndReportsTheCommittedText)
     table.setNumRows (4);
     show();
 
-    doubleClick (table, cellPoint (2, 1));
-    auto* label = labelAt (2, 1);
+    auto* label = openInPlaceEditor (2, 1);
     ASSERT_NE (label, nullptr);
-    ASSERT_TRUE (runUntil ([&] { return label->isBeingEdited(); }));
-    ASSERT_TRUE (runUntil ([&] { return label->getCurrentTextEditor()->hasKeyboardFocus (false); }));
 
     // The editor takes the table's colours: white text on the black background.
     auto* editor = label->getCurrentTextEditor();
@@ -376,10 +373,7 @@ TEST_F (TableListTest, InPlaceEditIsCommittedWhenTheEditorLosesFocus)
     table.setNumRows (4);
     show();
 
-    doubleClick (table, cellPoint (3, 2));
-    auto* label = labelAt (3, 2);
-    ASSERT_NE (label, nullptr);
-    ASSERT_TRUE (runUntil ([&] { return label->isBeingEdited() && label->getCurrentTextEditor()->hasKeyboardFocus (false); }));
+    ASSERT_NE (openInPlaceEditor (3, 2), nullptr);
     type ("Lights up");
 
     ASSERT_TRUE (window->focus (elsewhere));
@@ -393,10 +387,8 @@ TEST_F (TableListTest, InPlaceEditSurvivesRefreshesAndKeepsTheRowItWasOpenedOn)
     table.setNumRows (40);
     show();
 
-    doubleClick (table, cellPoint (2, 1));
-    auto* label = labelAt (2, 1);
+    auto* label = openInPlaceEditor (2, 1);
     ASSERT_NE (label, nullptr);
-    ASSERT_TRUE (runUntil ([&] { return label->isBeingEdited() && label->getCurrentTextEditor()->hasKeyboardFocus (false); }));
     type ("Half");
 
     // The show moves on while the operator types: the content is refreshed, the editor stays.
@@ -550,17 +542,35 @@ namespace
     };
 }
 
-TEST_F (TableListTest, KeyListenersOnTheTableHearKeysTheInnerListWouldConsume)
+/** Ten rows, row 4 selected, a recording key listener on the table list, the focus (real X
+    focus) on the inner table.
+*/
+class TableKeysTest : public TableListTest
 {
-    RecordingKeyListener listener;
-    table.addKeyListener (&listener);
-    int deleteKeyRow = -2;
-    table.onDeleteKey = [&] (int row) { deleteKeyRow = row; };
-    table.setNumRows (10);
-    show();
-    table.selectRow (4);
-    ASSERT_TRUE (window->focus (table.getTable()));
+protected:
+    void SetUp() override
+    {
+        TableListTest::SetUp();
+        table.addKeyListener (&listener);
+        table.onDeleteKey = [this] (int row) { deleteKeyRow = row; };
+        table.setNumRows (10);
+        show();
+        table.selectRow (4);
+        ASSERT_TRUE (window->focus (table.getTable()));
+    }
 
+    void TearDown() override
+    {
+        table.removeKeyListener (&listener);
+        TableListTest::TearDown();
+    }
+
+    RecordingKeyListener listener;
+    int deleteKeyRow = -2;
+};
+
+TEST_F (TableKeysTest, KeyListenersOnTheTableHearKeysTheInnerListWouldConsume)
+{
     const juce::KeyPress keys[] = {
         juce::KeyPress (juce::KeyPress::homeKey),
         juce::KeyPress (juce::KeyPress::upKey),
@@ -585,17 +595,9 @@ TEST_F (TableListTest, KeyListenersOnTheTableHearKeysTheInnerListWouldConsume)
     EXPECT_EQ (deleteKeyRow, -2);
 }
 
-TEST_F (TableListTest, KeysLeftByListenersStillDriveTheList)
+TEST_F (TableKeysTest, KeysLeftByListenersStillDriveTheList)
 {
-    RecordingKeyListener listener;
     listener.consume = false;
-    table.addKeyListener (&listener);
-    int deleteKeyRow = -2;
-    table.onDeleteKey = [&] (int row) { deleteKeyRow = row; };
-    table.setNumRows (10);
-    show();
-    table.selectRow (4);
-    ASSERT_TRUE (window->focus (table.getTable()));
 
     struct KeyCase { juce::KeyPress key; int selectedAfter; };
     const KeyCase cases[] = {
@@ -615,6 +617,12 @@ TEST_F (TableListTest, KeysLeftByListenersStillDriveTheList)
         EXPECT_EQ (table.getTable().getLastRowSelected(), c.selectedAfter);
         EXPECT_EQ (reports, (std::vector<int> { c.selectedAfter }));
     }
+
+    // Shift+Up on the top row makes the framework re-select row 0: no change, no report.
+    reports.clear();
+    EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_EQ (table.getTable().getLastRowSelected(), 0);
+    EXPECT_TRUE (reports.empty());
 
     listener.heard.clear();
     EXPECT_TRUE (pressKey (juce::KeyPress (juce::KeyPress::deleteKey)));

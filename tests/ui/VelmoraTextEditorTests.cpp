@@ -25,31 +25,23 @@ TEST (VelmoraTextEditorStatus, CountsCharactersNotBytes)
     }
 }
 
-class VelmoraTextEditorTest : public GuiTest
+class VelmoraTextEditorTest : public WindowTest
 {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
+        WindowTest::SetUp();
         host.setSize (900, 500);
         host.addAndMakeVisible (editor);
         editor.setBounds (90, 50, 720, 400);
         editor.onTextChange = [this] { ++ownerChanges; };
     }
 
-    void TearDown() override { window.reset(); }
 
-    void show()
-    {
-        window = std::make_unique<DesktopWindow> (host);
-        ASSERT_TRUE (window->isShowing());
-    }
 
     juce::String status() const { return editor.getStatusLabel().getText(); }
 
-    juce::Component host;
     VelmoraTextEditor editor;
-    std::unique_ptr<DesktopWindow> window;
     int ownerChanges = 0;
 };
 
