@@ -4,6 +4,8 @@
 #include "tests/support/TestEnvironment.h"
 #include "ui/editors/VelmoraTextEditor.h"
 
+#include <vector>
+
 using namespace velmora::test;
 
 TEST (VelmoraTextEditorStatus, CountsCharactersNotBytes)
@@ -94,25 +96,35 @@ TEST_F (VelmoraTextEditorTest, ClearAllEmptiesTheTextAndTellsTheOwner)
     EXPECT_TRUE (runUntil ([&] { return status() == "Text is empty." && ownerChanges == 2; }));
 }
 
-TEST_F (VelmoraTextEditorTest, CloseButtonAndEscapeReachTheOwner)
+TEST_F (VelmoraTextEditorTest, CloseButtonAndEscapeReachTheOwnerWithTheRowItWasOpenedFor)
 {
-    int closes = 0, escapes = 0;
-    editor.onClose = [&] { ++closes; };
-    editor.onEscapeKey = [&] { ++escapes; };
+    EXPECT_EQ (editor.getEditedRow(), -1);
+
+    // The owner commits to the row stored with the open editor.
+    std::vector<int> closedRows, escapedRows;
+    editor.onClose = [&] { closedRows.push_back (editor.getEditedRow()); };
+    editor.onEscapeKey = [&] { escapedRows.push_back (editor.getEditedRow()); };
+    editor.setEditedRow (7);
+    editor.setText ("Camera 2 close-up", true);
     show();
 
     auto& close = editor.getCloseButton();
     click (close, close.getLocalBounds().getCentre());
-    EXPECT_EQ (closes, 1);
+    EXPECT_EQ (closedRows, (std::vector<int> { 7 }));
+
+    auto& clearAll = editor.getClearAllButton();
+    click (clearAll, clearAll.getLocalBounds().getCentre());
+    EXPECT_EQ (editor.getEditedRow(), 7);
 
     ASSERT_TRUE (window->focus (editor));
     pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
-    EXPECT_TRUE (runUntil ([&] { return escapes == 1; }));
-    EXPECT_EQ (closes, 1);
+    EXPECT_TRUE (runUntil ([&] { return escapedRows.size() == 1; }));
+    EXPECT_EQ (escapedRows, (std::vector<int> { 7 }));
+    EXPECT_EQ (closedRows.size(), 1u);
 
     // Without an owner's function the button does nothing.
     editor.onClose = nullptr;
     waitPastDoubleClickTime();
     click (close, close.getLocalBounds().getCentre());
-    EXPECT_EQ (closes, 1);
+    EXPECT_EQ (closedRows.size(), 1u);
 }

@@ -13,7 +13,9 @@
 
     The owner sets the background colour, the framework's onTextChange and onEscapeKey, the text
     (with notification, so that the status line follows), the bounds, the visibility and onClose;
-    hiding is the owner's work. The status line follows the text asynchronously, as the
+    hiding is the owner's work. The editor remembers the row it was opened for (setEditedRow), so
+    that a commit goes to that row even when the list has moved meanwhile; what the row means is
+    the owner's business. The status line follows the text asynchronously, as the
     framework's change notification does.
 
     Message thread only.
@@ -27,6 +29,10 @@ public:
 
     /** Called by the "CLOSE" button; skipped when unset. */
     std::function<void()> onClose;
+
+    /** The row the owner opened the editor for; -1 until set. Kept until set again. */
+    void setEditedRow (int row) { editedRow = row; }
+    int getEditedRow() const { return editedRow; }
 
     void resized() override;
 
@@ -44,6 +50,7 @@ private:
     juce::Label statusLabel;
     std::unique_ptr<SquareButton> clearAllButton;
     std::unique_ptr<SquareButton> closeButton;
+    int editedRow = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraTextEditor)
 };
