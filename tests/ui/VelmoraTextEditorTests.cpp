@@ -94,6 +94,16 @@ TEST_F (VelmoraTextEditorTest, ClearAllEmptiesTheTextAndTellsTheOwner)
 
     EXPECT_EQ (editor.getText(), "");
     EXPECT_TRUE (runUntil ([&] { return status() == "Text is empty." && ownerChanges == 2; }));
+
+    // The operator goes on typing in the editor: the button took no focus, Return is a new line.
+    ASSERT_TRUE (window->focus (editor));
+    waitPastDoubleClickTime();
+    click (clearAll, clearAll.getLocalBounds().getCentre());
+    EXPECT_TRUE (editor.hasKeyboardFocus (false));
+    pressKey (juce::KeyPress ('a', {}, 'a'));
+    pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+    pressKey (juce::KeyPress ('b', {}, 'b'));
+    EXPECT_EQ (editor.getText(), "a\nb");
 }
 
 TEST_F (VelmoraTextEditorTest, CloseButtonAndEscapeReachTheOwnerWithTheRowItWasOpenedFor)

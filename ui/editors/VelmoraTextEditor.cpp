@@ -17,6 +17,10 @@ VelmoraTextEditor::VelmoraTextEditor()
     statusLabel.setColour (juce::Label::backgroundColourId, juce::Colour (0xFF808AB8));
     addAndMakeVisible (statusLabel);
 
+    // Typing, Return and Escape belong to the editor: its buttons never take the focus from it.
+    clearAllButton->setWantsKeyboardFocus (false);
+    closeButton->setWantsKeyboardFocus (false);
+
     addAndMakeVisible (*clearAllButton);
     clearAllButton->onMouseClick = [this] (const juce::MouseEvent&) { setText ({}, true); };
 
