@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "tests/support/WindowManagerAtoms.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -21,6 +23,8 @@ static void isolateHome()
 int main (int argc, char** argv)
 {
     isolateHome();
+
+    velmora::test::internWindowManagerAtoms();
     ::testing::InitGoogleTest (&argc, argv);
 
     int result = 0;
