@@ -2,14 +2,6 @@
 
 // Operations whose behaviour arrives with later work. Each does nothing visible until then.
 
-void MainComponent::prepareToPlay (int, double) {}
-void MainComponent::releaseResources() {}
-
-void MainComponent::getNextAudioBlock (const juce::AudioSourceChannelInfo& bufferToFill)
-{
-    bufferToFill.clearActiveBufferRegion();
-}
-
 void MainComponent::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) {}
 void MainComponent::timerCallback() {}
 void MainComponent::changeListenerCallback (juce::ChangeBroadcaster*) {}
@@ -41,12 +33,8 @@ void MainComponent::exportCsv (const juce::File&) {}
 bool MainComponent::importCsv (const juce::File&) { return false; }
 void MainComponent::importCsvDialog() {}
 
-bool MainComponent::mediaFileExists (const juce::String&) { return false; }
-void MainComponent::loadEventMedia (int) {}
-void MainComponent::setAudioTransportState (int) {}
-void MainComponent::unloadAudioFile() {}
+// Shows the video window's information text in the dialog window, which is not here yet.
 void MainComponent::showVideoInfo (int) {}
-void MainComponent::applyVideoWindowBackground() {}
 
 void MainComponent::sendMmcCommand (int) {}
 void MainComponent::sendMtcFullFrame() {}
