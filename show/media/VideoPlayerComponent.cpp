@@ -1,5 +1,6 @@
 #include "show/media/VideoPlayerComponent.h"
 
+#include "show/media/GStreamerSession.h"
 #include "show/media/MediaRules.h"
 
 #include <gst/app/gstappsink.h>
@@ -7,7 +8,6 @@
 #include <gst/video/video.h>
 
 #include <mutex>
-#include <thread>
 #include <utility>
 
 namespace
@@ -15,52 +15,6 @@ namespace
     constexpr int busPollIntervalMs = 20;
     constexpr GstClockTime openTimeout = 5 * GST_SECOND;
     constexpr GstClockTime seekTimeout = 2 * GST_SECOND;
-
-    /** GStreamer, initialised once per process. A first run scans the plug-ins (seconds), so
-        the first player starts that in the background, away from the first cue; a load waits for
-        it. The process waits for an unfinished scan when it ends.
-    */
-    class GStreamerSession
-    {
-    public:
-        static GStreamerSession& getInstance()
-        {
-            static GStreamerSession session;
-            return session;
-        }
-
-        void warmUpInBackground()
-        {
-            std::call_once (warmUpOnce, [this] { warmUp = std::thread ([this] { ensureReady(); }); });
-        }
-
-        bool ensureReady()
-        {
-            std::call_once (initOnce, [this]
-            {
-                GError* error = nullptr;
-                ready = gst_init_check (nullptr, nullptr, &error) != FALSE;
-
-                if (error != nullptr)
-                    g_error_free (error);
-            });
-
-            return ready;
-        }
-
-        ~GStreamerSession()
-        {
-            if (warmUp.joinable())
-                warmUp.join();
-        }
-
-    private:
-        GStreamerSession() = default;
-
-        std::once_flag warmUpOnce, initOnce;
-        std::thread warmUp;
-        bool ready = false;
-    };
 
     juce::String takeBusError (GstBus* bus)
     {
@@ -90,7 +44,7 @@ namespace
 */
 struct VideoPlayerComponent::Pipeline
 {
-    explicit Pipeline (juce::AsyncUpdater& frameReadyTarget) : frameReady (frameReadyTarget) {}
+    explicit Pipeline (juce::AsyncUpdater& frameReadyTarget) : frameReady (&frameReadyTarget) {}
 
     ~Pipeline()
     {
@@ -156,6 +110,15 @@ struct VideoPlayerComponent::Pipeline
         return gst_element_get_state (playbin, nullptr, nullptr, timeout);
     }
 
+    /** After this, frames are no longer announced: the player may go while the pipeline is
+        being shut down elsewhere.
+    */
+    void detachFromPlayer()
+    {
+        const std::lock_guard<std::mutex> lock (frameMutex);
+        frameReady = nullptr;
+    }
+
     /** Takes the newest frame left by the streaming thread (null when there is none). */
     GstSample* takeFrame()
     {
@@ -181,23 +144,28 @@ struct VideoPlayerComponent::Pipeline
         if (sample == nullptr)
             return;
 
+        const std::lock_guard<std::mutex> lock (frameMutex);
+
+        if (frameReady == nullptr)
         {
-            const std::lock_guard<std::mutex> lock (frameMutex);
-
-            if (pendingFrame != nullptr)
-                gst_sample_unref (pendingFrame);
-
-            pendingFrame = sample;
+            gst_sample_unref (sample);
+            return;
         }
 
-        frameReady.triggerAsyncUpdate();
+        if (pendingFrame != nullptr)
+            gst_sample_unref (pendingFrame);
+
+        pendingFrame = sample;
+        frameReady->triggerAsyncUpdate();
     }
 
-    juce::AsyncUpdater& frameReady;
+    juce::AsyncUpdater* frameReady;
     GstElement* playbin = nullptr;
     GstBus* bus = nullptr;
 
-    /** Guards pendingFrame: written by GStreamer's streaming thread, taken by the message thread. */
+    /** Guards pendingFrame and frameReady: the streaming thread leaves frames, the message thread
+        takes them and detaches the player.
+    */
     std::mutex frameMutex;
     GstSample* pendingFrame = nullptr;
 
@@ -216,8 +184,18 @@ VideoPlayerComponent::VideoPlayerComponent()
 VideoPlayerComponent::~VideoPlayerComponent()
 {
     stopTimer();
+    shutDownInBackground (std::move (pipeline));
     cancelPendingUpdate();
-    pipeline.reset();
+}
+
+void VideoPlayerComponent::shutDownInBackground (std::unique_ptr<Pipeline> finished)
+{
+    if (finished == nullptr)
+        return;
+
+    finished->detachFromPlayer();
+    std::shared_ptr<Pipeline> leaving (std::move (finished));
+    GStreamerSession::getInstance().runInBackground ([leaving]() mutable { leaving.reset(); });
 }
 
 juce::Result VideoPlayerComponent::load (const juce::File& file)
@@ -291,7 +269,7 @@ void VideoPlayerComponent::closeVideo()
     const bool wasPlaying = playing;
 
     stopTimer();
-    pipeline.reset();
+    shutDownInBackground (std::move (pipeline));
     cancelPendingUpdate();
 
     playing = false;

@@ -97,6 +97,9 @@ private:
     void handleEndOfStream();
     void reportStopped();
 
+    /** Detaches a pipeline from this player and lets the session's worker shut it down. */
+    static void shutDownInBackground (std::unique_ptr<Pipeline> finished);
+
     std::unique_ptr<Pipeline> pipeline;
     juce::File currentFile;
     bool playing = false;
