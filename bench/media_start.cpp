@@ -10,6 +10,8 @@
 
 #include "show/MainComponent.h"
 #include "show/OrvVideoWindow.h"
+#include "show/SettingsKeys.h"
+#include "show/SettingsStore.h"
 #include "tests/support/MainComponentProbe.h"
 
 // A bare virtual display lacks the window-manager atoms that the framework's windows need; the
@@ -181,6 +183,13 @@ int main()
         {
             std::printf ("gst-launch-1.0 could not make the test videos.\n");
             return 1;
+        }
+
+        // No web remote: it would take the default port.
+        {
+            auto store = SettingsStore::open (SettingsStore::getSettingsFolder());
+            store->setValue (SettingsKeys::enableWebserver, "0");
+            store->save();
         }
 
         // As in the program: the controller is the content of a visible main window.

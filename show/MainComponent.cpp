@@ -5,6 +5,7 @@
 #include "show/OrvVideoWindow.h"
 #include "show/SettingsKeys.h"
 #include "show/SettingsStore.h"
+#include "show/TimeLineX.h"
 #include "show/TimeText.h"
 
 namespace
@@ -88,6 +89,8 @@ MainComponent::~MainComponent()
     if (settings != nullptr)
         settings->saveIfNeeded();
 
+    webServer = nullptr;   // its thread was joined by the stop above
+
     mtcOutput = nullptr;
     mmcOutput = nullptr;
 
@@ -134,6 +137,7 @@ void MainComponent::onWidgetEvent (const juce::String&, const juce::String& para
 
 void MainComponent::buildUserInterface()
 {
+    createTimeLine();
 }
 
 //==============================================================================

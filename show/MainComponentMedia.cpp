@@ -137,6 +137,24 @@ void MainComponent::unloadAudioFile()
         readerSource->releaseResources();
 }
 
+void MainComponent::pauseVideoIfPlaying()
+{
+    if (videoWindow != nullptr && videoWindow->isVideoPlaying())
+        videoWindow->pauseVideo();
+}
+
+void MainComponent::closeVideoMedia()
+{
+    if (videoWindow != nullptr)
+        videoWindow->closeMedia();
+}
+
+void MainComponent::setVideoPosition (double seconds)
+{
+    if (videoWindow != nullptr)
+        videoWindow->setVideoPlayPosition (seconds);
+}
+
 void MainComponent::applyVideoWindowBackground()
 {
     JUCE_ASSERT_MESSAGE_THREAD

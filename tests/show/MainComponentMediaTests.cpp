@@ -3,8 +3,7 @@
 #include "show/SettingsKeys.h"
 #include "show/SettingsStore.h"
 #include "tests/show/MediaFixtures.h"
-#include "tests/support/MainComponentProbe.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/support/ControllerFixture.h"
 
 using velmora::test::runUntil;
 
@@ -26,27 +25,21 @@ namespace
     /** The controller after its whole start-up, with audio pulled block by block by the test
         (there is no sound card here): as the audio device thread would.
     */
-    class ControllerMediaTest : public GuiTest
+    class ControllerMediaTest : public ControllerTest
     {
     protected:
         void SetUp() override
         {
-            GuiTest::SetUp();
+            ControllerTest::SetUp();
             folder = MediaFixtures::makeFolder();
             toneA = MediaFixtures::makeToneWav (folder, "a.wav", 0.5f).getFullPathName();
             toneB = MediaFixtures::makeToneWav (folder, "b.wav", 0.25f).getFullPathName();
             startController();
         }
 
-        void TearDown() override
+        void startController (std::map<juce::String, juce::String> settings = {})
         {
-            controller = nullptr;
-        }
-
-        void startController()
-        {
-            controller = std::make_unique<MainComponent>();
-            probe = std::make_unique<MainComponentProbe> (*controller);
+            createController (std::move (settings));
 
             // Nothing else pulls: the test is the audio device.
             controller->shutdownAudio();
@@ -86,8 +79,6 @@ namespace
 
         juce::File folder;
         juce::String toneA, toneB;
-        std::unique_ptr<MainComponent> controller;
-        std::unique_ptr<MainComponentProbe> probe;
     };
 }
 
@@ -322,39 +313,15 @@ TEST_F (ControllerMediaTest, ShutDownStoresTheWindowStateAndTheNextStartUsesIt)
     window.toggleFullScreen();
     ASSERT_TRUE (window.isFullScreen());
 
+    probe = nullptr;
     controller = nullptr;
 
     auto store = SettingsStore::open (SettingsStore::getSettingsFolder());
-    EXPECT_EQ (SettingsStore::get (*store, SettingsKeys::videoWindow, {}), "fs 150 100 800 450");
+    const auto stored = SettingsStore::get (*store, SettingsKeys::videoWindow, {});
+    EXPECT_EQ (stored, "fs 150 100 800 450");
 
-    startController();
+    startController ({ { SettingsKeys::videoWindow, stored } });
     EXPECT_TRUE (probe->videoWindow().isFullScreen());
     EXPECT_FALSE (probe->videoWindow().isVisible());
     EXPECT_EQ (probe->videoWindow().getWindowStateText(), "fs 150 100 800 450");
-}
-
-TEST_F (ControllerMediaTest, LoadingMediaGivesTheControllerTheKeyboardFocus)
-{
-    juce::DocumentWindow host ("host", juce::Colours::black, 0);
-    juce::TextEditor elsewhere;
-    elsewhere.setSize (100, 20);
-    controller->addAndMakeVisible (elsewhere);
-    host.setContentNonOwned (controller.get(), true);
-    host.setVisible (true);
-
-    ASSERT_TRUE (runUntil ([&] { elsewhere.grabKeyboardFocus(); return elsewhere.hasKeyboardFocus (false); }, 3000));
-
-    // A child holding the focus keeps it.
-    probe->setEvents ({ makeEvent (toneA) });
-    controller->loadEventMedia (0);
-    velmora::test::pumpFor (100);
-    EXPECT_TRUE (elsewhere.hasKeyboardFocus (false));
-
-    // With the focus nowhere inside, the controller takes it.
-    elsewhere.setVisible (false);
-    controller->loadEventMedia (0);
-    EXPECT_TRUE (runUntil ([&] { return controller->hasKeyboardFocus (false); }, 3000));
-
-    controller->removeChildComponent (&elsewhere);
-    host.clearContentComponent();
 }

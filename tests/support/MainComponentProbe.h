@@ -3,31 +3,62 @@
 #include "show/MainComponent.h"
 #include "show/OrvVideoWindow.h"
 
-/** The tests' view into the controller and its video window (a friend of both): sets the cue
-    list and reads state that has no public accessor. Message thread only.
-*/
+/** Reads and drives the controller's private state for tests and benchmarks. */
 class MainComponentProbe
 {
 public:
-    explicit MainComponentProbe (MainComponent& controllerToProbe) : controller (controllerToProbe) {}
+    explicit MainComponentProbe (MainComponent& c) : mc (c) {}
 
-    void setEvents (EventList newEvents)
+    juce::int32 elapsedSeconds() const { return mc.elapsedSeconds; }
+    juce::int32 countdownSeconds() const { return mc.countdownSeconds; }
+    juce::int32 totalSeconds() const { return mc.totalSeconds; }
+    int currentEventIndex() const { return mc.currentEventIndex; }
+    const EventList& events() const { return mc.events; }
+    const juce::StringArray& displayLines() const { return mc.displayLines; }
+    bool projectModified() const { return mc.projectModified; }
+    bool clockRunning() const { return mc.isTimerRunning(); }
+    const juce::String& currentProjectFile() const { return mc.currentProjectFile; }
+    const juce::String& prompterText() const { return mc.prompterText; }
+    juce::int32 prompterDuration() const { return mc.prompterDuration; }
+    juce::int32 prompterSpeed() const { return mc.prompterSpeed; }
+    const juce::String& mediaFilePatterns() const { return mc.mediaFilePatterns; }
+    const juce::String& lastMediaPath() const { return mc.lastMediaPath; }
+    const juce::String& currentAudioPath() const { return mc.currentAudioPath; }
+    int mediaEventIndex() const { return mc.mediaEventIndex; }
+    juce::AudioTransportSource& transport() { return mc.transportSource; }
+    MainComponent::OrvVideoWindow& videoWindow() { return *mc.videoWindow; }
+
+    // The video window's parts (the probe is a friend of the window too).
+    static VideoPlayerComponent& videoComponentOf (MainComponent::OrvVideoWindow& window) { return *window.videoComponent; }
+    static juce::ImageComponent& imageComponentOf (MainComponent::OrvVideoWindow& window) { return *window.imageComponent; }
+
+    /** Replaces the list as a loader would (under the lock), then reloads it. */
+    void setEvents (const EventList& newEvents)
     {
-        const juce::ScopedLock sl (controller.eventsLock);
-        controller.events = std::move (newEvents);
+        {
+            const juce::ScopedLock sl (mc.eventsLock);
+            mc.events = newEvents;
+        }
+
+        mc.reloadList();
     }
 
-    const juce::String& currentAudioPath() const        { return controller.currentAudioPath; }
-    int mediaEventIndex() const                         { return controller.mediaEventIndex; }
-    const juce::String& prompterText() const            { return controller.prompterText; }
-    int prompterDuration() const                        { return controller.prompterDuration; }
-    juce::AudioTransportSource& transport()             { return controller.transportSource; }
-    MainComponent::OrvVideoWindow& videoWindow()        { return *controller.videoWindow; }
+    void setElapsedSeconds (juce::int32 seconds) { mc.elapsedSeconds = seconds; }
 
-    static VideoPlayerComponent& videoComponentOf (MainComponent::OrvVideoWindow& window)  { return *window.videoComponent; }
-    static juce::ImageComponent& imageComponentOf (MainComponent::OrvVideoWindow& window)  { return *window.imageComponent; }
-    static juce::Rectangle<int> normalBoundsOf (const MainComponent::OrvVideoWindow& window) { return window.normalBounds; }
+    /** Puts the show clock on a time of the test's own, starting at 0 ms. */
+    void useTestClock()
+    {
+        mc.showClock.setTimeSource ([this] { return testTimeMs; });
+    }
 
-private:
-    MainComponent& controller;
+    /** Moves the test's time on and delivers one timer message, as a late or early tick would. */
+    void advanceAndTick (double milliseconds)
+    {
+        testTimeMs += milliseconds;
+        mc.timerCallback();
+    }
+
+    double testTimeMs = 0.0;
+
+    MainComponent& mc;
 };
