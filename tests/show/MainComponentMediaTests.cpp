@@ -325,3 +325,64 @@ TEST_F (ControllerMediaTest, ShutDownStoresTheWindowStateAndTheNextStartUsesIt)
     EXPECT_FALSE (probe->videoWindow().isVisible());
     EXPECT_EQ (probe->videoWindow().getWindowStateText(), "fs 150 100 800 450");
 }
+
+TEST_F (ControllerMediaTest, TheShowClockPlaysEachEventsOwnAudio)
+{
+    probe->useTestClock();
+    probe->setEvents ({ makeEvent (toneA, {}, 2), makeEvent (toneB, {}, 2) });
+
+    controller->handleCommand ("btn_Play");
+    EXPECT_EQ (probe->currentAudioPath(), toneA);
+    EXPECT_NEAR (pull(), 0.5f, 0.02f);
+
+    probe->advanceAndTick (1000);
+    EXPECT_EQ (probe->currentAudioPath(), toneA);
+    EXPECT_NEAR (pull(), 0.5f, 0.02f);
+
+    // Into the second event: its own file, never the first one's.
+    probe->advanceAndTick (1000);
+    EXPECT_EQ (probe->currentAudioPath(), toneB);
+    EXPECT_EQ (probe->mediaEventIndex(), 1);
+    EXPECT_NEAR (pull(), 0.25f, 0.02f);
+
+    // Pause holds the audio; Play goes on from there.
+    controller->handleCommand ("btn_Pause");
+    EXPECT_EQ (pullPastFadeOut(), 0.0f);
+    const auto pausedAt = position();
+    controller->handleCommand ("btn_Play");
+    EXPECT_NEAR (pull(), 0.25f, 0.02f);
+    EXPECT_NEAR (position(), pausedAt + blocks (1), 0.001);
+
+    // Stop unloads: the next Play starts the first event's audio from its beginning.
+    controller->handleCommand ("btn_Stop");
+    EXPECT_TRUE (probe->currentAudioPath().isEmpty());
+    EXPECT_EQ (pullPastFadeOut(), 0.0f);
+
+    controller->handleCommand ("btn_Play");
+    EXPECT_EQ (probe->currentAudioPath(), toneA);
+    EXPECT_EQ (position(), 0.0);
+    EXPECT_NEAR (pull(), 0.5f, 0.02f);
+}
+
+TEST_F (ControllerMediaTest, StopClosesTheVideoAndPauseHoldsIt)
+{
+    auto avi = MediaFixtures::makeAvi (folder, "clip.avi", juce::Colour (0xFFE01010), 320, 240, 150);
+    ASSERT_TRUE (avi.existsAsFile());
+    probe->useTestClock();
+    probe->setEvents ({ makeEvent (avi.getFullPathName(), {}, 10) });
+
+    controller->handleCommand ("btn_Play");
+    auto& window = probe->videoWindow();
+    EXPECT_TRUE (window.isShowing());
+    EXPECT_TRUE (window.isVideoPlaying());
+
+    controller->handleCommand ("btn_Pause");
+    EXPECT_TRUE (window.isVideoOpen());
+    EXPECT_FALSE (window.isVideoPlaying());
+
+    controller->handleCommand ("btn_Play");
+    EXPECT_TRUE (window.isVideoPlaying());
+
+    controller->handleCommand ("btn_Stop");
+    EXPECT_FALSE (window.isVideoOpen());
+}
