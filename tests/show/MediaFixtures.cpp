@@ -59,22 +59,25 @@ juce::File makePng (const juce::File& folder, const juce::String& name, int widt
 }
 
 juce::File makeAvi (const juce::File& folder, const juce::String& name, juce::Colour colour,
-                    int width, int height, int frames, int framesPerSecond)
+                    int width, int height, int frames, int framesPerSecond, bool withSound)
 {
     auto file = folder.getChildFile (name);
     file.deleteFile();
 
-    const juce::StringArray command {
+    juce::StringArray command {
         "gst-launch-1.0", "-q",
+        "avimux", "name=mux", "!", "filesink", "location=" + file.getFullPathName(),
         "videotestsrc", "pattern=solid-color",
         "foreground-color=0x" + juce::String::toHexString ((int) colour.getARGB()).paddedLeft ('0', 8),
         "num-buffers=" + juce::String (frames),
         "!", "video/x-raw,width=" + juce::String (width) + ",height=" + juce::String (height)
                  + ",framerate=" + juce::String (framesPerSecond) + "/1",
-        "!", "jpegenc",
-        "!", "avimux",
-        "!", "filesink", "location=" + file.getFullPathName()
+        "!", "jpegenc", "!", "mux."
     };
+
+    if (withSound)
+        command.addArray ({ "audiotestsrc", "num-buffers=" + juce::String (frames * 44100 / framesPerSecond / 1024 + 1),
+                            "!", "audio/x-raw,rate=44100,channels=2", "!", "mux." });
 
     juce::ChildProcess process;
 

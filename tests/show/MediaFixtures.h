@@ -17,9 +17,11 @@ namespace MediaFixtures
     juce::File makePng (const juce::File& folder, const juce::String& name, int width, int height,
                         juce::Colour colour);
 
-    /** A Motion-JPEG AVI of one colour, made with gst-launch-1.0; an invalid File on failure. */
+    /** A Motion-JPEG AVI of one colour, with a tone as its sound track when asked, made with
+        gst-launch-1.0; an invalid File on failure.
+    */
     juce::File makeAvi (const juce::File& folder, const juce::String& name, juce::Colour colour,
-                        int width, int height, int frames, int framesPerSecond = 25);
+                        int width, int height, int frames, int framesPerSecond = 25, bool withSound = false);
 
     /** A file of the given name holding text that no decoder reads as media. */
     juce::File makeJunk (const juce::File& folder, const juce::String& name);

@@ -125,6 +125,21 @@ TEST_F (VideoPlayerTest, EndOfStreamPausesRewindsAndReportsStopped)
     EXPECT_EQ (started, 2);
 }
 
+TEST_F (VideoPlayerTest, AVideoWithSoundPlaysWithoutASoundCard)
+{
+    // This machine has no sound card: the sound track must not keep the picture from playing.
+    auto file = MediaFixtures::makeAvi (folder, "sound.avi", videoRed, 320, 240, 25, 25, true);
+    ASSERT_TRUE (file.existsAsFile());
+
+    ASSERT_TRUE (player.load (file).wasOk());
+    EXPECT_NEAR (player.getVideoDuration(), 1.0, 0.1);
+
+    player.play();
+    EXPECT_TRUE (runUntil ([&] { return MediaFixtures::isNear (centreColour(), videoRed); }, 3000));
+    EXPECT_TRUE (runUntil ([&] { return stopped == 1; }, 5000));
+    EXPECT_EQ (player.getPlayPosition(), 0.0);
+}
+
 TEST_F (VideoPlayerTest, MovesToAPosition)
 {
     ASSERT_TRUE (player.load (makeVideo (75)).wasOk());
