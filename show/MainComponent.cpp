@@ -2,6 +2,7 @@
 
 #include "resources/EmbeddedResources.h"
 #include "show/CrashLog.h"
+#include "show/OrvVideoWindow.h"
 #include "show/SettingsKeys.h"
 #include "show/SettingsStore.h"
 #include "show/TimeLineX.h"
@@ -52,6 +53,11 @@ MainComponent::MainComponent()
 
     buildUserInterface();
 
+    videoWindow = std::make_unique<OrvVideoWindow> ("Velmora - Video Output", juce::Colour (0xFF000000),
+                                                    getSetting (SettingsKeys::videoWindow, {}));
+    videoWindow->addActionListener (this);
+    applyVideoWindowBackground();
+
     if (getSetting (SettingsKeys::enableWebserver, "1") == "1")
         startWebServer();
 
@@ -77,6 +83,8 @@ MainComponent::~MainComponent()
         stopTimer();
 
     stopWebServer();
+
+    setSetting (SettingsKeys::videoWindow, videoWindow->getWindowStateText());
 
     if (settings != nullptr)
         settings->saveIfNeeded();

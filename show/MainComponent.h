@@ -29,6 +29,9 @@ class MainComponent : public juce::AudioAppComponent,
                       public juce::FileDragAndDropTarget
 {
 public:
+    /** The video output window (defined in show/OrvVideoWindow.h). */
+    class OrvVideoWindow;
+
     /** The start-up sequence: crash handler, settings store, stored settings, layout, windows,
         web remote, audio, the project named on the command line, and finally "btn_Stop".
     */
@@ -273,6 +276,7 @@ private:
     juce::ComboBox* midiOutputMtcCombo = nullptr;
     juce::ComboBox* mtcTimerViewCombo = nullptr;
     juce::ComboBox* videoBackgroundCombo = nullptr;
+    std::unique_ptr<OrvVideoWindow> videoWindow;
 
     std::unique_ptr<juce::FileChooser> fileChooser;
     bool useNativeFileChooser = true;

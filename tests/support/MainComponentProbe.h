@@ -1,6 +1,7 @@
 #pragma once
 
 #include "show/MainComponent.h"
+#include "show/OrvVideoWindow.h"
 
 /** Reads and drives the controller's private state for tests and benchmarks. */
 class MainComponentProbe
@@ -22,6 +23,14 @@ public:
     juce::int32 prompterSpeed() const { return mc.prompterSpeed; }
     const juce::String& mediaFilePatterns() const { return mc.mediaFilePatterns; }
     const juce::String& lastMediaPath() const { return mc.lastMediaPath; }
+    const juce::String& currentAudioPath() const { return mc.currentAudioPath; }
+    int mediaEventIndex() const { return mc.mediaEventIndex; }
+    juce::AudioTransportSource& transport() { return mc.transportSource; }
+    MainComponent::OrvVideoWindow& videoWindow() { return *mc.videoWindow; }
+
+    // The video window's parts (the probe is a friend of the window too).
+    static VideoPlayerComponent& videoComponentOf (MainComponent::OrvVideoWindow& window) { return *window.videoComponent; }
+    static juce::ImageComponent& imageComponentOf (MainComponent::OrvVideoWindow& window) { return *window.imageComponent; }
 
     /** Replaces the list as a loader would (under the lock), then reloads it. */
     void setEvents (const EventList& newEvents)

@@ -18,6 +18,10 @@ static void isolateHome()
 
     setenv ("NO_PROXY", "127.0.0.1,localhost", 1);
     setenv ("no_proxy", "127.0.0.1,localhost", 1);
+
+    // GStreamer keeps its plug-in list under HOME; one list for the whole build spares every
+    // test process a scan of several seconds.
+    setenv ("GST_REGISTRY", VELMORA_BINARY_DIR "/gstreamer-registry.bin", 0);
 }
 
 int main (int argc, char** argv)
