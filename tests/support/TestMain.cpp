@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/platform/WindowManagerAtoms.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -22,6 +24,9 @@ int main (int argc, char** argv)
 {
     isolateHome();
     ::testing::InitGoogleTest (&argc, argv);
+
+    // The virtual display has no window manager; windows need its atoms all the same.
+    const WindowManagerAtoms windowManagerAtoms;
 
     int result = 0;
     {

@@ -1,0 +1,59 @@
+#include "ui/platform/WindowManagerAtoms.h"
+
+#include <cstdlib>
+#include <dlfcn.h>
+
+namespace
+{
+    // Every atom the framework looks up without creating it.
+    const char* const atomNames[] =
+    {
+        "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
+        "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO",
+        "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN", "_NET_WM_ALLOWED_ACTIONS",
+        "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_MOTIF_WM_HINTS",
+    };
+
+    // Xlib is loaded the way the framework loads it, so nothing here links against X.
+    using OpenDisplay = void* (*) (const char*);
+    using CloseDisplay = int (*) (void*);
+    using InternAtom = unsigned long (*) (void*, const char*, int);
+}
+
+WindowManagerAtoms::WindowManagerAtoms()
+{
+    const char* name = std::getenv ("DISPLAY");
+
+    if (name == nullptr || *name == 0)
+        return;
+
+    library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+
+    if (library == nullptr)
+        return;
+
+    auto open = reinterpret_cast<OpenDisplay> (dlsym (library, "XOpenDisplay"));
+    auto intern = reinterpret_cast<InternAtom> (dlsym (library, "XInternAtom"));
+
+    if (open == nullptr || intern == nullptr)
+        return;
+
+    display = open (name);
+
+    if (display == nullptr)
+        return;
+
+    // Each call is a round trip: the atom exists on the server when it returns.
+    for (auto* atom : atomNames)
+        intern (display, atom, 0);
+}
+
+WindowManagerAtoms::~WindowManagerAtoms()
+{
+    if (display != nullptr)
+        if (auto close = reinterpret_cast<CloseDisplay> (dlsym (library, "XCloseDisplay")))
+            close (display);
+
+    if (library != nullptr)
+        dlclose (library);
+}
