@@ -76,6 +76,17 @@ void drag (juce::Component& c, juce::Point<float> from, juce::Point<float> to, i
 
 bool pressKey (juce::Component& c, const juce::KeyPress& key)
 {
+    // Tests run side by side on one display, and another test's window may take the X focus.
+    // Focus is taken back here; once it is ours the key is delivered at once, before any other
+    // X event (a focus change among them) is handled.
+    for (int attempt = 0; attempt < 100 && ! c.hasKeyboardFocus (true); ++attempt)
+    {
+        c.grabKeyboardFocus();
+
+        if (! c.hasKeyboardFocus (true))
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
     if (auto* peer = c.getPeer())
     {
         juce::ModifierKeys::currentModifiers = key.getModifiers();

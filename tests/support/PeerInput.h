@@ -36,7 +36,9 @@ namespace velmora::test
     /** Press at from, drag through steps points to to, release there. */
     void drag (juce::Component& c, juce::Point<float> from, juce::Point<float> to, int steps = 8);
 
-    /** A key press delivered through the component's window peer to the focused component. */
+    /** A key press delivered through the component's window peer to the focused component,
+        after giving the component the keyboard focus unless it or a child of it has it.
+    */
     bool pressKey (juce::Component& c, const juce::KeyPress& key);
 
     /** True when every pixel of the area has the colour (within tolerance per channel). */

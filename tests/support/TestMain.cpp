@@ -25,8 +25,10 @@ int main (int argc, char** argv)
     isolateHome();
     ::testing::InitGoogleTest (&argc, argv);
 
-    // The virtual display has no window manager; windows need its atoms all the same.
-    const WindowManagerAtoms windowManagerAtoms;
+    // The virtual display has no window manager; windows need its atoms all the same. Tests run
+    // side by side on it, so an X error about another test's window must not end this one.
+    WindowManagerAtoms windowManagerAtoms;
+    windowManagerAtoms.tolerateProtocolErrors();
 
     int result = 0;
     {

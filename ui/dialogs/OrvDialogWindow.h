@@ -15,7 +15,7 @@
 */
 class OrvDialogWindow : public juce::Component,
                         public juce::KeyListener,
-                        private juce::Timer
+                        public juce::Timer
 {
 public:
     OrvDialogWindow();
@@ -50,8 +50,10 @@ public:
     using juce::Component::keyPressed;
     bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
 
-private:
+    /** Kind 1: the self-close; kind 4: one step (0.2 rad) of the busy pendulum. */
     void timerCallback() override;
+
+private:
     void answer (bool result);
 
     std::unique_ptr<SquareButton> okButton;

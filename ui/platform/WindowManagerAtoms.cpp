@@ -18,6 +18,13 @@ namespace
     using OpenDisplay = void* (*) (const char*);
     using CloseDisplay = int (*) (void*);
     using InternAtom = unsigned long (*) (void*, const char*, int);
+    using ErrorHandler = int (*) (void*, void*);
+    using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
+
+    int ignoreError (void*, void*)
+    {
+        return 0;
+    }
 }
 
 WindowManagerAtoms::WindowManagerAtoms()
@@ -46,6 +53,15 @@ WindowManagerAtoms::WindowManagerAtoms()
     // Each call is a round trip: the atom exists on the server when it returns.
     for (auto* atom : atomNames)
         intern (display, atom, 0);
+}
+
+void WindowManagerAtoms::tolerateProtocolErrors()
+{
+    if (library == nullptr)
+        return;
+
+    if (auto setHandler = reinterpret_cast<SetErrorHandler> (dlsym (library, "XSetErrorHandler")))
+        setHandler (&ignoreError);
 }
 
 WindowManagerAtoms::~WindowManagerAtoms()

@@ -20,6 +20,14 @@ public:
     /** True when a display was reached and the atoms exist on it. */
     bool isReady() const noexcept { return display != nullptr; }
 
+    /** Makes X protocol errors harmless for the rest of the process. The framework installs
+        such a handler itself only in a standalone application; anywhere else (a test program)
+        Xlib's default handler ends the process on the first error, for instance when a window
+        of another program vanishes while the framework looks at it. Main thread, before or
+        after the framework opens its display.
+    */
+    void tolerateProtocolErrors();
+
 private:
     void* library = nullptr;
     void* display = nullptr;

@@ -22,6 +22,8 @@ OrvImageSlideSelector::OrvImageSlideSelector (const juce::Image& image, int numF
 
 OrvImageSlideSelector::~OrvImageSlideSelector()
 {
+    // Letting go of the strip moves the view; nobody may hear of that any more.
+    onIndexChanged = nullptr;
     stopTimer();
     animator.cancelAllAnimations (false);
     removeMouseListener (this);
@@ -62,9 +64,10 @@ void OrvImageSlideSelector::visibleAreaChanged (const juce::Rectangle<int>&)
     {
         currentIndex = index;
 
+        // The view keeps gliding after a flick: those frames are the user's too, so the mark
+        // stays until program code sets a frame, and the frame the strip ends on is reported.
         if (userMoved && onIndexChanged != nullptr)
         {
-            userMoved = false;
             auto report = onIndexChanged;   // the handler may replace it
             report (index);
         }

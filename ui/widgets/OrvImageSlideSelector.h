@@ -10,7 +10,7 @@
     only.
 */
 class OrvImageSlideSelector : public juce::Viewport,
-                              private juce::Timer
+                              public juce::Timer
 {
 public:
     /** With a valid image: sized to one frame, no scroll bars, dragging scrolls for every kind
@@ -19,7 +19,7 @@ public:
     OrvImageSlideSelector (const juce::Image& strip, int frames);
     ~OrvImageSlideSelector() override;
 
-    /** Told of every frame change that the user made. */
+    /** Told of every frame change that the user made (dragging, or the glide after it). */
     std::function<void (int index)> onIndexChanged;
 
     /** Shows arrowheads at the edges that have more frames beyond them. */
@@ -44,9 +44,10 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
     void visibleAreaChanged (const juce::Rectangle<int>& newVisibleArea) override;
 
-private:
+    /** The slide to the frame in view (200 ms after the view stopped). */
     void timerCallback() override;
 
+private:
     int targetX = 0;
     int currentIndex = 0;
     int frames = 1;
