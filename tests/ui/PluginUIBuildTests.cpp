@@ -382,7 +382,8 @@ TEST_F (PluginUIBuild, TextButtonBodyTakesItsColourOrStaysTransparent)
                    "Shadow=\"0x80000000, 6, 2, 2\"")));
 
     const auto image = layout.snapshot();
-    EXPECT_GT (velmora::test::countPixels (image, { 20, 15, 80, 30 }, juce::Colour (0xFF0000FF), 12), 1000);
+    // The look-and-feel shifts the saturation a little (more with keyboard focus).
+    EXPECT_GT (velmora::test::countPixels (image, { 20, 15, 80, 30 }, juce::Colour (0xFF0000FF), 30), 1000);
     EXPECT_TRUE (velmora::test::areaHasColour (image, { 20, 105, 80, 30 }, juce::Colour (0xFF202020), 12));
     EXPECT_EQ (layout.ui.getWidgets().dropShadowers.size(), 1);
 }
