@@ -6,7 +6,12 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 folder="$root/build/test"
 
 "$root/scripts/install-deps.sh"
+"$root/scripts/install-node-deps.sh"
 "$root/scripts/build.sh" RelWithDebInfo "$folder"
+
+# The request parser under libFuzzer, for a bounded time, in a build folder of its own (run
+# before the tests, so that the test runner's summary stays the last thing printed).
+"$root/scripts/fuzz.sh" 30 "$root/build/fuzz"
 
 jobs="$(nproc)"
 export NO_PROXY=127.0.0.1,localhost no_proxy=127.0.0.1,localhost

@@ -149,7 +149,8 @@ bool SingleInstance::startListening (std::function<void (const juce::String&)> o
 
     // The socket is created private to this user; the mode comes from the umask at bind time.
     const auto previousMask = ::umask (0077);
-    const bool bound = ::bind (listenFd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
+    const bool bound = ::bind (listenFd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0
+                       && ::chmod (socketPath.toRawUTF8(), 0600) == 0;
     ::umask (previousMask);
 
     if (! bound || ::listen (listenFd, 4) != 0)

@@ -80,6 +80,8 @@ MainComponent::~MainComponent()
     if (settings != nullptr)
         settings->saveIfNeeded();
 
+    webServer = nullptr;   // its thread was joined by the stop above
+
     mtcOutput = nullptr;
     mmcOutput = nullptr;
 

@@ -3,8 +3,12 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include "net/HttpServerHandle.h"
+#include "show/ShowClock.h"
 #include "show/TimelineEvent.h"
 
+#include <functional>
+#include <optional>
 #include <thread>
 
 /** The controller: owns the show (the cue list, the clock, media, MIDI, settings and the web
@@ -151,6 +155,9 @@ public:
     void startWebServer();
     void stopWebServer();
 
+    /** The web server's active page (the event list); called on the server thread. */
+    juce::String handleWebRequest (const juce::String& pageText, const juce::String& query);
+
     //==============================================================================
     /** The framework's crash handler: writes "CrashLog.txt" on the failing thread. */
     static void crashHandler (void* platformExceptionInformation);
@@ -161,12 +168,66 @@ private:
     void buildUserInterface();
     void quitConfirmed (bool ok);
 
+    // Show clock and transport
+    void startShowClock();
+    void playCommand();
+    void pauseCommand();
+    void stopCommand();
+    void moveToNeighbour (int step);
+    void setTransportButtonStates (bool stopOn, bool playOn, bool pauseOn);
+    juce::int32 secondsIntoCurrentEvent() const;
+
+    /** Pushes one message to every browser of the web remote, when the server exists. */
+    void sendToWebRemote (const juce::String& message);
+
+    // The cue table as the clock and the edits use it
+    void selectEventRow (int row);
+    juce::SparseSet<int> getSelectedEventRows() const;
+    void resetEventTableRows();
+    void rebuildTimeLine();
+
+    /** Puts the time line's cursor at the clock (not as a user placement). */
+    void moveTimeLineCursor();
+
+    // Table edits: the edit runs under the list's lock, then the list reloads and the row it
+    // returns is selected; an edit that returns nothing changed nothing.
+    void applyTableEdit (const std::function<std::optional<int> (EventList&)>& edit,
+                         bool makeCurrentBeforeSelecting = false);
+
+    // Commands carried out by the project, CSV, cloud, update and window operations
+    void newProjectCommand();
+    void openProjectCommand();
+    void saveProjectCommand();
+    void saveProjectAsCommand();
+    void exportCsvCommand();
+    void importCsvCommand();
+    void downloadFromCloudCommand();
+    void uploadToCloudCommand();
+    void openMainMenu();
+    void openMakerWebsite();
+    void startUpdateCheck();
+    void openRecentFileItem (int index);
+
+    /** Runs the action at once when nothing is modified; otherwise asks "Discard changes?" with
+        the question text and runs it on OK.
+    */
+    void confirmDiscardThen (const juce::String& question, std::function<void()> action);
+
+    /** The "Import error" message of a CSV file that could not be imported. */
+    void showImportError();
+
+    // The video output as the clock drives it
+    void pauseVideoIfPlaying();
+    void closeVideoMedia();
+    void setVideoPosition (double seconds);
+
     //==============================================================================
     const juce::String csvHeader;
     juce::String settingsFolder;
     std::unique_ptr<juce::PropertiesFile> settings;
     bool projectModified = false;
     juce::int32 elapsedSeconds = 0;
+    ShowClock showClock;            // schedules the timer's ticks on wall time
     juce::int32 countdownSeconds = 0;
     juce::int32 totalSeconds = 0;
     const juce::StringArray videoExtensions;
@@ -214,7 +275,8 @@ private:
     std::unique_ptr<juce::MidiInput> mmcInput;
     std::unique_ptr<juce::MidiOutput> mmcOutput;
     std::unique_ptr<juce::MidiOutput> mtcOutput;
-    std::thread webServerThread;
+    std::unique_ptr<HttpServerHandle> webServer;
+    std::thread webServerThread;   // runs the server's loop from a start until a stop joins it
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

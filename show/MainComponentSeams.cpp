@@ -11,20 +11,9 @@ void MainComponent::getNextAudioBlock (const juce::AudioSourceChannelInfo& buffe
 }
 
 void MainComponent::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) {}
-void MainComponent::timerCallback() {}
 void MainComponent::changeListenerCallback (juce::ChangeBroadcaster*) {}
-bool MainComponent::keyPressed (const juce::KeyPress&, juce::Component*) { return false; }
-void MainComponent::actionListenerCallback (const juce::String&) {}
-bool MainComponent::isInterestedInFileDrag (const juce::StringArray&) { return false; }
-void MainComponent::filesDropped (const juce::StringArray&, int, int) {}
 
-void MainComponent::handleCommand (const juce::String&) {}
-void MainComponent::mainMenuItemSelected (int) {}
 
-void MainComponent::refreshRunningState() {}
-void MainComponent::jumpToTime (juce::int32) {}
-void MainComponent::reloadList() {}
-void MainComponent::eventRowSelected (int) {}
 
 juce::String MainComponent::getProjectXmlText() { return {}; }
 bool MainComponent::loadProjectXml (const juce::String&) { return false; }
@@ -55,5 +44,31 @@ void MainComponent::showGlobalSettings() {}
 void MainComponent::showBigDisplay() {}
 void MainComponent::showAbout() {}
 
-void MainComponent::startWebServer() {}
-void MainComponent::stopWebServer() {}
+
+// The cue table, the time line and the layout's buttons.
+void MainComponent::selectEventRow (int) {}
+juce::SparseSet<int> MainComponent::getSelectedEventRows() const { return {}; }
+void MainComponent::resetEventTableRows() {}
+void MainComponent::rebuildTimeLine() {}
+void MainComponent::moveTimeLineCursor() {}
+void MainComponent::setTransportButtonStates (bool, bool, bool) {}
+
+// Project, CSV, cloud, update check and the maker's web site.
+void MainComponent::newProjectCommand() {}
+void MainComponent::openProjectCommand() {}
+void MainComponent::saveProjectCommand() {}
+void MainComponent::saveProjectAsCommand() {}
+void MainComponent::exportCsvCommand() {}
+void MainComponent::importCsvCommand() {}
+void MainComponent::downloadFromCloudCommand() {}
+void MainComponent::uploadToCloudCommand() {}
+void MainComponent::openMainMenu() {}
+void MainComponent::startUpdateCheck() {}
+void MainComponent::openRecentFileItem (int) {}
+void MainComponent::confirmDiscardThen (const juce::String&, std::function<void()>) {}
+void MainComponent::showImportError() {}
+
+// The video output window.
+void MainComponent::pauseVideoIfPlaying() {}
+void MainComponent::closeVideoMedia() {}
+void MainComponent::setVideoPosition (double) {}

@@ -30,6 +30,12 @@ TimelineEvent initNewEvent (const EventList& events)
     return e;
 }
 
+void renumber (EventList& events)
+{
+    for (size_t i = 0; i < events.size(); ++i)
+        events[i].Number = (juce::int32) i + 1;
+}
+
 juce::int64 startOfEvent (const EventList& events, int index)
 {
     juce::int64 start = 0;

@@ -40,6 +40,9 @@ namespace EventRecords
     */
     TimelineEvent initNewEvent (const EventList& events);
 
+    /** Numbers the events 1 to N in list order. */
+    void renumber (EventList& events);
+
     /** Where an event starts: the sum of the durations before it, never overflowing. */
     juce::int64 startOfEvent (const EventList& events, int index);
 

@@ -1,0 +1,31 @@
+#include "HttpServerHandle.h"
+
+HttpServerHandle::HttpServerHandle (unsigned int port, const juce::String& rootFolder)
+    : server (std::make_unique<HttpServer> (port, rootFolder))
+{
+}
+
+HttpServerHandle::~HttpServerHandle() = default;
+
+void HttpServerHandle::setErrorCallback (void (*callback) (const juce::String&))
+{
+    if (callback != nullptr)
+        server->onError = callback;
+    else
+        server->onError = nullptr;
+}
+
+void HttpServerHandle::setActivePageCallback (HttpServer::ActivePageCallback callback)
+{
+    server->onActivePage = std::move (callback);
+}
+
+void HttpServerHandle::setHttpVersion (const juce::String& version)     { server->setHttpVersion (version); }
+void HttpServerHandle::setCacheControl (const juce::String& headerLine) { server->setCacheControl (headerLine); }
+void HttpServerHandle::appendServerName (const juce::String& text)      { server->appendServerName (text); }
+void HttpServerHandle::stop()                                           { server->stop(); }
+
+void HttpServerHandle::sendToWebSocket (const juce::String& message, const juce::String& key)
+{
+    server->sendToWebSocket (message, key);
+}

@@ -1,0 +1,178 @@
+#include "WebSocketClientList.h"
+
+WebSocketClientList::~WebSocketClientList()
+{
+    closeAll();
+}
+
+void WebSocketClientList::append (std::unique_ptr<NL::Socket> socket, const std::string& key)
+{
+    WebSocketClient client;
+    client.socket = std::move (socket);
+    client.key = key;
+    clients.push_back (std::move (client));
+}
+
+bool WebSocketClientList::sendQueued (WebSocketClient& client, Clock::time_point now)
+{
+    const size_t waiting = client.queued.size() - client.queuedOffset;
+    const size_t sent = client.socket->sendAvailable (client.queued.data() + client.queuedOffset, waiting);
+
+    if (sent > 0)
+        client.lastProgress = now;
+
+    client.queuedOffset += sent;
+
+    if (client.queuedOffset == client.queued.size())
+    {
+        client.queued.clear();
+        client.queuedOffset = 0;
+        return true;
+    }
+
+    return now - client.lastProgress < stallLimit
+        && client.queued.size() - client.queuedOffset <= maxQueuedBytes;
+}
+
+bool WebSocketClientList::sendToSocketSafely (WebSocketClient& client, const std::string& frame, Clock::time_point now)
+{
+    try
+    {
+        if (client.queued.empty())
+        {
+            const size_t sent = client.socket->sendAvailable (frame.data(), frame.size());
+
+            if (sent == frame.size())
+                return true;
+
+            client.queued.assign (frame, sent, std::string::npos);
+            client.queuedOffset = 0;
+            client.lastProgress = now;
+            return true;
+        }
+
+        // Frames must not interleave: a new one goes behind what is still waiting.
+        if (client.queuedOffset > 0)
+        {
+            client.queued.erase (0, client.queuedOffset);
+            client.queuedOffset = 0;
+        }
+
+        client.queued += frame;
+        return sendQueued (client, now);
+    }
+    catch (const NL::Exception&)
+    {
+        return false;
+    }
+}
+
+void WebSocketClientList::push (const std::string& frame, const std::string& key, Clock::time_point now)
+{
+    int match = -1;
+
+    if (! key.empty())
+        for (int i = (int) clients.size(); --i >= 0;)
+            if (clients[(size_t) i].key == key)
+            {
+                match = i;
+                break;
+            }
+
+    std::vector<bool> drop (clients.size(), false);
+
+    if (match >= 0)
+    {
+        drop[(size_t) match] = ! sendToSocketSafely (clients[(size_t) match], frame, now);
+    }
+    else
+    {
+        for (size_t i = 0; i < clients.size(); ++i)
+            drop[i] = ! sendToSocketSafely (clients[i], frame, now);
+    }
+
+    removeIf (drop);
+}
+
+void WebSocketClientList::closeMatching (const std::string& key)
+{
+    bool anyMatch = false;
+
+    for (auto& client : clients)
+        anyMatch = anyMatch || (! key.empty() && client.key == key);
+
+    if (! anyMatch)
+    {
+        closeAll();
+        return;
+    }
+
+    std::vector<bool> drop;
+
+    for (auto& client : clients)
+        drop.push_back (client.key == key);
+
+    removeIf (drop);
+}
+
+void WebSocketClientList::closeAll()
+{
+    for (auto& client : clients)
+        client.socket->close();
+
+    clients.clear();
+}
+
+void WebSocketClientList::flush (Clock::time_point now)
+{
+    std::vector<bool> drop (clients.size(), false);
+
+    for (size_t i = 0; i < clients.size(); ++i)
+    {
+        auto& client = clients[i];
+
+        if (client.queued.empty())
+            continue;
+
+        try
+        {
+            drop[i] = ! sendQueued (client, now);
+        }
+        catch (const NL::Exception&)
+        {
+            drop[i] = true;
+        }
+    }
+
+    removeIf (drop);
+}
+
+bool WebSocketClientList::hasQueuedData() const noexcept
+{
+    for (auto& client : clients)
+        if (! client.queued.empty())
+            return true;
+
+    return false;
+}
+
+void WebSocketClientList::removeIf (const std::vector<bool>& drop)
+{
+    size_t kept = 0;
+
+    for (size_t i = 0; i < clients.size(); ++i)
+    {
+        if (drop[i])
+        {
+            clients[i].socket->close();
+            continue;
+        }
+
+        if (kept != i)
+            clients[kept] = std::move (clients[i]);
+
+        ++kept;
+    }
+
+    clients.erase (clients.begin() + (std::ptrdiff_t) kept, clients.end());
+}

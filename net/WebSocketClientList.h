@@ -1,0 +1,72 @@
+#pragma once
+
+#include "NLSocket.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+/** The upgraded WebSocket connections of the web server, in the order of their handshakes,
+    and the pushing of frames to them.
+
+    A push never waits for a peer: each connection takes what its socket takes at once, and the
+    rest of the frame waits in that connection's own queue, which later pushes and flush() send
+    on. A connection whose send fails, or that has taken no byte for stallLimit while data was
+    waiting for it, or whose queue exceeds maxQueuedBytes, is closed and removed, so a vanished
+    or frozen browser can neither block the caller nor leak a descriptor.
+
+    Not locked itself: every call is made under the owning server's clientsLock.
+*/
+class WebSocketClientList
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    static constexpr std::chrono::milliseconds stallLimit { 100 };
+    static constexpr size_t maxQueuedBytes = 4 * 1024 * 1024;
+
+    WebSocketClientList() = default;
+    ~WebSocketClientList();
+
+    /** Lists a connection after its handshake; the list owns the socket from now on. */
+    void append (std::unique_ptr<NL::Socket> socket, const std::string& key);
+
+    /** Sends a frame: to the last entry whose key equals the key, or to every entry in list
+        order when none does (the empty key never matches).
+    */
+    void push (const std::string& frame, const std::string& key, Clock::time_point now = Clock::now());
+
+    /** Closes and removes every entry with the key, or every entry when none has it. */
+    void closeMatching (const std::string& key);
+
+    /** Closes and removes every entry. */
+    void closeAll();
+
+    /** Sends what waits in the connections' queues and drops the stalled ones. */
+    void flush (Clock::time_point now = Clock::now());
+
+    bool hasQueuedData() const noexcept;
+    size_t size() const noexcept { return clients.size(); }
+
+private:
+    struct WebSocketClient
+    {
+        std::unique_ptr<NL::Socket> socket;
+        std::string key;
+        std::string queued;                 // bytes of frames the socket has not taken yet
+        size_t queuedOffset = 0;            // how many bytes of queued have gone out
+        Clock::time_point lastProgress {};  // when the socket last took bytes (while queued)
+    };
+
+    /** Sends one frame to one client; false when the client is to be dropped. Never throws. */
+    static bool sendToSocketSafely (WebSocketClient& client, const std::string& frame, Clock::time_point now);
+    static bool sendQueued (WebSocketClient& client, Clock::time_point now);
+
+    void removeIf (const std::vector<bool>& drop);
+
+    std::vector<WebSocketClient> clients;
+
+    WebSocketClientList (const WebSocketClientList&) = delete;
+    WebSocketClientList& operator= (const WebSocketClientList&) = delete;
+};

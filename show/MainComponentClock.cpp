@@ -1,0 +1,159 @@
+#include "show/MainComponent.h"
+
+#include "show/RunningState.h"
+#include "show/TimeText.h"
+
+// The show clock: one tick a second while the show plays, the refresh of the running state after
+// every change of the clock, jumps, and the five transport commands.
+
+void MainComponent::timerCallback()
+{
+    const auto now = ShowClock::now();
+    const auto due = showClock.takeDueSeconds (now);
+
+    // Re-armed against the schedule, so a late message never shifts the following ticks.
+    startTimer (showClock.msUntilNextTick (now));
+
+    if (due <= 0)
+        return;
+
+    elapsedSeconds = EventRecords::toClockSeconds ((juce::int64) elapsedSeconds + due);
+    refreshRunningState();
+}
+
+void MainComponent::startShowClock()
+{
+    showClock.start (ShowClock::now());
+    startTimer (1000);
+}
+
+void MainComponent::refreshRunningState()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (events.empty())
+        return;
+
+    moveTimeLineCursor();
+
+    if (runningTimeLabel != nullptr)
+        runningTimeLabel->setText (formatTime ((float) elapsedSeconds), juce::dontSendNotification);
+
+    const auto position = RunningState::findPosition (events, elapsedSeconds);
+    countdownSeconds = position.countdown;
+
+    if (countdownLabel != nullptr)
+        countdownLabel->setText (formatTime ((float) countdownSeconds), juce::dontSendNotification);
+
+    if (currentEventIndex >= 0 && currentEventIndex < (int) events.size())
+    {
+        displayLines = RunningState::buildDisplayLines (events, currentEventIndex, countdownSeconds, elapsedSeconds);
+        sendChangeMessage();
+    }
+
+    // Moving to another event goes through the table's selection, whose handler sets the clock to
+    // that event's start and runs this refresh again, nested, before we go on.
+    if (currentEventIndex != position.index)
+        selectEventRow (position.index);
+
+    if (isTimerRunning())
+        loadEventMedia (position.index);
+
+    for (auto& message : RunningState::buildRefreshMessages (currentEventIndex, displayLines, isTimerRunning(),
+                                                             prompterDuration, prompterText,
+                                                             secondsIntoCurrentEvent()))
+        sendToWebRemote (message);
+
+    if (mtcOutput != nullptr)
+        sendMtcFullFrame();
+}
+
+juce::int32 MainComponent::secondsIntoCurrentEvent() const
+{
+    return RunningState::secondsIntoEvent (events, currentEventIndex, countdownSeconds);
+}
+
+void MainComponent::jumpToTime (juce::int32 seconds)
+{
+    elapsedSeconds = std::max (0, seconds);
+    refreshRunningState();
+
+    if (events.empty() || currentEventIndex < 0 || currentEventIndex >= (int) events.size())
+        return;
+
+    const auto offset = secondsIntoCurrentEvent();
+
+    setVideoPosition ((double) offset);
+
+    if (currentAudioPath.isNotEmpty() && readerSource != nullptr
+        && readerSource->getAudioFormatReader() != nullptr
+        && readerSource->getAudioFormatReader()->sampleRate > 0.0)
+        transportSource.setPosition ((double) offset);
+
+    sendToWebRemote ("JumpTime=" + juce::String (offset));
+}
+
+//==============================================================================
+void MainComponent::playCommand()
+{
+    setTransportButtonStates (false, true, false);
+
+    if (totalSeconds == 0)
+        return;
+
+    if (! isTimerRunning())
+        startShowClock();
+
+    refreshRunningState();
+    setAudioTransportState (1);
+    sendMmcCommand (2);
+    sendToWebRemote ("Transport=start");
+}
+
+void MainComponent::pauseCommand()
+{
+    setTransportButtonStates (false, false, true);
+
+    if (! isTimerRunning())
+        return;
+
+    stopTimer();
+    pauseVideoIfPlaying();
+    setAudioTransportState (2);
+    sendMmcCommand (9);
+    sendToWebRemote ("Transport=stop");
+}
+
+void MainComponent::stopCommand()
+{
+    setTransportButtonStates (true, false, false);
+
+    if (isTimerRunning())
+        stopTimer();
+
+    closeVideoMedia();
+    setAudioTransportState (0);
+    elapsedSeconds = 0;
+    refreshRunningState();
+    sendMmcCommand (1);
+    sendToWebRemote ("Prompt=0|");
+}
+
+void MainComponent::moveToNeighbour (int step)
+{
+    const int target = currentEventIndex + step;
+
+    if (target >= (int) events.size() || target < 0)
+        return;
+
+    const bool wasRunning = isTimerRunning();
+
+    if (wasRunning)
+        stopTimer();
+
+    selectEventRow (target);
+
+    // The first tick after the move comes a full second later.
+    if (wasRunning)
+        startShowClock();
+}

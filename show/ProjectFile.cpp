@@ -1,0 +1,203 @@
+#include "show/ProjectFile.h"
+#include "show/PathNames.h"
+#include "show/SafeFileReplace.h"
+
+namespace ProjectFile
+{
+
+namespace
+{
+    namespace Names
+    {
+        constexpr const char* root = "VelmoraProject";
+        constexpr const char* entries = "TimelineEntries";
+        constexpr const char* event = "Event";
+
+        constexpr const char* id = "ID";
+        constexpr const char* duration = "DurationSeconds";
+        constexpr const char* cueName = "CueName";
+        constexpr const char* description = "Description";
+        constexpr const char* annotation = "Annotation";
+        constexpr const char* prompter = "Prompter";
+        constexpr const char* cameraText = "CameraText";
+        constexpr const char* mediaFile = "MediaFile";
+
+        // Written by older versions; still read.
+        constexpr const char* oldCueName = "CueText";
+        constexpr const char* oldDescription = "Notes";
+        constexpr const char* oldMediaFile = "VideoFile";
+    }
+
+    /** The value of the first attribute whose name matches exactly, letter case included (the
+        framework's own attribute look-ups ignore case).
+    */
+    std::optional<juce::String> exactAttribute (const juce::XmlElement& element, const char* name)
+    {
+        for (int i = 0; i < element.getNumAttributes(); ++i)
+            if (element.getAttributeName (i) == name)
+                return element.getAttributeValue (i);
+
+        return std::nullopt;
+    }
+
+    void readText (const juce::XmlElement& element, const char* name, juce::String& field)
+    {
+        if (auto value = exactAttribute (element, name))
+            field = *value;
+    }
+
+    juce::int32 readInteger (const juce::XmlElement& element, const char* name)
+    {
+        if (auto value = exactAttribute (element, name))
+            return value->getIntValue();
+
+        return 0;
+    }
+
+    TimelineEvent readEvent (const juce::XmlElement& element)
+    {
+        TimelineEvent e;
+        e.ID = readInteger (element, Names::id);
+        e.DurationSeconds = readInteger (element, Names::duration);
+        readText (element, Names::cueName, e.CueName);
+        readText (element, Names::description, e.Description);
+        readText (element, Names::annotation, e.Annotation);
+        readText (element, Names::prompter, e.Prompter);
+        readText (element, Names::cameraText, e.CameraText);
+        readText (element, Names::mediaFile, e.MediaFile);
+
+        readText (element, Names::oldCueName, e.CueName);
+        readText (element, Names::oldDescription, e.Description);
+        readText (element, Names::oldMediaFile, e.MediaFile);
+        return e;
+    }
+
+    /** True when the prolog (the text before the first element) declares a document type.
+        Its entity definitions are expanded recursively by the parser without a limit, so a
+        small crafted file could exhaust the stack or memory.
+    */
+    bool declaresDocumentType (const juce::String& text)
+    {
+        auto p = text.getCharPointer();
+
+        for (;;)
+        {
+            const auto open = p.indexOf ((juce::juce_wchar) '<');
+
+            if (open < 0)
+                return false;
+
+            p += open + 1;
+
+            if (*p == '?')
+            {
+                const auto end = p.indexOf (juce::CharPointer_ASCII ("?>"));
+
+                if (end < 0)
+                    return false;
+
+                p += end + 2;
+            }
+            else if (*p == '!')
+            {
+                if (juce::CharacterFunctions::compareIgnoreCaseUpTo (p + 1, juce::CharPointer_ASCII ("DOCTYPE"), 7) == 0)
+                    return true;
+
+                const auto end = p.indexOf (juce::CharPointer_ASCII ("-->"));
+
+                if (end < 0)
+                    return false;
+
+                p += end + 3;
+            }
+            else
+            {
+                return false;   // the root element: no declaration came before it
+            }
+        }
+    }
+}
+
+juce::String toXmlText (const EventList& events)
+{
+    juce::XmlElement root (Names::root);
+    auto* entries = root.createNewChildElement (Names::entries);
+
+    for (auto& e : events)
+    {
+        auto* element = entries->createNewChildElement (Names::event);
+        element->setAttribute (Names::id, (int) e.ID);
+        element->setAttribute (Names::duration, (int) e.DurationSeconds);
+        element->setAttribute (Names::cueName, e.CueName);
+        element->setAttribute (Names::description, e.Description);
+        element->setAttribute (Names::annotation, e.Annotation);
+        element->setAttribute (Names::prompter, e.Prompter);
+        element->setAttribute (Names::cameraText, e.CameraText);
+        element->setAttribute (Names::mediaFile, e.MediaFile);
+    }
+
+    return root.toString();
+}
+
+std::optional<EventList> parse (const juce::String& projectText)
+{
+    if (declaresDocumentType (projectText))
+        return std::nullopt;
+
+    // Built from the text, the document has no input source, so no external entity or DTD
+    // can be fetched.
+    juce::XmlDocument document (projectText);
+    const auto root = document.getDocumentElement();
+
+    if (root == nullptr || ! root->getTagName().equalsIgnoreCase (Names::root))
+        return std::nullopt;
+
+    const juce::XmlElement* entries = nullptr;
+
+    for (auto* child = root->getFirstChildElement(); child != nullptr; child = child->getNextElement())
+    {
+        if (! child->isTextElement() && child->getTagName().equalsIgnoreCase (Names::entries))
+        {
+            entries = child;
+            break;
+        }
+    }
+
+    if (entries == nullptr)
+        return std::nullopt;
+
+    EventList events;
+
+    for (auto* child = entries->getFirstChildElement(); child != nullptr; child = child->getNextElement())
+        if (! child->isTextElement())
+            events.push_back (readEvent (*child));
+
+    return events;
+}
+
+juce::Result writeFile (const juce::File& target, const EventList& events)
+{
+    return SafeFileReplace::replaceWithText (target, toXmlText (events));
+}
+
+std::optional<EventList> readFile (const juce::File& source)
+{
+    // Only a regular file: reading a FIFO or a device would never end.
+    if (! PathNames::namesRegularFile (source.getFullPathName()))
+        return std::nullopt;
+
+    return parse (source.loadFileAsString());
+}
+
+bool hasProjectExtension (const juce::String& path)
+{
+    return path.endsWithIgnoreCase (extension);
+}
+
+juce::String titleLine (const juce::String& currentProjectFile, bool modified)
+{
+    return (currentProjectFile.isEmpty() ? juce::String (newProjectName) : currentProjectFile)
+         + (modified ? "*" : "");
+}
+
+} // namespace ProjectFile

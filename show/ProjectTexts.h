@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The fixed texts of the project and CSV commands (dialog titles and messages, chooser
+    titles), copied byte for byte.
+*/
+namespace ProjectTexts
+{
+    constexpr const char* discardChangesTitle = "Discard changes?";
+    constexpr const char* discardForNewProject = "All changes will be lost if you create a new project. Proceed anyway?";
+    constexpr const char* discardForOpenProject = "All changes will be lost if you open another project. Proceed anyway?";
+
+    constexpr const char* saveProjectChooserTitle = "Save Project";
+    constexpr const char* openProjectChooserTitle = "Open Project";
+
+    constexpr const char* errorTitle = "Error!";
+    constexpr const char* fileDoesNotExist = "The file you're trying to open does not exist.";
+
+    constexpr const char* missingFilesTitle = "Missing files!";
+    constexpr const char* missingFilesQuestion = "Some of the media files in this project could not be found. Would you like to locate them?";
+    constexpr const char* locateFolderChooserTitle = "Set directory to locate missing files";
+    constexpr const char* filesStillMissing = "Some files are still missing.";
+
+    constexpr const char* exportCsvChooserTitle = "Export CSV";
+    constexpr const char* importCsvChooserTitle = "Import from CSV";
+    constexpr const char* importErrorTitle = "Import error";
+    constexpr const char* importErrorMessage = "There was an error while importing the CSV file. The data is not formatted correctly.";
+
+    // Our own texts: a failed write is reported, and a file whose name got its extension
+    // changed is replaced only after asking.
+    constexpr const char* replaceFileTitle = "Replace file?";
+    inline juce::String replaceFileQuestion (const juce::String& fileName)
+    {
+        return "A file named \"" + fileName + "\" already exists in this folder. Do you want to replace it?";
+    }
+}

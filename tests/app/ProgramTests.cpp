@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "show/CrashLog.h"
+#include "tests/support/RealProgram.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <csignal>
+
+using velmora::test::RealProgram;
+
+namespace
+{
+    // Keeps the program off the network in these tests.
+    void writeSettings (const juce::String& entries)
+    {
+        auto folder = velmora::test::getSettingsFolder();
+        folder.createDirectory();
+        folder.getChildFile ("Velmora.globals")
+            .replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n" + entries + "</PROPERTIES>\n");
+    }
+}
+
+class ProgramTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        writeSettings ("  <VALUE name=\"EnableWebserver\" val=\"0\"/>\n");
+    }
+};
+
+TEST_F (ProgramTest, StartsWithItsMainWindowAndQuitsOnInterrupt)
+{
+    RealProgram program;
+    ASSERT_TRUE (program.start());
+    ASSERT_TRUE (program.waitForWindowTitled ("Velmora", 1, 30000));
+
+    program.sendSignal (SIGINT);
+    EXPECT_EQ (program.waitForExit (15000), 0);
+    EXPECT_TRUE (velmora::test::getSettingsFolder().getChildFile ("Velmora.globals").existsAsFile());
+}
+
+TEST_F (ProgramTest, SecondStartExitsAndTheFirstSaysSo)
+{
+    RealProgram first;
+    ASSERT_TRUE (first.start());
+    ASSERT_TRUE (first.waitForWindowTitled ("Velmora", 1, 30000));
+
+    RealProgram second;
+    ASSERT_TRUE (second.start());
+    EXPECT_EQ (second.waitForExit (10000), 0);
+
+    // The running instance shows its message box, also titled "Velmora".
+    EXPECT_TRUE (first.waitForWindowTitled ("Velmora", 2, 10000));
+    EXPECT_TRUE (first.isRunning());
+}
+
+TEST_F (ProgramTest, CrashLeavesALogNamingOurFunctions)
+{
+    const auto log = CrashLog::getLogFile();
+    log.deleteFile();
+
+    RealProgram program;
+    ASSERT_TRUE (program.start());
+    ASSERT_TRUE (program.waitForWindowTitled ("Velmora", 1, 30000));
+
+    program.sendSignal (SIGSEGV);
+    EXPECT_NE (program.waitForExit (15000), -1);
+
+    ASSERT_TRUE (log.existsAsFile());
+    const auto text = log.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("Stack trace recorded on ")) << text;
+    EXPECT_TRUE (text.contains ("\r\nOperating system: ")) << text;
+    EXPECT_TRUE (text.contains ("\r\n\r\n")) << text;
+    EXPECT_TRUE (text.contains ("CrashLog") && text.contains ("handleCrash")) << text;
+    EXPECT_TRUE (text.contains ("SIGSEGV")) << text;
+    EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n')) << "every line ends with CR LF";
+}

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "app/SingleInstance.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <sys/stat.h>
+
+namespace
+{
+    juce::File freshFolder()
+    {
+        auto folder = velmora::test::getTestHome().getNonexistentChildFile ("instance", {}, false);
+        folder.createDirectory();
+        return folder;
+    }
+}
+
+TEST (SingleInstance, SecondStartFindsTheFirstAndHandsOverItsCommandLine)
+{
+    const auto folder = freshFolder();
+    SingleInstance first (folder);
+    ASSERT_EQ (first.acquire(), SingleInstance::Role::primary);
+
+    juce::WaitableEvent arrived;
+    juce::String received;
+    ASSERT_TRUE (first.startListening ([&] (const juce::String& commandLine)
+    {
+        received = commandLine;
+        arrived.signal();
+    }));
+
+    SingleInstance second (folder);
+    EXPECT_EQ (second.acquire(), SingleInstance::Role::secondary);
+    const juce::String path (juce::CharPointer_UTF8 ("/shows/\xc3\xbcn\xc3\xaf" "code show.VLMprj"));
+    EXPECT_TRUE (second.sendToPrimary (path));
+    ASSERT_TRUE (arrived.wait (5000));
+    EXPECT_EQ (received, path);
+}
+
+TEST (SingleInstance, SocketIsPrivateToTheUser)
+{
+    const auto folder = freshFolder();
+    SingleInstance first (folder);
+    ASSERT_EQ (first.acquire(), SingleInstance::Role::primary);
+    ASSERT_TRUE (first.startListening ([] (const juce::String&) {}));
+
+    struct stat info {};
+    ASSERT_EQ (stat (first.getSocketPath().toRawUTF8(), &info), 0);
+    EXPECT_TRUE (S_ISSOCK (info.st_mode));
+    EXPECT_EQ (info.st_mode & 0777, 0600u);
+}
+
+TEST (SingleInstance, LockIsFreedWhenTheFirstEnds)
+{
+    const auto folder = freshFolder();
+
+    {
+        SingleInstance first (folder);
+        ASSERT_EQ (first.acquire(), SingleInstance::Role::primary);
+        ASSERT_TRUE (first.startListening ([] (const juce::String&) {}));
+    }
+
+    SingleInstance next (folder);
+    EXPECT_EQ (next.acquire(), SingleInstance::Role::primary);
+    EXPECT_TRUE (next.startListening ([] (const juce::String&) {}));   // a stale socket file is replaced
+}
+
+TEST (SingleInstance, SecondStartWithNobodyListeningGivesUp)
+{
+    const auto folder = freshFolder();
+    SingleInstance first (folder);
+    ASSERT_EQ (first.acquire(), SingleInstance::Role::primary);   // holds the lock, never listens
+
+    SingleInstance second (folder);
+    ASSERT_EQ (second.acquire(), SingleInstance::Role::secondary);
+    EXPECT_FALSE (second.sendToPrimary ("x", 200));
+}
+
+TEST (SingleInstance, DeepFoldersStillGetAUsableSocket)
+{
+    auto folder = velmora::test::getTestHome();
+
+    for (int i = 0; i < 8; ++i)
+        folder = folder.getChildFile ("a-rather-long-folder-name");
+
+    SingleInstance first (folder);
+    ASSERT_EQ (first.acquire(), SingleInstance::Role::primary);
+    EXPECT_LT (first.getSocketPath().getNumBytesAsUTF8(), 108u);
+    ASSERT_TRUE (first.startListening ([] (const juce::String&) {}));
+
+    SingleInstance second (folder);
+    ASSERT_EQ (second.acquire(), SingleInstance::Role::secondary);
+    EXPECT_TRUE (second.sendToPrimary ("hello"));
+}

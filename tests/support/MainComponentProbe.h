@@ -1,0 +1,41 @@
+#pragma once
+
+#include "show/MainComponent.h"
+
+/** Reads and drives the controller's private state for tests and benchmarks. */
+class MainComponentProbe
+{
+public:
+    explicit MainComponentProbe (MainComponent& c) : mc (c) {}
+
+    juce::int32 elapsedSeconds() const { return mc.elapsedSeconds; }
+    juce::int32 countdownSeconds() const { return mc.countdownSeconds; }
+    juce::int32 totalSeconds() const { return mc.totalSeconds; }
+    int currentEventIndex() const { return mc.currentEventIndex; }
+    const EventList& events() const { return mc.events; }
+    const juce::StringArray& displayLines() const { return mc.displayLines; }
+    bool projectModified() const { return mc.projectModified; }
+    bool clockRunning() const { return mc.isTimerRunning(); }
+    const juce::String& currentProjectFile() const { return mc.currentProjectFile; }
+    const juce::String& prompterText() const { return mc.prompterText; }
+    juce::int32 prompterDuration() const { return mc.prompterDuration; }
+    juce::int32 prompterSpeed() const { return mc.prompterSpeed; }
+    const juce::String& mediaFilePatterns() const { return mc.mediaFilePatterns; }
+    const juce::String& lastMediaPath() const { return mc.lastMediaPath; }
+
+    /** Replaces the list as a loader would (under the lock), then reloads it. */
+    void setEvents (const EventList& newEvents)
+    {
+        {
+            const juce::ScopedLock sl (mc.eventsLock);
+            mc.events = newEvents;
+        }
+
+        mc.reloadList();
+    }
+
+    void setElapsedSeconds (juce::int32 seconds) { mc.elapsedSeconds = seconds; }
+    void tick() { mc.timerCallback(); }
+
+    MainComponent& mc;
+};

@@ -1,0 +1,109 @@
+#include "tests/support/RealProgram.h"
+
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace velmora::test
+{
+
+RealProgram::~RealProgram()
+{
+    if (isRunning())
+    {
+        sendSignal (SIGKILL);
+        waitForExit (5000);
+    }
+}
+
+juce::File RealProgram::getProgramFile()
+{
+    return juce::File (VELMORA_BINARY_DIR).getChildFile ("app/Velmora");
+}
+
+bool RealProgram::start (const juce::StringArray& arguments)
+{
+    const auto program = getProgramFile().getFullPathName().toStdString();
+    std::vector<std::string> texts { program };
+
+    for (auto& a : arguments)
+        texts.push_back (a.toStdString());
+
+    std::vector<char*> argv;
+
+    for (auto& t : texts)
+        argv.push_back (t.data());
+
+    argv.push_back (nullptr);
+    exited = false;
+    return posix_spawn (&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
+}
+
+int RealProgram::waitForExit (int timeoutMs)
+{
+    if (exited)
+        return exitCode;
+
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (juce::Time::getMillisecondCounter() < deadline)
+    {
+        int status = 0;
+        const auto result = waitpid (pid, &status, WNOHANG);
+
+        if (result == pid)
+        {
+            exited = true;
+            exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
+            return exitCode;
+        }
+
+        juce::Thread::sleep (20);
+    }
+
+    return -1;
+}
+
+bool RealProgram::isRunning()
+{
+    return pid > 0 && ! exited && waitForExit (0) == -1;
+}
+
+void RealProgram::sendSignal (int signalNumber)
+{
+    if (pid > 0 && ! exited)
+        kill (pid, signalNumber);
+}
+
+int RealProgram::countWindowsTitled (const juce::String& title)
+{
+    juce::ChildProcess xdotool;
+
+    if (! xdotool.start (juce::StringArray { "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (pid),
+                                             "--name", "^" + title + "$" }))
+        return 0;
+
+    const auto output = xdotool.readAllProcessOutput();
+    return juce::StringArray::fromLines (output.trim()).size() - (output.trim().isEmpty() ? 1 : 0);
+}
+
+bool RealProgram::waitForWindowTitled (const juce::String& title, int count, int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (juce::Time::getMillisecondCounter() < deadline)
+    {
+        if (countWindowsTitled (title) >= count)
+            return true;
+
+        juce::Thread::sleep (100);
+    }
+
+    return false;
+}
+
+} // namespace velmora::test

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <sys/types.h>
+
+namespace velmora::test
+{
+    /** The Velmora program of this build, started as a child process for end-to-end tests.
+        It inherits this test's environment (temporary HOME, the virtual display).
+    */
+    class RealProgram
+    {
+    public:
+        RealProgram() = default;
+
+        /** Ends the program (SIGKILL) when it still runs. */
+        ~RealProgram();
+
+        /** The built program file. */
+        static juce::File getProgramFile();
+
+        /** Starts the program with the given arguments; false when it could not be started. */
+        bool start (const juce::StringArray& arguments = {});
+
+        /** Waits until the program has exited; returns its exit code, or -1 on time-out and
+            128 + n when it was ended by signal n.
+        */
+        int waitForExit (int timeoutMs);
+
+        bool isRunning();
+
+        /** Sends a signal to the program (SIGINT for an orderly quit, SIGSEGV for a crash). */
+        void sendSignal (int signalNumber);
+
+        pid_t getPid() const { return pid; }
+
+        /** True once at least count visible windows of this program carry exactly this title
+            (asked through xdotool; other tests may show windows on the same display), waiting up
+            to timeoutMs.
+        */
+        bool waitForWindowTitled (const juce::String& title, int count, int timeoutMs);
+
+        /** The number of this program's visible windows with exactly this title. */
+        int countWindowsTitled (const juce::String& title);
+
+    private:
+        pid_t pid = -1;
+        int exitCode = -1;
+        bool exited = false;
+
+        JUCE_DECLARE_NON_COPYABLE (RealProgram)
+    };
+}

@@ -1,0 +1,105 @@
+#include "tests/support/WebSocketRecorder.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace velmora::test
+{
+
+WebSocketRecorder::WebSocketRecorder (unsigned int port)
+    : client (port)
+{
+    if (! client.isConnected())
+        return;
+
+    const auto answer = client.upgrade ("dGhlIHNhbXBsZSBub25jZQ==");
+    open = answer.rfind ("HTTP/1.1 101", 0) == 0;
+
+    if (open)
+        reader = std::thread ([this] { readLoop(); });
+}
+
+WebSocketRecorder::~WebSocketRecorder()
+{
+    stopping = true;
+    client.abort();
+
+    if (reader.joinable())
+        reader.join();
+}
+
+void WebSocketRecorder::readLoop()
+{
+    while (! stopping)
+    {
+        const auto head = client.readExactly (2, 200);
+
+        if (head.size() < 2)
+        {
+            if (client.closedByPeer)
+                return;
+
+            continue;
+        }
+
+        juce::uint64 length = (unsigned char) head[1] & 0x7f;
+
+        if (length == 126 || length == 127)
+        {
+            const auto extended = client.readExactly (length == 126 ? 2 : 8, 5000);
+            length = 0;
+
+            for (auto c : extended)
+                length = (length << 8) | (unsigned char) c;
+        }
+
+        const auto payload = client.readExactly ((size_t) length, 5000);
+        const std::lock_guard<std::mutex> guard (lock);
+        received.push_back (juce::String::fromUTF8 (payload.data(), (int) payload.size()));
+    }
+}
+
+juce::StringArray WebSocketRecorder::messages() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    juce::StringArray copy;
+
+    for (auto& m : received)
+        copy.add (m);
+
+    return copy;
+}
+
+void WebSocketRecorder::clear()
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    received.clear();
+}
+
+bool WebSocketRecorder::waitForCount (int count, int timeoutMs)
+{
+    return runUntil ([this, count] { return messages().size() >= count; }, timeoutMs);
+}
+
+bool WebSocketRecorder::waitFor (const juce::String& message, int timeoutMs)
+{
+    return runUntil ([this, &message] { return messages().contains (message); }, timeoutMs);
+}
+
+int findFreePort()
+{
+    const int fd = ::socket (AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof (address);
+    ::bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address));
+    ::getsockname (fd, reinterpret_cast<sockaddr*> (&address), &length);
+    ::close (fd);
+    return ntohs (address.sin_port);
+}
+
+} // namespace velmora::test
