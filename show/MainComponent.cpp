@@ -15,6 +15,14 @@ namespace
     // The seven-segment digits are wide: condensed, "00:00:00" fits its label whole.
     constexpr float clockFontScale = 0.6f;
 
+    // The face's digits fill its whole height, so in a label lower than the height asked for
+    // they would lose their top and bottom segments: the height stays within the label.
+    juce::Font makeClockFont (const juce::Typeface::Ptr& face, float height, const juce::Label& label)
+    {
+        return juce::Font (face).withHeight (juce::jmin (height, (float) label.getHeight()))
+                                .withHorizontalScale (clockFontScale);
+    }
+
     juce::Typeface::Ptr makeSevenSegmentTypeface()
     {
         int size = 0;
@@ -180,13 +188,11 @@ void MainComponent::buildUserInterface()
 
     if (sevenSegmentTypeface != nullptr)
     {
-        const juce::Font clockFace (sevenSegmentTypeface);
-
         if (countdownLabel != nullptr)
-            countdownLabel->setFont (clockFace.withHeight (90.0f).withHorizontalScale (clockFontScale));
+            countdownLabel->setFont (makeClockFont (sevenSegmentTypeface, 90.0f, *countdownLabel));
 
         if (runningTimeLabel != nullptr)
-            runningTimeLabel->setFont (clockFace.withHeight (50.0f).withHorizontalScale (clockFontScale));
+            runningTimeLabel->setFont (makeClockFont (sevenSegmentTypeface, 50.0f, *runningTimeLabel));
     }
 
     pluginUI->parameterCallback = [this] (const juce::String& productCode, const juce::String& parameterId, double value)

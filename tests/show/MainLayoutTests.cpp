@@ -158,8 +158,9 @@ TEST_F (MainLayout, ClockLabelsShowTheirWholeTextInTheCondensedSevenSegmentFace)
     createController();
     show();
 
+    // The face's digits are as tall as the font: the 40 pixel label takes them at 40, not 50.
     struct Case { juce::Label* label; float height; };
-    const Case cases[] = { { probe->countdownLabel(), 90.0f }, { probe->runningTimeLabel(), 50.0f } };
+    const Case cases[] = { { probe->countdownLabel(), 90.0f }, { probe->runningTimeLabel(), 40.0f } };
 
     for (auto& c : cases)
     {
@@ -172,14 +173,39 @@ TEST_F (MainLayout, ClockLabelsShowTheirWholeTextInTheCondensedSevenSegmentFace)
 
         const auto room = (float) (c.label->getWidth() - c.label->getBorderSize().getLeftAndRight());
         EXPECT_LE (font.getStringWidthFloat ("00:00:00"), room);
-        EXPECT_GT (font.getStringWidthFloat ("00:00:00"), 0.85f * room);   // condensed, not shrunk to nothing
+        EXPECT_LE (font.getHeight(), (float) c.label->getHeight());    // the digits are as tall as the font
     }
 
-    // Drawn whole: the colour of the digits appears at both ends of the countdown label.
-    auto* countdown = probe->countdownLabel();
-    const auto image = velmora::test::snapshot (*countdown);
-    EXPECT_GT (countPixels (image, { 0, 0, 50, 90 }, juce::Colour (0xFFFF1410), 30), 100);
-    EXPECT_GT (countPixels (image, { 240, 0, 60, 90 }, juce::Colour (0xFFFF1410), 30), 100);
+    // Drawn whole: the digits' colour appears at both ends of each label, and in its top and
+    // bottom rows (the horizontal segments).
+    struct Drawn { juce::Label* label; juce::uint32 colour; };
+    const Drawn drawn[] = { { probe->countdownLabel(), 0xFFFF1410 }, { probe->runningTimeLabel(), 0xFFF6E286 } };
+
+    for (auto& d : drawn)
+    {
+        SCOPED_TRACE (d.label->getComponentID());
+        const auto image = velmora::test::snapshot (*d.label);
+        const auto w = image.getWidth();
+        const auto h = image.getHeight();
+        const auto text = juce::Rectangle<int> (0, 0, (int) d.label->getFont().getStringWidthFloat ("00:00:00") + 5, h);
+        EXPECT_GT (countPixels (image, text.withWidth (w / 6), juce::Colour (d.colour), 40), 20);
+        EXPECT_GT (countPixels (image, text.withTrimmedLeft (text.getWidth() - w / 6), juce::Colour (d.colour), 40), 20);
+
+        // The six zeros' top and bottom segments: rows that are mostly digit, not two thin bars per digit.
+        const auto widestRow = [&] (int fromRow, int toRow)
+        {
+            int widest = 0;
+
+            for (int y = fromRow; y < toRow; ++y)
+                widest = juce::jmax (widest, countPixels (image, { 0, y, text.getWidth(), 1 }, juce::Colour (d.colour), 40));
+
+            return widest;
+        };
+
+        const auto digitWidth = (float) text.getWidth() / 8.0f;
+        EXPECT_GT ((float) widestRow (0, h / 4), 6.0f * 0.5f * digitWidth);
+        EXPECT_GT ((float) widestRow (h - h / 4, h), 6.0f * 0.5f * digitWidth);
+    }
 }
 
 TEST_F (MainLayout, ButtonsReachTheCommandDispatcherAndLabelsDoNot)
