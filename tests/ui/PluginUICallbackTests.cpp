@@ -233,3 +233,35 @@ TEST_F (PluginUICallbacks, PathSearchSeesOnlyThePanelOnShow)
     // The label lookup searches every panel.
     EXPECT_NE (layout.ui.findLabelById ("lbl_B"), nullptr);
 }
+
+TEST_F (PluginUICallbacks, ButtonsReportTheirToggleStateWhenClicked)
+{
+    addImage ("logo.png", makeSolid (30, 10, juce::Colour (0xFF00FF00)));
+
+    BuiltLayout layout (document (
+        "<Parameter ID=\"toggle_A\" Type=\"ToggleButton\" Label=\"A\" PosX=\"0\" PosY=\"0\" Width=\"100\" Height=\"30\"/>"
+        "<Parameter ID=\"btn_Text\" Type=\"TextButton\" Label=\"T\" PosX=\"0\" PosY=\"40\" Width=\"100\" Height=\"30\"><TextButton/></Parameter>"
+        "<Parameter ID=\"radio_1\" Type=\"RadioButton\" Label=\"1\" PosX=\"0\" PosY=\"80\" Width=\"100\" Height=\"30\"><RadioButton GroupID=\"7\"/></Parameter>"
+        "<Parameter ID=\"radio_2\" Type=\"RadioButton\" Label=\"2\" PosX=\"100\" PosY=\"80\" Width=\"100\" Height=\"30\"><RadioButton GroupID=\"7\"/></Parameter>"
+        "<Parameter ID=\"btn_Logo\" Type=\"SingleImgButton\" PosX=\"0\" PosY=\"120\" Width=\"60\" Height=\"20\"><SingleImgButton ButtonImage=\"logo.png\"/></Parameter>"
+        "<Parameter ID=\"btn_Dead\" Type=\"SingleImgButton\" PosX=\"0\" PosY=\"150\" Width=\"60\" Height=\"20\"><SingleImgButton ButtonImage=\"logo.png\" Mouse=\"false\"/></Parameter>"));
+
+    const juce::Point<float> clicks[] = { { 50, 15 }, { 50, 15 }, { 50, 55 }, { 50, 95 }, { 150, 95 }, { 30, 130 }, { 30, 160 } };
+
+    for (auto& at : clicks)
+    {
+        velmora::test::click (layout.panel(), at);
+        velmora::test::pumpFor (450);
+    }
+
+    const std::vector<Report> expected {
+        { "TEST", "toggle_A", 1.0 },
+        { "TEST", "toggle_A", 0.0 },
+        { "TEST", "btn_Text", 0.0 },    // a plain push button stays off
+        { "TEST", "radio_1", 1.0 },
+        { "TEST", "radio_1", 0.0 },     // the group turns the first one off
+        { "TEST", "radio_2", 1.0 },
+        { "TEST", "btn_Logo", 0.0 },
+    };
+    EXPECT_EQ (layout.reports, expected);
+}
