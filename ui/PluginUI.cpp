@@ -366,8 +366,7 @@ void PluginUI::buildImgKnob (juce::Component& panel, const LayoutParameter& p)
     if (! strip.isValid())
         return;
 
-    auto* knob = widgets.imageKnobs.add (std::make_unique<ImgRotaryKnob> (strip, p.child.getInteger ("Frames")));
-    place (panel, *knob, p);
+    auto* knob = addPlaced (widgets.imageKnobs, panel, p, strip, p.child.getInteger ("Frames"));
     setUpSlider (*knob, p, dragSensitivityFor (p));
     knob->setEnabled (! p.child.getBoolean ("Disabled"));
 }
@@ -379,11 +378,9 @@ void PluginUI::buildImgButton (juce::Component& panel, const LayoutParameter& p)
     if (! strip.isValid())
         return;
 
-    auto* button = widgets.imageButtons.add (std::make_unique<ImgToggleButton> (
-        strip, p.child.getInteger ("Frames"),
-        p.child.getText ("ButtonType") == "Latch",
-        p.child.getText ("Action") == "Reversed"));
-    place (panel, *button, p);
+    auto* button = addPlaced (widgets.imageButtons, panel, p, strip, p.child.getInteger ("Frames"),
+                              p.child.getText ("ButtonType") == "Latch",
+                              p.child.getText ("Action") == "Reversed");
 
     if (button->isLatching())
         button->addListener (this);
@@ -398,9 +395,7 @@ void PluginUI::buildSingleImgButton (juce::Component& panel, const LayoutParamet
     if (! picture.isValid())
         return;
 
-    auto* button = widgets.singleImageButtons.add (std::make_unique<SingleFrameImgButton> (
-        picture, (float) p.child.getDecimal ("Opacity", 1.0)));
-    place (panel, *button, p);
+    auto* button = addPlaced (widgets.singleImageButtons, panel, p, picture, (float) p.child.getDecimal ("Opacity", 1.0));
     button->onClick = [this, id = p.id] { report (id, 0.0); };
 
     if (! p.child.getBoolean ("Mouse", true))
@@ -414,8 +409,7 @@ void PluginUI::buildImgSlider (juce::Component& panel, const LayoutParameter& p)
     if (! thumb.isValid())
         return;
 
-    auto* slider = widgets.imageSliders.add (std::make_unique<ImgVerticalSlider>());
-    place (panel, *slider, p);
+    auto* slider = addPlaced (widgets.imageSliders, panel, p);
     slider->setThumbImage (thumb);
     setUpSlider (*slider, p, juce::jmin (128, juce::jmax (p.bounds.getWidth(), p.bounds.getHeight())));
 
@@ -498,8 +492,7 @@ void PluginUI::buildComboBox (juce::Component& panel, const LayoutParameter& p)
 
 void PluginUI::buildToggleButton (juce::Component& panel, const LayoutParameter& p)
 {
-    auto* button = widgets.toggleButtons.add (std::make_unique<juce::ToggleButton> (p.label));
-    place (panel, *button, p);
+    auto* button = addPlaced (widgets.toggleButtons, panel, p, p.label);
     button->addListener (this);
     button->setToggleState (p.defaultValue > 0.0, juce::dontSendNotification);
 }
@@ -542,8 +535,7 @@ void PluginUI::buildRadioButton (juce::Component& panel, const LayoutParameter& 
 
 void PluginUI::buildTextButton (juce::Component& panel, const LayoutParameter& p)
 {
-    auto* button = widgets.textButtons.add (std::make_unique<juce::TextButton> (p.label));
-    place (panel, *button, p);
+    auto* button = addPlaced (widgets.textButtons, panel, p, p.label);
     button->addListener (this);
     button->setColour (juce::TextButton::buttonColourId, p.child.getColour ("Color"));
     addShadow (*button, p);
@@ -598,10 +590,8 @@ void PluginUI::buildPadXY (juce::Component& panel, const LayoutParameter& p)
     if (! handle.isValid())
         return;
 
-    auto* pad = widgets.pads.add (std::make_unique<OrvPadXY> (image (p.child.getText ("BackgroundImage")), handle,
-                                                             p.child.getInteger ("MarginX"),
-                                                             p.child.getInteger ("MarginY")));
-    place (panel, *pad, p);
+    auto* pad = addPlaced (widgets.pads, panel, p, image (p.child.getText ("BackgroundImage")), handle,
+                           p.child.getInteger ("MarginX"), p.child.getInteger ("MarginY"));
     pad->onValueChanged = [this, idX = p.child.getText ("ParameterID_X"), idY = p.child.getText ("ParameterID_Y")] (float x, float y)
     {
         report (idX, x);
@@ -617,9 +607,8 @@ void PluginUI::buildNeedleVuMeter (juce::Component& panel, const LayoutParameter
     if (! needle.isValid())
         return;
 
-    auto* meter = widgets.needleMeters.add (std::make_unique<NeedleVuMeter> (
-        image (p.child.getText ("BackgroundImage")), needle, p.child.getInteger ("Frames")));
-    place (panel, *meter, p);
+    auto* meter = addPlaced (widgets.needleMeters, panel, p, image (p.child.getText ("BackgroundImage")), needle,
+                             p.child.getInteger ("Frames"));
     meter->setLevel (0.0f);
 }
 
@@ -630,8 +619,7 @@ void PluginUI::buildImgSlideSelector (juce::Component& panel, const LayoutParame
     if (! strip.isValid())
         return;
 
-    auto* selector = widgets.slideSelectors.add (std::make_unique<OrvImageSlideSelector> (strip, p.child.getInteger ("Frames")));
-    place (panel, *selector, p);
+    auto* selector = addPlaced (widgets.slideSelectors, panel, p, strip, p.child.getInteger ("Frames"));
 
     selector->onIndexChanged = [this, id = p.id, selector] (int)
     {
@@ -668,8 +656,7 @@ void PluginUI::buildImgAnimation (juce::Component& panel, const LayoutParameter&
     if (! strip.isValid())
         return;
 
-    auto* animation = widgets.animations.add (std::make_unique<ImgAnimation> (strip, p.child.getInteger ("Frames")));
-    place (panel, *animation, p);
+    auto* animation = addPlaced (widgets.animations, panel, p, strip, p.child.getInteger ("Frames"));
     animation->setValue (0.0f);
 }
 

@@ -162,6 +162,15 @@ private:
     void buildPanel (const LayoutPanel& panel);
     void buildParameter (juce::Component& panel, const LayoutParameter& p);
     void place (juce::Component& panel, juce::Component& widget, const LayoutParameter& p);
+
+    /** Creates a widget, appends it to its list and places it. */
+    template <typename Widget, typename... Args>
+    Widget* addPlaced (juce::OwnedArray<Widget>& list, juce::Component& panel, const LayoutParameter& p, Args&&... args)
+    {
+        auto* widget = list.add (std::make_unique<Widget> (std::forward<Args> (args)...));
+        place (panel, *widget, p);
+        return widget;
+    }
     void setUpSlider (juce::Slider& slider, const LayoutParameter& p, int dragSensitivity);
     void addShadow (juce::Component& widget, const LayoutParameter& p);
     void attachLabel (juce::Component& panel, juce::Component& widget, const LayoutParameter& p, bool onLeft);
