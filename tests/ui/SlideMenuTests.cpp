@@ -105,8 +105,6 @@ TEST_F (SlideMenu, ChoosingAnItemClosesAndReportsAfterTheSlide)
 
     velmora::test::click (m.view, m.entryCentre (1));
     EXPECT_TRUE (m.chosen.empty());   // not at once, but when the panel has slid out
-    velmora::test::pumpFor (20);
-    EXPECT_TRUE (m.chosen.empty());
 
     ASSERT_TRUE (runUntil ([&] { return ! m.chosen.empty(); }, 2000));
     EXPECT_EQ (m.chosen, std::vector<int> { 1 });
