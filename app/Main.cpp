@@ -25,7 +25,7 @@ int main (int argc, char* argv[])
     }
 
     // A display without a window manager (a bare Xvfb) still gets working windows.
-    const WindowManagerAtoms windowManagerAtoms;
+    WindowManagerAtoms::create();
 
     VelmoraApplication::setInstanceGuard (&guard);
     juce::JUCEApplicationBase::createInstance = &createVelmora;

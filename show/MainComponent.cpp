@@ -2,8 +2,10 @@
 
 #include "resources/EmbeddedResources.h"
 #include "show/CrashLog.h"
+#include "show/OrvVideoWindow.h"
 #include "show/SettingsKeys.h"
 #include "show/SettingsStore.h"
+#include "show/TimeLineX.h"
 #include "show/TimeText.h"
 #include "ui/layout/LayoutResources.h"
 
@@ -67,6 +69,11 @@ MainComponent::MainComponent()
     dialogWindow->setTransform (juce::AffineTransform::scale (1.5f));
     pluginUI->addChildComponent (*dialogWindow);
 
+    videoWindow = std::make_unique<OrvVideoWindow> ("Velmora - Video Output", juce::Colour (0xFF000000),
+                                                    getSetting (SettingsKeys::videoWindow, {}));
+    videoWindow->addActionListener (this);
+    applyVideoWindowBackground();
+
     if (getSetting (SettingsKeys::enableWebserver, "1") == "1")
         startWebServer();
 
@@ -92,6 +99,8 @@ MainComponent::~MainComponent()
         stopTimer();
 
     stopWebServer();
+
+    setSetting (SettingsKeys::videoWindow, videoWindow->getWindowStateText());
 
     if (settings != nullptr)
         settings->saveIfNeeded();
@@ -207,6 +216,8 @@ void MainComponent::buildUserInterface()
 
     if (mainMenu != nullptr)
         mainMenu->onItemChosen = [this] (int itemId) { mainMenuItemSelected (itemId); };
+
+    createTimeLine();
 }
 
 //==============================================================================

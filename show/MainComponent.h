@@ -19,6 +19,8 @@
     work to plain classes; everything here runs on the message thread unless a function says
     otherwise.
 */
+class TimeLineX;
+
 class MainComponent : public juce::AudioAppComponent,
                       public juce::MidiInputCallback,
                       public juce::Timer,
@@ -30,6 +32,9 @@ class MainComponent : public juce::AudioAppComponent,
                       public juce::FileDragAndDropTarget
 {
 public:
+    /** The video output window (defined in show/OrvVideoWindow.h). */
+    class OrvVideoWindow;
+
     /** The start-up sequence: crash handler, settings store, stored settings, layout, windows,
         web remote, audio, the project named on the command line, and finally "btn_Stop".
     */
@@ -189,6 +194,9 @@ private:
     void resetEventTableRows();
     void rebuildTimeLine();
 
+    /** Start-up: the time line on the main tab, showing time code, 120 s at 120 beats a minute. */
+    void createTimeLine();
+
     /** Puts the time line's cursor at the clock (not as a user placement). */
     void moveTimeLineCursor();
 
@@ -261,6 +269,7 @@ private:
     juce::Label* runningTimeLabel = nullptr;
     std::unique_ptr<juce::HyperlinkButton> webRemoteLink;
     juce::Component* mainTab = nullptr;
+    std::unique_ptr<TimeLineX> timeLine;
     juce::Typeface::Ptr sevenSegmentTypeface;
 
     juce::AudioFormatManager audioFormatManager;
@@ -273,6 +282,7 @@ private:
     juce::ComboBox* midiOutputMtcCombo = nullptr;
     juce::ComboBox* mtcTimerViewCombo = nullptr;
     juce::ComboBox* videoBackgroundCombo = nullptr;
+    std::unique_ptr<OrvVideoWindow> videoWindow;
 
     std::unique_ptr<juce::FileChooser> fileChooser;
     bool useNativeFileChooser = true;

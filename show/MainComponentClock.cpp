@@ -8,7 +8,7 @@
 
 void MainComponent::timerCallback()
 {
-    const auto now = ShowClock::now();
+    const auto now = showClock.now();
     const auto due = showClock.takeDueSeconds (now);
 
     // Re-armed against the schedule, so a late message never shifts the following ticks.
@@ -23,7 +23,7 @@ void MainComponent::timerCallback()
 
 void MainComponent::startShowClock()
 {
-    showClock.start (ShowClock::now());
+    showClock.start (showClock.now());
     startTimer (1000);
 }
 

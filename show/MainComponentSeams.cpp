@@ -2,16 +2,7 @@
 
 // Operations whose behaviour arrives with later work. Each does nothing visible until then.
 
-void MainComponent::prepareToPlay (int, double) {}
-void MainComponent::releaseResources() {}
-
-void MainComponent::getNextAudioBlock (const juce::AudioSourceChannelInfo& bufferToFill)
-{
-    bufferToFill.clearActiveBufferRegion();
-}
-
 void MainComponent::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) {}
-void MainComponent::changeListenerCallback (juce::ChangeBroadcaster*) {}
 
 
 
@@ -30,12 +21,9 @@ void MainComponent::exportCsv (const juce::File&) {}
 bool MainComponent::importCsv (const juce::File&) { return false; }
 void MainComponent::importCsvDialog() {}
 
-bool MainComponent::mediaFileExists (const juce::String&) { return false; }
-void MainComponent::loadEventMedia (int) {}
-void MainComponent::setAudioTransportState (int) {}
-void MainComponent::unloadAudioFile() {}
+// Shows videoWindow->getVideoInfo() in the dialog window (kind 1, "Video information") for a
+// video event, or "Video file not loaded" when another file is open; the dialog is not here yet.
 void MainComponent::showVideoInfo (int) {}
-void MainComponent::applyVideoWindowBackground() {}
 
 void MainComponent::sendMmcCommand (int) {}
 void MainComponent::sendMtcFullFrame() {}
@@ -49,8 +37,6 @@ void MainComponent::showAbout() {}
 void MainComponent::selectEventRow (int) {}
 juce::SparseSet<int> MainComponent::getSelectedEventRows() const { return {}; }
 void MainComponent::resetEventTableRows() {}
-void MainComponent::rebuildTimeLine() {}
-void MainComponent::moveTimeLineCursor() {}
 void MainComponent::setTransportButtonStates (bool, bool, bool) {}
 
 // Project, CSV, cloud, update check and the maker's web site.
@@ -67,8 +53,3 @@ void MainComponent::startUpdateCheck() {}
 void MainComponent::openRecentFileItem (int) {}
 void MainComponent::confirmDiscardThen (const juce::String&, std::function<void()>) {}
 void MainComponent::showImportError() {}
-
-// The video output window.
-void MainComponent::pauseVideoIfPlaying() {}
-void MainComponent::closeVideoMedia() {}
-void MainComponent::setVideoPosition (double) {}

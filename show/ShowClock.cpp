@@ -22,7 +22,12 @@ int ShowClock::msUntilNextTick (double nowMs) const
     return std::max (1, (int) std::ceil (nextDue - nowMs));
 }
 
-double ShowClock::now()
+double ShowClock::now() const
 {
-    return juce::Time::getMillisecondCounterHiRes();
+    return timeSource != nullptr ? timeSource() : juce::Time::getMillisecondCounterHiRes();
+}
+
+void ShowClock::setTimeSource (std::function<double()> source)
+{
+    timeSource = std::move (source);
 }

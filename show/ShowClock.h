@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 /** The schedule of the one-second show clock.
 
     Ticks are due at whole seconds after the start, measured on a monotonic clock, so the show
@@ -23,10 +25,14 @@ public:
     /** Milliseconds until the next tick is due (at least 1). */
     int msUntilNextTick (double nowMs) const;
 
-    /** The monotonic time source used by the controller. */
-    static double now();
+    /** The monotonic time in milliseconds, from the time source. */
+    double now() const;
+
+    /** Replaces the monotonic clock (tests drive the schedule with a clock of their own). */
+    void setTimeSource (std::function<double()> source);
 
 private:
+    std::function<double()> timeSource;
     double startMs = 0.0;
     juce::int64 ticksTaken = 0;
 

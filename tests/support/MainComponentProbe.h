@@ -1,6 +1,7 @@
 #pragma once
 
 #include "show/MainComponent.h"
+#include "show/OrvVideoWindow.h"
 
 /** Reads and drives the controller's private state for tests and benchmarks. */
 class MainComponentProbe
@@ -22,6 +23,14 @@ public:
     juce::int32 prompterSpeed() const { return mc.prompterSpeed; }
     const juce::String& mediaFilePatterns() const { return mc.mediaFilePatterns; }
     const juce::String& lastMediaPath() const { return mc.lastMediaPath; }
+    const juce::String& currentAudioPath() const { return mc.currentAudioPath; }
+    int mediaEventIndex() const { return mc.mediaEventIndex; }
+    juce::AudioTransportSource& transport() { return mc.transportSource; }
+    MainComponent::OrvVideoWindow& videoWindow() { return *mc.videoWindow; }
+
+    // The video window's parts (the probe is a friend of the window too).
+    static VideoPlayerComponent& videoComponentOf (MainComponent::OrvVideoWindow& window) { return *window.videoComponent; }
+    static juce::ImageComponent& imageComponentOf (MainComponent::OrvVideoWindow& window) { return *window.imageComponent; }
 
     PluginUI* pluginUI() const { return mc.pluginUI.get(); }
     OrvSlideMenu* mainMenu() const { return mc.mainMenu; }
@@ -44,7 +53,21 @@ public:
     }
 
     void setElapsedSeconds (juce::int32 seconds) { mc.elapsedSeconds = seconds; }
-    void tick() { mc.timerCallback(); }
+
+    /** Puts the show clock on a time of the test's own, starting at 0 ms. */
+    void useTestClock()
+    {
+        mc.showClock.setTimeSource ([this] { return testTimeMs; });
+    }
+
+    /** Moves the test's time on and delivers one timer message, as a late or early tick would. */
+    void advanceAndTick (double milliseconds)
+    {
+        testTimeMs += milliseconds;
+        mc.timerCallback();
+    }
+
+    double testTimeMs = 0.0;
 
     MainComponent& mc;
 };

@@ -2,6 +2,8 @@
 
 #include "tests/support/TestEnvironment.h"
 
+#include "tests/support/PrivateDisplay.h"
+
 #include <cstdlib>
 #include <dlfcn.h>
 
@@ -89,6 +91,12 @@ juce::File saveSnapshot (juce::Component& component, const juce::String& name)
 }
 
 } // namespace velmora::test
+
+GuiTest::GuiTest()
+{
+    // Before the derived fixture's members exist: building a component may open the display.
+    velmora::test::usePrivateDisplay();
+}
 
 void GuiTest::SetUp()
 {

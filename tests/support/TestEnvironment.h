@@ -33,9 +33,14 @@ namespace velmora::test
     juce::Image snapshot (juce::Component& component);
 }
 
-/** Base of tests that drive real windows and widgets: fails (never skips) without a display. */
+/** Base of tests that drive real windows and widgets: fails (never skips) without a display.
+    Each test process gets an X server of its own (when Xvfb is installed), chosen before the
+    fixture's own members are built, so that keyboard focus and the pointer are not shared with
+    tests running in parallel.
+*/
 class GuiTest : public ::testing::Test
 {
 protected:
+    GuiTest();
     void SetUp() override;
 };

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "tests/support/WindowManagerAtoms.h"
 #include "ui/platform/WindowManagerAtoms.h"
 
 #include <cstdlib>
@@ -18,17 +19,22 @@ static void isolateHome()
 
     setenv ("NO_PROXY", "127.0.0.1,localhost", 1);
     setenv ("no_proxy", "127.0.0.1,localhost", 1);
+
+    // GStreamer keeps its plug-in list under HOME; one list for the whole build spares every
+    // test process a scan of several seconds.
+    setenv ("GST_REGISTRY", VELMORA_BINARY_DIR "/gstreamer-registry.bin", 0);
 }
 
 int main (int argc, char** argv)
 {
     isolateHome();
+
+    velmora::test::internWindowManagerAtoms();
     ::testing::InitGoogleTest (&argc, argv);
 
-    // The virtual display has no window manager; windows need its atoms all the same. Tests run
-    // side by side on it, so an X error about another test's window must not end this one.
-    WindowManagerAtoms windowManagerAtoms;
-    windowManagerAtoms.tolerateProtocolErrors();
+    // Tests run side by side on one display: an X error about another test's window (gone while
+    // the framework looked at it) must not end this one.
+    WindowManagerAtoms::tolerateProtocolErrors();
 
     int result = 0;
     {

@@ -4,34 +4,21 @@
 
     The framework asks the server for the window-manager atoms (WM_PROTOCOLS, _NET_WM_STATE,
     ...) only if they already exist, and then uses them unchecked; a bare server has none of
-    them, the first window then fails with BadAtom and Xlib ends the process. Creating the
-    atoms on a connection of our own, kept open for the whole run (an X server may forget its
-    atoms when its last client leaves), avoids that. With no X display, nothing happens.
-
-    Create one before the framework opens its display, on the main thread; keep it alive until
-    the framework has shut down.
+    them, the first window then fails with BadAtom and Xlib ends the process.
 */
-class WindowManagerAtoms
+namespace WindowManagerAtoms
 {
-public:
-    WindowManagerAtoms();
-    ~WindowManagerAtoms();
-
-    /** True when a display was reached and the atoms exist on it. */
-    bool isReady() const noexcept { return display != nullptr; }
+    /** Creates the atoms on the display named by DISPLAY, through a connection of our own that
+        stays open until the process ends (an X server may forget its atoms when its last client
+        leaves). Call on the main thread before the framework opens that display. Returns false,
+        doing nothing, when there is no display to reach.
+    */
+    bool create();
 
     /** Makes X protocol errors harmless for the rest of the process. The framework installs
         such a handler itself only in a standalone application; anywhere else (a test program)
         Xlib's default handler ends the process on the first error, for instance when a window
-        of another program vanishes while the framework looks at it. Main thread, before or
-        after the framework opens its display.
+        of another program vanishes while the framework looks at it. Main thread.
     */
     void tolerateProtocolErrors();
-
-private:
-    void* library = nullptr;
-    void* display = nullptr;
-
-    WindowManagerAtoms (const WindowManagerAtoms&) = delete;
-    WindowManagerAtoms& operator= (const WindowManagerAtoms&) = delete;
-};
+}

@@ -1,0 +1,188 @@
+#include "show/MainComponent.h"
+
+#include "show/OrvVideoWindow.h"
+#include "show/SettingsKeys.h"
+#include "show/SettingsStore.h"
+#include "show/media/MediaRules.h"
+
+// Media playback: each event's audio through the transport, its video or picture in the video
+// output window.
+
+bool MainComponent::mediaFileExists (const juce::String& path)
+{
+    return MediaRules::isRegularFile (path);
+}
+
+void MainComponent::loadEventMedia (int index)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (! juce::isPositiveAndBelow (index, (int) events.size()))
+        return;
+
+    const auto path = events[(size_t) index].MediaFile;
+    const auto prompter = events[(size_t) index].Prompter;
+    const auto duration = events[(size_t) index].DurationSeconds;
+
+    // A file that is missing or that no reader can read counts as missing: whatever played
+    // before stops, so the previous event's media never runs on for this one.
+    bool loaded = mediaFileExists (path);
+    int loadedIndex = index;
+
+    if (loaded)
+    {
+        switch (getMediaKind (path))
+        {
+            case mediaKindVideo:
+                setAudioTransportState (0);
+                unloadAudioFile();
+                videoWindow->playVideoFile (path);
+                videoWindow->showWindowIfHidden();
+                break;
+
+            case mediaKindImage:
+                setAudioTransportState (0);
+                unloadAudioFile();
+                videoWindow->showImage (path);
+                videoWindow->showWindowIfHidden();
+                break;
+
+            case mediaKindAudio:
+                videoWindow->closeMedia();
+
+                if (path != currentAudioPath)
+                {
+                    if (auto* reader = audioFormatManager.createReaderFor (juce::File (path)))
+                    {
+                        const auto fileRate = reader->sampleRate;
+                        auto source = std::make_unique<juce::AudioFormatReaderSource> (reader, true);
+
+                        // The transport lets go of the old source (under its own lock) before
+                        // the old source is deleted.
+                        transportSource.setSource (source.get(), 0, nullptr, fileRate);
+                        transportSource.setPosition (0.0);
+                        readerSource = std::move (source);
+                        currentAudioPath = path;
+                    }
+                    else
+                    {
+                        loaded = false;
+                        break;
+                    }
+                }
+
+                setAudioTransportState (1);
+                break;
+
+            default:
+                videoWindow->closeMedia();
+                setAudioTransportState (0);
+                loadedIndex = -1;
+                break;
+        }
+    }
+
+    if (loaded)
+    {
+        mediaEventIndex = loadedIndex;
+
+        if (! hasKeyboardFocus (true))
+            grabKeyboardFocus();
+    }
+    else
+    {
+        videoWindow->closeMedia();
+        setAudioTransportState (0);
+        mediaEventIndex = -1;
+    }
+
+    if (prompter.isNotEmpty())
+    {
+        prompterText = prompter;
+        prompterDuration = duration;
+    }
+    else
+    {
+        prompterText.clear();
+    }
+}
+
+void MainComponent::setAudioTransportState (int state)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    const auto action = MediaRules::decideTransportAction (state, currentAudioPath.isNotEmpty(),
+                                                           transportSource.isPlaying());
+    if (action.stop)
+        transportSource.stop();
+
+    if (action.unload)
+        unloadAudioFile();
+
+    if (action.start)
+        transportSource.start();
+}
+
+void MainComponent::unloadAudioFile()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (currentAudioPath.isEmpty())
+        return;
+
+    currentAudioPath.clear();
+
+    // The source stays with the transport (stopped) until the next audio file replaces it.
+    if (readerSource != nullptr)
+        readerSource->releaseResources();
+}
+
+void MainComponent::pauseVideoIfPlaying()
+{
+    if (videoWindow != nullptr && videoWindow->isVideoPlaying())
+        videoWindow->pauseVideo();
+}
+
+void MainComponent::closeVideoMedia()
+{
+    if (videoWindow != nullptr)
+        videoWindow->closeMedia();
+}
+
+void MainComponent::setVideoPosition (double seconds)
+{
+    if (videoWindow != nullptr)
+        videoWindow->setVideoPlayPosition (seconds);
+}
+
+void MainComponent::applyVideoWindowBackground()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (videoWindow == nullptr)
+        return;
+
+    const auto setting = SettingsStore::toWholeNumber (getSetting (SettingsKeys::videoWindowBackground, "1"));
+
+    if (auto colour = MediaRules::backgroundForSetting (setting))
+        videoWindow->setBackgroundColour (*colour);
+}
+
+//==============================================================================
+// Audio device thread. The transport guards its source with its own lock and is silent while
+// it has none or is stopped, so the block goes to it whether or not a file was ever loaded:
+// the message thread may be swapping readerSource at this very moment.
+
+void MainComponent::prepareToPlay (int samplesPerBlockExpected, double sampleRate)
+{
+    transportSource.prepareToPlay (samplesPerBlockExpected, sampleRate);
+}
+
+void MainComponent::releaseResources()
+{
+}
+
+void MainComponent::getNextAudioBlock (const juce::AudioSourceChannelInfo& bufferToFill)
+{
+    transportSource.getNextAudioBlock (bufferToFill);
+}

@@ -1,0 +1,388 @@
+#include <gtest/gtest.h>
+
+#include "show/SettingsKeys.h"
+#include "show/SettingsStore.h"
+#include "tests/show/MediaFixtures.h"
+#include "tests/support/ControllerFixture.h"
+
+using velmora::test::runUntil;
+
+namespace
+{
+    constexpr int blockSize = 512;
+    constexpr double sampleRate = 44100.0;
+    const juce::Colour pictureBlue (0xFF2040E0);
+
+    TimelineEvent makeEvent (const juce::String& mediaFile, const juce::String& prompter = {}, int duration = 10)
+    {
+        TimelineEvent event;
+        event.DurationSeconds = duration;
+        event.MediaFile = mediaFile;
+        event.Prompter = prompter;
+        return event;
+    }
+
+    /** The controller after its whole start-up, with audio pulled block by block by the test
+        (there is no sound card here): as the audio device thread would.
+    */
+    class ControllerMediaTest : public ControllerTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ControllerTest::SetUp();
+            folder = MediaFixtures::makeFolder();
+            toneA = MediaFixtures::makeToneWav (folder, "a.wav", 0.5f).getFullPathName();
+            toneB = MediaFixtures::makeToneWav (folder, "b.wav", 0.25f).getFullPathName();
+            startController();
+        }
+
+        void startController (std::map<juce::String, juce::String> settings = {})
+        {
+            createController (std::move (settings));
+
+            // Nothing else pulls: the test is the audio device.
+            controller->shutdownAudio();
+            controller->prepareToPlay (blockSize, sampleRate);
+        }
+
+        /** Pulls one block and returns its peak level. */
+        float pull()
+        {
+            juce::AudioBuffer<float> buffer (2, blockSize);
+
+            for (int c = 0; c < 2; ++c)
+                juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 1.0f, blockSize);   // must be overwritten
+
+            juce::AudioSourceChannelInfo info (buffer);
+            controller->getNextAudioBlock (info);
+            return MediaFixtures::peakOf (buffer);
+        }
+
+        /** After a stop the transport plays one last block that fades out (no click); the
+            block after that is the first one the stop silences. Returns its peak.
+        */
+        float pullPastFadeOut()
+        {
+            pull();
+            return pull();
+        }
+
+        void pullBlocks (int count)
+        {
+            for (int i = 0; i < count; ++i)
+                pull();
+        }
+
+        double position()    { return probe->transport().getCurrentPosition(); }
+        double blocks (int n) { return n * blockSize / sampleRate; }
+
+        juce::File folder;
+        juce::String toneA, toneB;
+    };
+}
+
+TEST_F (ControllerMediaTest, NothingLoadedIsSilence)
+{
+    EXPECT_EQ (pull(), 0.0f);
+    EXPECT_TRUE (probe->currentAudioPath().isEmpty());
+    EXPECT_EQ (probe->mediaEventIndex(), -1);
+    EXPECT_FALSE (probe->videoWindow().isVisible());
+}
+
+TEST_F (ControllerMediaTest, AnAudioEventPlaysOnAcrossClockTicks)
+{
+    probe->setEvents ({ makeEvent (toneA) });
+
+    controller->loadEventMedia (0);
+    EXPECT_EQ (probe->currentAudioPath(), toneA);
+    EXPECT_EQ (probe->mediaEventIndex(), 0);
+    EXPECT_NEAR (pull(), 0.5f, 0.02f);
+
+    pullBlocks (9);
+    const auto beforeTick = position();
+    EXPECT_NEAR (beforeTick, blocks (10), 0.001);
+
+    // The next tick loads the same event again: nothing restarts or reloads.
+    controller->loadEventMedia (0);
+    EXPECT_EQ (position(), beforeTick);
+    EXPECT_NEAR (pull(), 0.5f, 0.02f);
+    EXPECT_NEAR (position(), blocks (11), 0.001);
+}
+
+TEST_F (ControllerMediaTest, PauseHoldsAndTheNextLoadResumesThere)
+{
+    probe->setEvents ({ makeEvent (toneA) });
+    controller->loadEventMedia (0);
+    pullBlocks (5);
+
+    controller->setAudioTransportState (2);
+    EXPECT_EQ (pullPastFadeOut(), 0.0f);
+    const auto pausedAt = position();
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (pull(), 0.0f);
+
+    EXPECT_EQ (position(), pausedAt);
+    EXPECT_EQ (probe->currentAudioPath(), toneA);
+
+    controller->loadEventMedia (0);
+    EXPECT_NEAR (pull(), 0.5f, 0.02f);
+    EXPECT_NEAR (position(), pausedAt + blocks (1), 0.001);
+}
+
+TEST_F (ControllerMediaTest, StopUnloadsSoPlayStartsFromTheBeginning)
+{
+    for (bool pausedFirst : { false, true })
+    {
+        SCOPED_TRACE (pausedFirst ? "paused, then stopped" : "stopped while playing");
+        probe->setEvents ({ makeEvent (toneA) });
+        controller->loadEventMedia (0);
+        pullBlocks (20);
+
+        if (pausedFirst)
+        {
+            controller->setAudioTransportState (2);
+            EXPECT_EQ (pullPastFadeOut(), 0.0f);
+            EXPECT_EQ (probe->currentAudioPath(), toneA);
+        }
+
+        controller->setAudioTransportState (0);
+        EXPECT_TRUE (probe->currentAudioPath().isEmpty());
+        EXPECT_EQ (pullPastFadeOut(), 0.0f);
+
+        // Play and Pause do nothing with no file loaded.
+        controller->setAudioTransportState (1);
+        EXPECT_EQ (pull(), 0.0f);
+
+        controller->loadEventMedia (0);
+        EXPECT_EQ (position(), 0.0);
+        EXPECT_NEAR (pull(), 0.5f, 0.02f);
+        EXPECT_NEAR (position(), blocks (1), 0.001);
+
+        controller->setAudioTransportState (0);
+    }
+}
+
+TEST_F (ControllerMediaTest, MediaThatCannotPlayStopsThePreviousEventsAudio)
+{
+    const juce::String cases[] = {
+        MediaFixtures::makeJunk (folder, "corrupt.wav").getFullPathName(),
+        MediaFixtures::makeJunk (folder, "music.wma").getFullPathName(),
+        MediaFixtures::makeFifo (folder, "pipe.wav").getFullPathName(),
+        folder.getChildFile ("missing.wav").getFullPathName(),
+        folder.getChildFile ("folder.wav").getFullPathName(),
+        "a.wav",
+        "",
+    };
+
+    folder.getChildFile ("folder.wav").createDirectory();
+
+    for (auto& badPath : cases)
+    {
+        SCOPED_TRACE (badPath);
+        probe->setEvents ({ makeEvent (toneA), makeEvent (badPath, "cue two") });
+
+        controller->loadEventMedia (0);
+        EXPECT_NEAR (pull(), 0.5f, 0.02f);
+
+        controller->loadEventMedia (1);
+        EXPECT_EQ (pullPastFadeOut(), 0.0f);
+        EXPECT_EQ (pull(), 0.0f);
+        EXPECT_TRUE (probe->currentAudioPath().isEmpty());
+        EXPECT_EQ (probe->mediaEventIndex(), -1);
+        EXPECT_EQ (probe->prompterText(), "cue two");
+
+        // Back on the first event its audio starts afresh.
+        controller->loadEventMedia (0);
+        EXPECT_EQ (position(), 0.0);
+        EXPECT_NEAR (pull(), 0.5f, 0.02f);
+        controller->setAudioTransportState (0);
+    }
+}
+
+TEST_F (ControllerMediaTest, TheNextAudioEventReplacesTheFile)
+{
+    probe->setEvents ({ makeEvent (toneA), makeEvent (toneB) });
+
+    controller->loadEventMedia (0);
+    pullBlocks (10);
+    controller->loadEventMedia (1);
+
+    EXPECT_EQ (probe->currentAudioPath(), toneB);
+    EXPECT_EQ (probe->mediaEventIndex(), 1);
+    EXPECT_EQ (position(), 0.0);
+    EXPECT_NEAR (pull(), 0.25f, 0.02f);
+}
+
+TEST_F (ControllerMediaTest, AVideoEventStopsTheAudioAndPlaysInTheVideoWindow)
+{
+    auto avi = MediaFixtures::makeAvi (folder, "clip.avi", juce::Colour (0xFFE01010), 320, 240, 150);
+    ASSERT_TRUE (avi.existsAsFile());
+    probe->setEvents ({ makeEvent (toneA), makeEvent (avi.getFullPathName()) });
+
+    controller->loadEventMedia (0);
+    EXPECT_NEAR (pull(), 0.5f, 0.02f);
+
+    controller->loadEventMedia (1);
+    EXPECT_EQ (pullPastFadeOut(), 0.0f);
+    EXPECT_TRUE (probe->currentAudioPath().isEmpty());
+    EXPECT_EQ (probe->mediaEventIndex(), 1);
+    EXPECT_TRUE (probe->videoWindow().isShowing());
+    EXPECT_TRUE (probe->videoWindow().isVideoPlaying());
+
+    // Each tick keeps it playing; back on the audio event the video closes.
+    controller->loadEventMedia (1);
+    EXPECT_TRUE (probe->videoWindow().isVideoPlaying());
+
+    controller->loadEventMedia (0);
+    EXPECT_FALSE (probe->videoWindow().isVideoOpen());
+    EXPECT_NEAR (pull(), 0.5f, 0.02f);
+}
+
+TEST_F (ControllerMediaTest, APictureEventShowsThePicture)
+{
+    auto png = MediaFixtures::makePng (folder, "slide.png", 640, 360, pictureBlue);
+    probe->setEvents ({ makeEvent (png.getFullPathName()) });
+
+    controller->loadEventMedia (0);
+
+    auto& window = probe->videoWindow();
+    EXPECT_TRUE (window.isShowing());
+    EXPECT_EQ (probe->mediaEventIndex(), 0);
+
+    auto* content = window.getContentComponent();
+    auto centre = content->getBoundsInParent().getCentre();
+    EXPECT_TRUE (MediaFixtures::isNear (velmora::test::snapshot (window).getPixelAt (centre.x, centre.y), pictureBlue, 2))
+        << velmora::test::saveSnapshot (window, "picture-event").getFullPathName();
+}
+
+TEST_F (ControllerMediaTest, OtherFilesCloseTheMediaButTheirPrompterCounts)
+{
+    auto notes = MediaFixtures::makeJunk (folder, "notes.txt");
+    probe->setEvents ({ makeEvent (toneA), makeEvent (notes.getFullPathName(), "Read this", 42) });
+
+    controller->loadEventMedia (0);
+    EXPECT_NEAR (pull(), 0.5f, 0.02f);
+    controller->loadEventMedia (1);
+
+    EXPECT_EQ (pullPastFadeOut(), 0.0f);
+    EXPECT_TRUE (probe->currentAudioPath().isEmpty());
+    EXPECT_EQ (probe->mediaEventIndex(), -1);
+    EXPECT_EQ (probe->prompterText(), "Read this");
+    EXPECT_EQ (probe->prompterDuration(), 42);
+}
+
+TEST_F (ControllerMediaTest, PrompterFollowsTheLastLoadedEvent)
+{
+    probe->setEvents ({ makeEvent ({}, "One", 5), makeEvent ("/nonexistent/x.wav", {}, 7), makeEvent (toneA, "Three", 9) });
+
+    struct Step { int index; const char* text; int duration; };
+    const Step steps[] = { { 0, "One", 5 }, { 1, "", 5 }, { 2, "Three", 9 }, { 1, "", 9 } };
+
+    for (auto& step : steps)
+    {
+        SCOPED_TRACE (step.index);
+        controller->loadEventMedia (step.index);
+        EXPECT_EQ (probe->prompterText(), step.text);
+        EXPECT_EQ (probe->prompterDuration(), step.duration);
+    }
+}
+
+TEST_F (ControllerMediaTest, VideoWindowBackgroundFollowsTheSetting)
+{
+    const std::pair<const char*, juce::uint32> cases[] = {
+        { "2", 0xFFFFFFFF }, { "3", 0xFF00FF00 }, { "4", 0xFF0000FF }, { "1", 0xFF000000 },
+        { "4", 0xFF0000FF }, { "7", 0xFF0000FF }, { "abc", 0xFF0000FF }, { "", 0xFF000000 },
+    };
+
+    for (auto& [value, argb] : cases)
+    {
+        SCOPED_TRACE (value);
+        controller->setSetting (SettingsKeys::videoWindowBackground, value);
+        controller->applyVideoWindowBackground();
+        EXPECT_EQ (probe->videoWindow().getBackgroundColour().getARGB(), argb);
+    }
+}
+
+TEST_F (ControllerMediaTest, ShutDownStoresTheWindowStateAndTheNextStartUsesIt)
+{
+    auto& window = probe->videoWindow();
+    window.setBounds (150, 100, 800, 450);
+    window.setVisible (true);
+    window.toggleFullScreen();
+    ASSERT_TRUE (window.isFullScreen());
+
+    probe = nullptr;
+    controller = nullptr;
+
+    auto store = SettingsStore::open (SettingsStore::getSettingsFolder());
+    const auto stored = SettingsStore::get (*store, SettingsKeys::videoWindow, {});
+    EXPECT_EQ (stored, "fs 150 100 800 450");
+
+    startController ({ { SettingsKeys::videoWindow, stored } });
+    EXPECT_TRUE (probe->videoWindow().isFullScreen());
+    EXPECT_FALSE (probe->videoWindow().isVisible());
+    EXPECT_EQ (probe->videoWindow().getWindowStateText(), "fs 150 100 800 450");
+}
+
+TEST_F (ControllerMediaTest, TheShowClockPlaysEachEventsOwnAudio)
+{
+    probe->useTestClock();
+    probe->setEvents ({ makeEvent (toneA, {}, 2), makeEvent (toneB, {}, 2) });
+
+    controller->handleCommand ("btn_Play");
+    EXPECT_EQ (probe->currentAudioPath(), toneA);
+    EXPECT_NEAR (pull(), 0.5f, 0.02f);
+
+    probe->advanceAndTick (1000);
+    EXPECT_EQ (probe->currentAudioPath(), toneA);
+    EXPECT_NEAR (pull(), 0.5f, 0.02f);
+
+    // Into the second event: its own file, never the first one's.
+    probe->advanceAndTick (1000);
+    EXPECT_EQ (probe->currentAudioPath(), toneB);
+    EXPECT_EQ (probe->mediaEventIndex(), 1);
+    EXPECT_NEAR (pull(), 0.25f, 0.02f);
+
+    // Pause holds the audio; Play goes on from there.
+    controller->handleCommand ("btn_Pause");
+    EXPECT_EQ (pullPastFadeOut(), 0.0f);
+    const auto pausedAt = position();
+    controller->handleCommand ("btn_Play");
+    EXPECT_NEAR (pull(), 0.25f, 0.02f);
+    EXPECT_NEAR (position(), pausedAt + blocks (1), 0.001);
+
+    // Stop unloads: the next Play starts the first event's audio from its beginning.
+    controller->handleCommand ("btn_Stop");
+    EXPECT_TRUE (probe->currentAudioPath().isEmpty());
+    EXPECT_EQ (pullPastFadeOut(), 0.0f);
+
+    controller->handleCommand ("btn_Play");
+    EXPECT_EQ (probe->currentAudioPath(), toneA);
+    EXPECT_EQ (position(), 0.0);
+    EXPECT_NEAR (pull(), 0.5f, 0.02f);
+}
+
+TEST_F (ControllerMediaTest, StopClosesTheVideoAndPauseHoldsIt)
+{
+    auto avi = MediaFixtures::makeAvi (folder, "clip.avi", juce::Colour (0xFFE01010), 320, 240, 150);
+    ASSERT_TRUE (avi.existsAsFile());
+    probe->useTestClock();
+    probe->setEvents ({ makeEvent (avi.getFullPathName(), {}, 10) });
+
+    controller->handleCommand ("btn_Play");
+    auto& window = probe->videoWindow();
+    EXPECT_TRUE (window.isShowing());
+    EXPECT_TRUE (window.isVideoPlaying());
+
+    controller->handleCommand ("btn_Pause");
+    EXPECT_TRUE (window.isVideoOpen());
+    EXPECT_FALSE (window.isVideoPlaying());
+
+    controller->handleCommand ("btn_Play");
+    EXPECT_TRUE (window.isVideoPlaying());
+
+    controller->handleCommand ("btn_Stop");
+    EXPECT_FALSE (window.isVideoOpen());
+}

@@ -1,0 +1,104 @@
+#include "ui/editors/OrvFileNameComponent.h"
+
+#include "ui/editors/MediaPathText.h"
+
+//==============================================================================
+OrvFileNameComponent::ClickableLabel::ClickableLabel() = default;
+
+OrvFileNameComponent::ClickableLabel::~ClickableLabel() = default;
+
+void OrvFileNameComponent::ClickableLabel::mouseUp (const juce::MouseEvent&)
+{
+    if (onClick != nullptr)
+        onClick();
+}
+
+//==============================================================================
+OrvFileNameComponent::OrvFileNameComponent (const juce::String& filePatternsToUse, const juce::String& placeholderTextToUse)
+    : filePatterns (filePatternsToUse), placeholderText (placeholderTextToUse)
+{
+    fileNameLabel = std::make_unique<ClickableLabel>();
+    fileNameLabel->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    fileNameLabel->setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    addAndMakeVisible (*fileNameLabel);
+    fileNameLabel->onClick = [this] { chooseFile(); };
+
+    clearButton = std::make_unique<SquareButton> ("-", 1);
+    addChildComponent (*clearButton);
+    clearButton->onMouseClick = [this] (const juce::MouseEvent&)
+    {
+        setFile ({});
+
+        if (onFileChanged != nullptr)
+            onFileChanged (juce::File());
+    };
+
+    infoButton = std::make_unique<SquareButton> ("?", 1);
+    addChildComponent (*infoButton);
+    infoButton->onMouseClick = [this] (const juce::MouseEvent& event)
+    {
+        const auto& handler = event.mods.isRightButtonDown() ? onInfo : onPreview;
+
+        if (handler != nullptr)
+            handler (currentFile);
+    };
+}
+
+OrvFileNameComponent::~OrvFileNameComponent() = default;
+
+void OrvFileNameComponent::setFile (const juce::String& path)
+{
+    if (path.isEmpty())
+    {
+        fileNameLabel->setColour (juce::Label::textColourId, juce::Colour (placeholderColour));
+        fileNameLabel->setText (placeholderText, juce::dontSendNotification);
+        infoButton->setVisible (false);
+        clearButton->setVisible (false);
+        currentFile = juce::File();
+        return;
+    }
+
+    const auto present = MediaPathText::namesExistingRegularFile (path);
+    fileNameLabel->setColour (juce::Label::textColourId, juce::Colour (present ? presentColour : missingColour));
+    fileNameLabel->setText (MediaPathText::fileNameOf (path), juce::dontSendNotification);
+    infoButton->setVisible (true);
+    clearButton->setVisible (true);
+
+    // A relative path would be resolved against the current folder, which file choosers move.
+    currentFile = MediaPathText::isAbsolute (path) ? juce::File (path) : juce::File();
+}
+
+void OrvFileNameComponent::resized()
+{
+    const auto width = getWidth();
+    const auto height = getHeight();
+
+    fileNameLabel->setBounds (0, 0, width - 60, height);
+    clearButton->setBounds (width - 60, 0, 30, height);
+    infoButton->setBounds (width - 30, 0, 30, height);
+}
+
+void OrvFileNameComponent::chooseFile()
+{
+    chooser = std::make_unique<juce::FileChooser> ("Select a file", currentFile, filePatterns, true);
+
+    const auto chooserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+
+    chooser->launchAsync (chooserFlags, [safeThis = juce::Component::SafePointer<OrvFileNameComponent> (this)] (const juce::FileChooser& finished)
+    {
+        if (safeThis == nullptr)
+            return;
+
+        const auto results = finished.getResults();
+
+        if (results.isEmpty())
+            return;
+
+        const auto chosen = results.getReference (0);
+        safeThis->currentFile = chosen;
+        safeThis->setFile (chosen.getFullPathName());
+
+        if (safeThis != nullptr && safeThis->onFileChanged != nullptr)
+            safeThis->onFileChanged (chosen);
+    });
+}
