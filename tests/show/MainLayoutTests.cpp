@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/ControllerFixture.h"
-#include "tests/support/PeerInput.h"
+#include "tests/support/DesktopInput.h"
+#include "tests/support/PixelChecks.h"
 
 using velmora::test::countPixels;
 using velmora::test::runUntil;
@@ -13,16 +14,16 @@ namespace
     protected:
         void show()
         {
-            window = std::make_unique<velmora::test::TestWindow> (*controller, 0, 0);
+            window = std::make_unique<velmora::test::DesktopWindow> (*controller, juce::Point<int>());
         }
 
         /** A point of the layout (design coordinates) in the controller's coordinates. */
-        juce::Point<float> atLayout (float x, float y)
+        juce::Point<int> atLayout (float x, float y)
         {
-            return controller->getLocalPoint (probe->pluginUI(), juce::Point<float> (x, y));
+            return controller->getLocalPoint (probe->pluginUI(), juce::Point<float> (x, y)).roundToInt();
         }
 
-        void tripleClick (juce::Point<float> at)
+        void tripleClick (juce::Point<int> at)
         {
             for (int i = 0; i < 3; ++i)
                 velmora::test::click (*controller, at);
@@ -34,7 +35,7 @@ namespace
             ControllerTest::TearDown();
         }
 
-        std::unique_ptr<velmora::test::TestWindow> window;
+        std::unique_ptr<velmora::test::DesktopWindow> window;
     };
 
     juce::Component* childWithId (juce::Component& parent, const juce::String& id)
@@ -235,7 +236,7 @@ TEST_F (MainLayout, TheMenusQuitAsksBeforeDiscardingChanges)
     menu->open();
     ASSERT_TRUE (runUntil ([&] { return menu->getPanel().isVisible() && menu->getPanel().getX() == 0; }, 3000));
 
-    const auto quitRow = menu->getEntryBounds (33).getCentre().toFloat();
+    const auto quitRow = menu->getEntryBounds (33).getCentre();
     velmora::test::click (*controller, controller->getLocalPoint (&menu->getPanel(), quitRow));
     ASSERT_TRUE (runUntil ([&] { return dialog->isVisible(); }, 2000));
 
@@ -246,7 +247,7 @@ TEST_F (MainLayout, TheMenusQuitAsksBeforeDiscardingChanges)
 
     // Cancel keeps everything as it was.
     velmora::test::click (*controller, controller->getLocalPoint (&dialog->getCancelButton(),
-                                                                   dialog->getCancelButton().getLocalBounds().getCentre().toFloat()));
+                                                                   dialog->getCancelButton().getLocalBounds().getCentre()));
     EXPECT_FALSE (dialog->isVisible());
     EXPECT_TRUE (probe->projectModified());
     EXPECT_FALSE (juce::MessageManager::getInstance()->hasStopMessageBeenSent());
@@ -288,11 +289,11 @@ TEST_F (MainLayout, TheLayoutScalesUniformlyAndCentred)
 
     struct Case { int width, height; float scale; juce::Point<float> topLeft; };
     const Case cases[] = {
-        { 1440, 800, 1.0f, { 0.0f, 0.0f } },
-        { 2880, 800, 1.0f, { 720.0f, 0.0f } },
-        { 720, 800, 0.5f, { 0.0f, 200.0f } },
-        { 1440, 1600, 1.0f, { 0.0f, 400.0f } },
-        { 2160, 1200, 1.5f, { 0.0f, 0.0f } },
+        { 1440, 800, 1.0f, { 0, 0 } },
+        { 2880, 800, 1.0f, { 720, 0 } },
+        { 720, 800, 0.5f, { 0, 200 } },
+        { 1440, 1600, 1.0f, { 0, 400 } },
+        { 2160, 1200, 1.5f, { 0, 0 } },
     };
 
     for (auto& c : cases)
@@ -319,8 +320,8 @@ TEST_F (MainLayout, ATripleClickInTheMarginRestoresTheDesignSize)
     show();
 
     velmora::test::pumpFor (450);
-    velmora::test::click (*controller, { 100.0f, 400.0f });   // a double click does nothing
-    velmora::test::click (*controller, { 100.0f, 400.0f });
+    velmora::test::click (*controller, { 100, 400 });   // a double click does nothing
+    velmora::test::click (*controller, { 100, 400 });
     EXPECT_EQ (controller->getWidth(), 2880);
 
     velmora::test::pumpFor (450);
@@ -328,7 +329,7 @@ TEST_F (MainLayout, ATripleClickInTheMarginRestoresTheDesignSize)
     EXPECT_EQ (controller->getWidth(), 2880);
 
     velmora::test::pumpFor (450);
-    tripleClick ({ 100.0f, 400.0f });
+    tripleClick ({ 100, 400 });
     EXPECT_EQ (controller->getWidth(), 1440);
     EXPECT_EQ (controller->getHeight(), 800);
     EXPECT_EQ (controller->getPosition(), juce::Point<int> (0, 0));

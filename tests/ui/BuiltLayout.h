@@ -1,6 +1,7 @@
 #pragma once
 
-#include "tests/support/PeerInput.h"
+#include "tests/support/DesktopInput.h"
+#include "tests/support/PixelChecks.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/ui/LayoutFixtures.h"
 #include "ui/PluginUI.h"
@@ -26,7 +27,7 @@ struct BuiltLayout
         {
             reports.emplace_back (code, id, value);
         };
-        window = std::make_unique<velmora::test::TestWindow> (host);
+        window = std::make_unique<velmora::test::DesktopWindow> (host);
     }
 
     juce::Component& panel (int index = 0) { return *ui.getWidgets().panels[index]; }
@@ -47,5 +48,5 @@ struct BuiltLayout
     juce::Component host;
     PluginUI ui;
     std::vector<Report> reports;
-    std::unique_ptr<velmora::test::TestWindow> window;
+    std::unique_ptr<velmora::test::DesktopWindow> window;
 };

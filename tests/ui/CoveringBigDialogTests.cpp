@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/PeerInput.h"
+#include "tests/support/DesktopInput.h"
+#include "tests/support/PixelChecks.h"
 #include "tests/support/TestEnvironment.h"
 #include "ui/dialogs/CoveringBigDialog.h"
 
@@ -16,7 +17,7 @@ namespace
             panel.setSize (800, 600);
             panel.addChildComponent (dialog);
             dialog.setBounds (panel.getLocalBounds());
-            window = std::make_unique<velmora::test::TestWindow> (panel, 0, 0);
+            window = std::make_unique<velmora::test::DesktopWindow> (panel, juce::Point<int>());
         }
 
         void show (const juce::String& message, bool question)
@@ -27,7 +28,7 @@ namespace
         juce::Component panel;
         CoveringBigDialog dialog;
         std::vector<bool> answers;
-        std::unique_ptr<velmora::test::TestWindow> window;
+        std::unique_ptr<velmora::test::DesktopWindow> window;
     };
 
     class CoveringDialog : public GuiTest {};
@@ -82,16 +83,16 @@ TEST_F (CoveringDialog, PaintsTheLayerSquaresAndText)
 
 TEST_F (CoveringDialog, AReleaseAnywhereClosesAndAnswersYesOnlyInsideTheYesSquare)
 {
-    struct Case { bool question; juce::Point<float> at; bool answer; };
+    struct Case { bool question; juce::Point<int> at; bool answer; };
     const Case cases[] = {
-        { true,  { 700.0f, 300.0f }, true },
-        { true,  { 650.0f, 225.0f }, true },     // left and top edges count
-        { true,  { 649.0f, 300.0f }, false },
-        { true,  { 700.0f, 375.0f }, false },    // the bottom edge does not
-        { true,  { 75.0f, 300.0f }, false },     // NO
-        { true,  { 400.0f, 50.0f }, false },     // elsewhere
-        { false, { 400.0f, 300.0f }, false },    // OK answers false
-        { false, { 700.0f, 300.0f }, true },     // the undrawn YES area still answers true
+        { true,  { 700, 300 }, true },
+        { true,  { 650, 225 }, true },     // left and top edges count
+        { true,  { 649, 300 }, false },
+        { true,  { 700, 375 }, false },    // the bottom edge does not
+        { true,  { 75, 300 }, false },     // NO
+        { true,  { 400, 50 }, false },     // elsewhere
+        { false, { 400, 300 }, false },    // OK answers false
+        { false, { 700, 300 }, true },     // the undrawn YES area still answers true
     };
 
     for (auto& c : cases)
@@ -118,7 +119,7 @@ TEST_F (CoveringDialog, ShowWhileVisibleReplacesMessageModeAndCallbackWithoutFad
     EXPECT_FALSE (d.dialog.isShowingQuestion());
     EXPECT_EQ (d.dialog.getLeftSquare().getX(), 325);
 
-    velmora::test::click (d.panel, { 400.0f, 300.0f });
+    velmora::test::click (d.panel, { 400, 300 });
     EXPECT_TRUE (d.answers.empty());
     EXPECT_EQ (second, std::vector<juce::String> { "no" });
 }
@@ -134,12 +135,12 @@ TEST_F (CoveringDialog, TheAnswerMayShowAFollowUpMessage)
         d.dialog.show ("Deleted.", false, [&] (bool) { log.add ("ok"); });
     });
 
-    velmora::test::click (d.panel, { 700.0f, 300.0f });
+    velmora::test::click (d.panel, { 700, 300 });
     EXPECT_TRUE (d.dialog.isVisible());
     EXPECT_EQ (d.dialog.getMessage(), "Deleted.");
 
     velmora::test::pumpFor (450);
-    velmora::test::click (d.panel, { 400.0f, 300.0f });
+    velmora::test::click (d.panel, { 400, 300 });
     EXPECT_FALSE (d.dialog.isVisible());
     EXPECT_EQ (log, juce::StringArray ("yes", "ok"));
 }

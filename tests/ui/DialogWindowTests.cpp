@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/PeerInput.h"
+#include "tests/support/DesktopInput.h"
+#include "tests/support/PixelChecks.h"
 #include "tests/support/TestEnvironment.h"
 #include "ui/dialogs/OrvDialogWindow.h"
 
@@ -21,7 +22,7 @@ namespace
             dialog.setTransform (juce::AffineTransform::scale (1.5f));
             view.addChildComponent (dialog);
             view.addKeyListener (this);
-            window = std::make_unique<velmora::test::TestWindow> (view, 0, 0);
+            window = std::make_unique<velmora::test::DesktopWindow> (view, juce::Point<int>());
         }
 
         ~DialogOnView() override
@@ -45,16 +46,16 @@ namespace
             dialog.showDialog (kind, "Discard changes?", "All changes will be lost if you quit now. Proceed anyway?", recorder());
         }
 
-        juce::Point<float> centreOf (juce::Component& button)
+        juce::Point<int> centreOf (juce::Component& button)
         {
-            return view.getLocalPoint (&button, button.getLocalBounds().getCentre().toFloat());
+            return view.getLocalPoint (&button, button.getLocalBounds().getCentre().toFloat()).roundToInt();
         }
 
         juce::Component view;
         OrvDialogWindow dialog;
         std::vector<bool> answers;
         juce::Array<juce::KeyPress> keysSeen;
-        std::unique_ptr<velmora::test::TestWindow> window;
+        std::unique_ptr<velmora::test::DesktopWindow> window;
     };
 
     // A part of the panel (scaled 1.5, centred in 1440 × 800) that no text or button covers.
@@ -265,7 +266,7 @@ TEST_F (DialogWindow, BusyPendulumStepsAndStaysWithinHalfATurn)
     d.show (4);
     const auto before = d.dialog.getSpinnerAngle();
     ASSERT_TRUE (runUntil ([&] { return d.dialog.getSpinnerAngle() != before; }, 1000));
-    velmora::test::click (d.view, { 720.0f, 400.0f });
+    velmora::test::click (d.view, { 720, 400 });
     EXPECT_TRUE (d.dialog.isVisible());
 
     // The bob is drawn in the title colour inside the panel's lower half.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/PeerInput.h"
+#include "tests/support/DesktopInput.h"
+#include "tests/support/PixelChecks.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/ui/LayoutFixtures.h"
 #include "ui/widgets/OrvImageSlideSelector.h"
@@ -21,7 +22,7 @@ namespace
         Selector()
         {
             selector.onIndexChanged = [this] (int index) { reports.push_back (index); };
-            window = std::make_unique<velmora::test::TestWindow> (selector);
+            window = std::make_unique<velmora::test::DesktopWindow> (selector);
         }
 
         bool settled()
@@ -31,7 +32,7 @@ namespace
 
         OrvImageSlideSelector selector { LayoutFixtures::makeStrip (5, 100, 80, true), 5 };
         std::vector<int> reports;
-        std::unique_ptr<velmora::test::TestWindow> window;
+        std::unique_ptr<velmora::test::DesktopWindow> window;
     };
 
     class ImageSlideSelector : public GuiTest {};
@@ -70,7 +71,7 @@ TEST_F (ImageSlideSelector, AReleasedDragReportsTheNearestFrameAndSlidesThere)
 TEST_F (ImageSlideSelector, AClickWithoutDragChangesNothing)
 {
     Selector s;
-    velmora::test::click (s.selector, { 50.0f, 40.0f });
+    velmora::test::click (s.selector, { 50, 40 });
     velmora::test::pumpFor (500);
     EXPECT_EQ (s.selector.getViewPositionX(), 0);
     EXPECT_TRUE (s.reports.empty());
@@ -79,7 +80,7 @@ TEST_F (ImageSlideSelector, AClickWithoutDragChangesNothing)
 TEST_F (ImageSlideSelector, ARealDragEndsOnAWholeFrame)
 {
     Selector s;
-    velmora::test::drag (s.selector, { 90.0f, 40.0f }, { 10.0f, 40.0f }, 16);
+    velmora::test::drag (s.selector, { 90, 40 }, { 10, 40 }, 16);
 
     ASSERT_TRUE (runUntil ([&] { return s.settled(); }, 5000));
     const auto index = s.selector.getViewPositionX() / 100;

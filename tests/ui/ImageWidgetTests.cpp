@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/PeerInput.h"
+#include "tests/support/DesktopInput.h"
+#include "tests/support/PixelChecks.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/ui/LayoutFixtures.h"
 #include "ui/widgets/ImgAnimation.h"
@@ -163,15 +164,15 @@ TEST_F (ImageWidgets, ToggleButtonFramesAtRestAndWhilePressed)
         SCOPED_TRACE (c.name);
         ImgToggleButton button (makeStrip (c.frames, 40, 40), c.frames, c.latching, c.reversed);
         EXPECT_EQ (button.getBounds(), juce::Rectangle<int> (0, 0, 40, 40));   // one frame
-        velmora::test::TestWindow window (button);
+        velmora::test::DesktopWindow window (button);
 
         EXPECT_EQ (centre (button), stripColour (c.rest));
         EXPECT_EQ (centre (button), stripColour (c.rest));   // however often it is repainted
 
-        velmora::test::mouseDown (button, { 20.0f, 20.0f });
+        velmora::test::mouseDown (button, { 20, 20 });
         EXPECT_EQ (centre (button), stripColour (c.pressed));
 
-        velmora::test::mouseUp (button, { 20.0f, 20.0f });
+        velmora::test::mouseUp (button, { 20, 20 });
         EXPECT_EQ (centre (button), stripColour (c.afterClick));
         velmora::test::pumpFor (450);
     }
@@ -193,7 +194,7 @@ TEST_F (ImageWidgets, MomentaryButtonReportsAReleaseOutsideItsBounds)
     host.setSize (200, 100);
     ImgToggleButton button (makeStrip (2, 40, 40), 2, false, false);
     host.addAndMakeVisible (button);
-    velmora::test::TestWindow window (host);
+    velmora::test::DesktopWindow window (host);
 
     int clicks = 0, ups = 0, listened = 0, rightClicks = 0;
     button.onClick = [&] { ++clicks; };
@@ -208,16 +209,16 @@ TEST_F (ImageWidgets, MomentaryButtonReportsAReleaseOutsideItsBounds)
     } listener (listened);
     button.addListener (&listener);
 
-    velmora::test::mouseDown (host, { 20.0f, 20.0f });
-    velmora::test::mouseDrag (host, { 150.0f, 80.0f });
-    velmora::test::mouseUp (host, { 150.0f, 80.0f });
+    velmora::test::mouseDown (host, { 20, 20 });
+    velmora::test::mouseDragTo (host, { 150, 80 });
+    velmora::test::mouseUp (host, { 150, 80 });
 
     EXPECT_EQ (clicks, 1);
     EXPECT_EQ (ups, 1);
     EXPECT_EQ (listened, 0);     // a momentary button reports through onClick only
 
     velmora::test::pumpFor (450);
-    velmora::test::click (host, { 20.0f, 20.0f }, juce::ModifierKeys::rightButtonModifier);
+    velmora::test::click (host, { 20, 20 }, juce::ModifierKeys::rightButtonModifier);
     EXPECT_EQ (rightClicks, 1);
     EXPECT_EQ (clicks, 1);
     EXPECT_EQ (ups, 1);
@@ -232,16 +233,16 @@ TEST_F (ImageWidgets, SingleImageButtonClicksWithoutDragAtItsOpacity)
     SingleFrameImgButton button (makeSolid (10, 10, juce::Colour (0xFF00FF00)), 0.5f);
     button.setBounds (0, 0, 60, 30);
     host.addAndMakeVisible (button);
-    velmora::test::TestWindow window (host);
+    velmora::test::DesktopWindow window (host);
 
     int clicks = 0;
     button.onClick = [&] { ++clicks; };
 
-    velmora::test::click (host, { 30.0f, 15.0f });
+    velmora::test::click (host, { 30, 15 });
     velmora::test::pumpFor (450);
-    velmora::test::drag (host, { 30.0f, 15.0f }, { 50.0f, 25.0f });
+    velmora::test::drag (host, { 30, 15 }, { 50, 25 });
     velmora::test::pumpFor (450);
-    velmora::test::click (host, { 30.0f, 15.0f }, juce::ModifierKeys::rightButtonModifier);
+    velmora::test::click (host, { 30, 15 }, juce::ModifierKeys::rightButtonModifier);
 
     EXPECT_EQ (clicks, 2);
     EXPECT_EQ (button.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
@@ -256,25 +257,25 @@ TEST_F (ImageWidgets, PadKeepsItsHandleWithinTheMarginsAndReports)
 {
     OrvPadXY pad ({}, makeSolid (20, 20, juce::Colour (0xFF0000FF)), 0, 0);
     pad.setSize (200, 200);
-    velmora::test::TestWindow window (pad);
+    velmora::test::DesktopWindow window (pad);
 
     std::vector<std::pair<float, float>> values;
     int mouseCalls = 0;
     pad.onValueChanged = [&] (float x, float y) { values.emplace_back (x, y); };
     pad.onMouse = [&] (const juce::MouseEvent&) { ++mouseCalls; };
 
-    velmora::test::mouseDown (pad, { 100.0f, 100.0f });
+    velmora::test::mouseDown (pad, { 100, 100 });
     ASSERT_EQ (values.size(), 1u);
     EXPECT_NEAR (values[0].first, 90.0f / 190.0f, 1e-6f);
     EXPECT_NEAR (values[0].second, 90.0f / 190.0f, 1e-6f);
     EXPECT_EQ (pad.getHandlePosition(), juce::Point<int> (90, 90));
 
-    velmora::test::mouseDrag (pad, { 500.0f, -40.0f });
+    velmora::test::mouseDragTo (pad, { 500, -40 });
     EXPECT_EQ (pad.getHandlePosition(), juce::Point<int> (190, 0));
     EXPECT_FLOAT_EQ (values.back().first, 1.0f);
     EXPECT_FLOAT_EQ (values.back().second, 0.0f);
 
-    velmora::test::mouseUp (pad, { 500.0f, -40.0f });
+    velmora::test::mouseUp (pad, { 500, -40 });
     EXPECT_EQ (values.size(), 3u);
     EXPECT_EQ (mouseCalls, 2);   // press and release, not the drag
 
@@ -289,21 +290,21 @@ TEST_F (ImageWidgets, PadMarginsAndAPadWithoutRoom)
 {
     OrvPadXY pad ({}, makeSolid (20, 20, juce::Colour (0xFF0000FF)), 10, 5);
     pad.setSize (200, 100);
-    velmora::test::TestWindow window (pad);
+    velmora::test::DesktopWindow window (pad);
 
-    velmora::test::mouseDown (pad, { 0.0f, 0.0f });
+    velmora::test::mouseDown (pad, { 0, 0 });
     EXPECT_EQ (pad.getHandlePosition(), juce::Point<int> (10, 5));
     EXPECT_FLOAT_EQ (pad.getValueX(), 0.0f);
-    velmora::test::mouseUp (pad, { 0.0f, 0.0f });
+    velmora::test::mouseUp (pad, { 0, 0 });
 
     // No room to move: the values stay finite.
     OrvPadXY tiny ({}, makeSolid (20, 20, juce::Colour (0xFF0000FF)), 0, 0);
     tiny.setSize (10, 10);
-    velmora::test::TestWindow tinyWindow (tiny, 300, 40);
-    velmora::test::mouseDown (tiny, { 5.0f, 5.0f });
+    velmora::test::DesktopWindow tinyWindow (tiny, { 300, 40 });
+    velmora::test::mouseDown (tiny, { 5, 5 });
     EXPECT_TRUE (std::isfinite (tiny.getValueX()));
     EXPECT_TRUE (std::isfinite (tiny.getValueY()));
-    velmora::test::mouseUp (tiny, { 5.0f, 5.0f });
+    velmora::test::mouseUp (tiny, { 5, 5 });
 }
 
 TEST_F (ImageWidgets, NeedleMeterShowsTheFrameOfItsLevel)

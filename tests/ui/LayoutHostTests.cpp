@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/PeerInput.h"
+#include "tests/support/DesktopInput.h"
+#include "tests/support/PixelChecks.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/ui/LayoutFixtures.h"
 #include "ui/windows/ComponentWithXMLContent.h"
@@ -147,7 +148,7 @@ TEST_F (LayoutHost, KeysInsideTheLayoutStopAtTheHost)
 
     ComponentWithXMLContent host ("About.xml", lookup());
     owner.addAndMakeVisible (host);
-    velmora::test::TestWindow window (owner);
+    velmora::test::DesktopWindow window (owner);
 
     EXPECT_TRUE (velmora::test::pressKey (host, juce::KeyPress ('x')));
     EXPECT_TRUE (velmora::test::pressKey (host, juce::KeyPress (juce::KeyPress::escapeKey)));
@@ -181,14 +182,14 @@ TEST_F (LayoutHost, InnerWindowReportsClicksAndDrawsNothing)
     OrvInnerWindow inner;
     inner.setBounds (50, 50, 100, 100);
     parent.addAndMakeVisible (inner);
-    velmora::test::TestWindow window (parent);
+    velmora::test::DesktopWindow window (parent);
 
-    velmora::test::click (parent, { 100.0f, 100.0f });   // no function object: nothing happens
+    velmora::test::click (parent, { 100, 100 });   // no function object: nothing happens
 
     int clicks = 0;
     inner.onClick = [&] (const juce::MouseEvent& e) { ++clicks; EXPECT_EQ (e.getPosition(), juce::Point<int> (50, 50)); };
     velmora::test::pumpFor (450);
-    velmora::test::click (parent, { 100.0f, 100.0f });
+    velmora::test::click (parent, { 100, 100 });
     EXPECT_EQ (clicks, 1);
 
     const auto image = velmora::test::snapshot (inner);

@@ -264,8 +264,8 @@ TEST_F (PluginUIBuild, ClickableLabelsReportAndPlainOnesDoNot)
         parameter ("lbl_Click", "Label", "PosX=\"0\" PosY=\"0\" Width=\"100\" Height=\"30\"", "<Label Mouse=\"true\">click</Label>")
       + parameter ("lbl_Plain", "Label", "PosX=\"0\" PosY=\"50\" Width=\"100\" Height=\"30\"", "<Label>plain</Label>")));
 
-    velmora::test::click (layout.panel(), { 20.0f, 10.0f });
-    velmora::test::click (layout.panel(), { 20.0f, 60.0f });
+    velmora::test::click (layout.panel(), { 20, 10 });
+    velmora::test::click (layout.panel(), { 20, 60 });
 
     ASSERT_EQ (layout.reports.size(), 1u);
     EXPECT_EQ (layout.reports[0], BuiltLayout::Report ("TEST", "lbl_Click", 0.0));

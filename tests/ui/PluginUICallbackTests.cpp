@@ -37,11 +37,11 @@ TEST_F (PluginUICallbacks, LatchingImageButtonReportsOnThenOff)
 {
     BuiltLayout layout (document (imageButton ("btn_Play", "Latch", 10) + imageButton ("btn_Momentary", "latch", 110)));
 
-    velmora::test::click (layout.panel(), { 50.0f, 50.0f });
+    velmora::test::click (layout.panel(), { 50, 50 });
     velmora::test::pumpFor (450);   // not a double click
-    velmora::test::click (layout.panel(), { 50.0f, 50.0f });
+    velmora::test::click (layout.panel(), { 50, 50 });
     velmora::test::pumpFor (450);
-    velmora::test::click (layout.panel(), { 150.0f, 50.0f });
+    velmora::test::click (layout.panel(), { 150, 50 });
 
     const std::vector<Report> expected {
         { "TEST", "btn_Play", 1.0 },
@@ -123,8 +123,7 @@ TEST_F (PluginUICallbacks, DraggingASliderReportsEveryValueChange)
     auto* slider = layout.ui.getWidgets().sliders[0];
     const auto track = slider->getBounds().withTrimmedRight (40);
 
-    velmora::test::drag (layout.panel(), { (float) track.getX() + 30.0f, 25.0f },
-                         { (float) track.getX() + 200.0f, 25.0f }, 10);
+    velmora::test::drag (layout.panel(), { track.getX() + 30, 25 }, { track.getX() + 200, 25 }, 10);
 
     ASSERT_FALSE (layout.reports.empty());
     double previous = 6.0;
@@ -149,13 +148,13 @@ TEST_F (PluginUICallbacks, PadReportsBothAxesUnderTheirIds)
     auto* pad = layout.ui.getWidgets().pads[0];
     EXPECT_FLOAT_EQ (pad->getValueX(), 0.5f);
 
-    velmora::test::mouseDown (layout.panel(), { 100.0f, 100.0f });
+    velmora::test::mouseDown (layout.panel(), { 100, 100 });
 
     ASSERT_EQ (layout.reports.size(), 2u);
     EXPECT_EQ (std::get<1> (layout.reports[0]), "sld_X");
     EXPECT_NEAR (std::get<2> (layout.reports[0]), 90.0 / 190.0, 1e-6);
     EXPECT_EQ (std::get<1> (layout.reports[1]), "sld_Y");
-    velmora::test::mouseUp (layout.panel(), { 100.0f, 100.0f });
+    velmora::test::mouseUp (layout.panel(), { 100, 100 });
 }
 
 TEST_F (PluginUICallbacks, SlideSelectorReportsFrameOverLastFrame)
@@ -187,7 +186,7 @@ TEST_F (PluginUICallbacks, UnsetCallbackDropsEvents)
     BuiltLayout layout (document (imageButton ("btn_Play", "Latch", 10)));
     layout.ui.parameterCallback = nullptr;
 
-    velmora::test::click (layout.panel(), { 50.0f, 50.0f });
+    velmora::test::click (layout.panel(), { 50, 50 });
     EXPECT_TRUE (layout.ui.getWidgets().imageButtons[0]->getToggleState());
 }
 
@@ -246,7 +245,7 @@ TEST_F (PluginUICallbacks, ButtonsReportTheirToggleStateWhenClicked)
         "<Parameter ID=\"btn_Logo\" Type=\"SingleImgButton\" PosX=\"0\" PosY=\"120\" Width=\"60\" Height=\"20\"><SingleImgButton ButtonImage=\"logo.png\"/></Parameter>"
         "<Parameter ID=\"btn_Dead\" Type=\"SingleImgButton\" PosX=\"0\" PosY=\"150\" Width=\"60\" Height=\"20\"><SingleImgButton ButtonImage=\"logo.png\" Mouse=\"false\"/></Parameter>"));
 
-    const juce::Point<float> clicks[] = { { 50, 15 }, { 50, 15 }, { 50, 55 }, { 50, 95 }, { 150, 95 }, { 30, 130 }, { 30, 160 } };
+    const juce::Point<int> clicks[] = { { 50, 15 }, { 50, 15 }, { 50, 55 }, { 50, 95 }, { 150, 95 }, { 30, 130 }, { 30, 160 } };
 
     for (auto& at : clicks)
     {

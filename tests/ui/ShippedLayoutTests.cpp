@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/PeerInput.h"
+#include "tests/support/DesktopInput.h"
+#include "tests/support/PixelChecks.h"
 #include "tests/support/TestEnvironment.h"
 #include "ui/windows/ComponentWithXMLContent.h"
 
@@ -48,7 +49,7 @@ TEST_F (ShippedLayouts, BigDisplayGivesItsSixLabels)
 
     // Shown in a window half the size, the dark panel and the red countdown are there.
     host.setSize (600, 337);
-    velmora::test::TestWindow window (host);
+    velmora::test::DesktopWindow window (host);
     const auto image = velmora::test::snapshot (host);
     EXPECT_TRUE (velmora::test::areaHasColour (image, { 300, 280, 200, 20 }, juce::Colour (0xFF101010), 2));
     EXPECT_GT (velmora::test::countPixels (image, { 5, 200, 290, 70 }, juce::Colour (0xFFF01010), 40), 200);
@@ -118,7 +119,7 @@ TEST_F (ShippedLayouts, AboutShowsItsPictureBehindTheVersionLabel)
     EXPECT_TRUE (version->getText().isEmpty());
 
     // The picture is opaque and covers the panel.
-    velmora::test::TestWindow window (host);
+    velmora::test::DesktopWindow window (host);
     const auto image = velmora::test::snapshot (host);
     EXPECT_EQ (image.getPixelAt (5, 5).getAlpha(), 255);
     EXPECT_FALSE (velmora::test::areaHasColour (image, { 0, 0, 100, 100 }, juce::Colour (0xFF808898), 2));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/PeerInput.h"
+#include "tests/support/DesktopInput.h"
+#include "tests/support/PixelChecks.h"
 #include "tests/support/TestEnvironment.h"
 #include "ui/widgets/OrvSlideMenu.h"
 
@@ -32,7 +33,7 @@ namespace
             menu.addItem ("-Recent files", 0, {});
             menu.addItem ("Quit", 65535, {});
             menu.onItemChosen = [this] (int id) { chosen.push_back (id); };
-            window = std::make_unique<velmora::test::TestWindow> (view);
+            window = std::make_unique<velmora::test::DesktopWindow> (view);
         }
 
         void openFully()
@@ -42,15 +43,15 @@ namespace
                                                    && menu.getCover().getAlpha() == 1.0f; }, 3000));
         }
 
-        juce::Point<float> entryCentre (int index)
+        juce::Point<int> entryCentre (int index)
         {
-            return menu.getEntryBounds (index).getCentre().toFloat();
+            return menu.getEntryBounds (index).getCentre();
         }
 
         WhiteView view;
         OrvSlideMenu menu { 800, 600, "Velmora Main Menu" };
         std::vector<int> chosen;
-        std::unique_ptr<velmora::test::TestWindow> window;
+        std::unique_ptr<velmora::test::DesktopWindow> window;
     };
 
     class SlideMenu : public GuiTest {};
@@ -133,11 +134,11 @@ TEST_F (SlideMenu, SeparatorsIgnoreClicksAndTheRestClosesWithoutReport)
 
     // The panel background below the items, then the darkened view.
     velmora::test::pumpFor (450);
-    velmora::test::click (m.view, { 150.0f, 500.0f });
+    velmora::test::click (m.view, { 150, 500 });
     EXPECT_TRUE (runUntil ([&] { return ! m.menu.isVisible(); }, 2000));
 
     m.openFully();
-    velmora::test::click (m.view, { 600.0f, 300.0f });
+    velmora::test::click (m.view, { 600, 300 });
     EXPECT_TRUE (runUntil ([&] { return ! m.menu.isVisible(); }, 2000));
 
     velmora::test::pumpFor (200);
