@@ -1,6 +1,7 @@
 #include "app/VelmoraApplication.h"
 
 #include "show/SettingsStore.h"
+#include "ui/platform/WindowManagerAtoms.h"
 
 static juce::JUCEApplicationBase* createVelmora()
 {
@@ -22,6 +23,9 @@ int main (int argc, char* argv[])
         guard.sendToPrimary (arguments.joinIntoString (" "));
         return 0;
     }
+
+    // A display without a window manager (a bare Xvfb) still gets working windows.
+    WindowManagerAtoms::create();
 
     VelmoraApplication::setInstanceGuard (&guard);
     juce::JUCEApplicationBase::createInstance = &createVelmora;

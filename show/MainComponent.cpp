@@ -7,11 +7,23 @@
 #include "show/SettingsStore.h"
 #include "show/TimeLineX.h"
 #include "show/TimeText.h"
+#include "ui/layout/LayoutResources.h"
 
 namespace
 {
     constexpr int designWidth = 1440;
     constexpr int designHeight = 800;
+
+    // The seven-segment digits are wide: condensed, "00:00:00" fits its label whole.
+    constexpr float clockFontScale = 0.6f;
+
+    // The face's digits fill its whole height, so in a label lower than the height asked for
+    // they would lose their top and bottom segments: the height stays within the label.
+    juce::Font makeClockFont (const juce::Typeface::Ptr& face, float height, const juce::Label& label)
+    {
+        return juce::Font (face).withHeight (juce::jmin (height, (float) label.getHeight()))
+                                .withHorizontalScale (clockFontScale);
+    }
 
     juce::Typeface::Ptr makeSevenSegmentTypeface()
     {
@@ -52,6 +64,10 @@ MainComponent::MainComponent()
     setSize (designWidth, designHeight);
 
     buildUserInterface();
+
+    dialogWindow = std::make_unique<OrvDialogWindow>();
+    dialogWindow->setTransform (juce::AffineTransform::scale (1.5f));
+    pluginUI->addChildComponent (*dialogWindow);
 
     videoWindow = std::make_unique<OrvVideoWindow> ("Velmora - Video Output", juce::Colour (0xFF000000),
                                                     getSetting (SettingsKeys::videoWindow, {}));
@@ -111,21 +127,49 @@ void MainComponent::paint (juce::Graphics&)
 
 void MainComponent::resized()
 {
+    if (pluginUI == nullptr)
+        return;
+
+    // The layout keeps its design size and is scaled as a whole: as large as fits, centred.
+    const auto scale = juce::jmin ((float) getHeight() / (float) designHeight, (float) getWidth() / (float) designWidth);
+    pluginUI->setTransform (juce::AffineTransform::scale (scale));
+    pluginUI->centreWithSize (pluginUI->getWidth(), pluginUI->getHeight());
 }
 
-void MainComponent::mouseUp (const juce::MouseEvent&)
+void MainComponent::mouseUp (const juce::MouseEvent& event)
 {
+    // A triple click in the margin beside the layout brings the window back to its design size.
+    if (pluginUI == nullptr || event.getNumberOfClicks() != 3
+        || pluginUI->getBoundsInParent().contains (event.getPosition()))
+        return;
+
+    setSize (designWidth, designHeight);
 }
 
 //==============================================================================
 bool MainComponent::canQuitOrAskDiscard()
 {
-    return ! projectModified;
+    if (! projectModified)
+        return true;
+
+    if (dialogWindow != nullptr)
+        dialogWindow->showDialog (3, "Discard changes?", "All changes will be lost if you quit now. Proceed anyway?",
+                                  [safeThis = juce::Component::SafePointer<MainComponent> (this)] (bool ok)
+                                  {
+                                      if (safeThis != nullptr)
+                                          safeThis->quitConfirmed (ok);
+                                  });
+    return false;
 }
 
 void MainComponent::quitConfirmed (bool ok)
 {
-    if (ok)
+    if (! ok)
+        return;
+
+    if (auto* application = juce::JUCEApplicationBase::getInstance())
+        application->systemRequestedQuit();
+    else
         juce::JUCEApplicationBase::quit();
 }
 
@@ -137,6 +181,42 @@ void MainComponent::onWidgetEvent (const juce::String&, const juce::String& para
 
 void MainComponent::buildUserInterface()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    // Visible before the build, so that the layout lays out its tabs.
+    pluginUI = std::make_unique<PluginUI>();
+    addAndMakeVisible (*pluginUI);
+
+    int size = 0;
+    const auto* layout = EmbeddedResources::getNamedResource ("Velmora_xml", size);
+    pluginUI->buildFromXml (LayoutResources::latin1Text (layout, size));
+
+    countdownLabel = pluginUI->findLabelById ("lbl_EventCountdown");
+    runningTimeLabel = pluginUI->findLabelById ("lbl_TotalRunningTime");
+    projectInfoLabel = pluginUI->findLabelById ("lbl_ProjectInfo");
+
+    if (sevenSegmentTypeface != nullptr)
+    {
+        if (countdownLabel != nullptr)
+            countdownLabel->setFont (makeClockFont (sevenSegmentTypeface, 90.0f, *countdownLabel));
+
+        if (runningTimeLabel != nullptr)
+            runningTimeLabel->setFont (makeClockFont (sevenSegmentTypeface, 50.0f, *runningTimeLabel));
+    }
+
+    pluginUI->parameterCallback = [this] (const juce::String& productCode, const juce::String& parameterId, double value)
+    {
+        onWidgetEvent (productCode, parameterId, value);
+    };
+
+    mainTab = findTabContentByName (pluginUI->getTabs(), "Main");
+
+    if (mainTab != nullptr)
+        mainMenu = dynamic_cast<OrvSlideMenu*> (findChildComponentById (pluginUI.get(), "menu_MainMenu", mainTab, 0));
+
+    if (mainMenu != nullptr)
+        mainMenu->onItemChosen = [this] (int itemId) { mainMenuItemSelected (itemId); };
+
     createTimeLine();
 }
 

@@ -6,6 +6,9 @@
 #include "net/HttpServerHandle.h"
 #include "show/ShowClock.h"
 #include "show/TimelineEvent.h"
+#include "ui/PluginUI.h"
+#include "ui/dialogs/OrvDialogWindow.h"
+#include "ui/widgets/OrvSlideMenu.h"
 
 #include <functional>
 #include <optional>
@@ -258,6 +261,9 @@ private:
     juce::int32 prompterDuration = 1;
     juce::int32 prompterSpeed = 10;
 
+    std::unique_ptr<PluginUI> pluginUI;
+    OrvSlideMenu* mainMenu = nullptr;                      // in the layout
+    std::unique_ptr<OrvDialogWindow> dialogWindow;
     juce::Label* projectInfoLabel = nullptr;
     juce::Label* countdownLabel = nullptr;
     juce::Label* runningTimeLabel = nullptr;

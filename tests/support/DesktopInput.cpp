@@ -85,6 +85,11 @@ void mouseDown (juce::Component& target, juce::Point<int> position, juce::Modifi
     sendMouse (target, position, buttonAndKeys);
 }
 
+void mouseMove (juce::Component& target, juce::Point<int> position)
+{
+    sendMouse (target, position, juce::ModifierKeys());
+}
+
 void mouseDragTo (juce::Component& target, juce::Point<int> position, juce::ModifierKeys buttonAndKeys)
 {
     sendMouse (target, position, buttonAndKeys);
@@ -159,6 +164,19 @@ bool pressKey (const juce::KeyPress& key)
     const auto used = peer->handleKeyPress (key);
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
     return used;
+}
+
+bool pressKey (juce::Component& target, const juce::KeyPress& key)
+{
+    runUntil ([&]
+    {
+        if (! target.hasKeyboardFocus (true))
+            target.grabKeyboardFocus();
+
+        return target.hasKeyboardFocus (true);
+    }, 5000);
+
+    return pressKey (key);
 }
 
 } // namespace velmora::test

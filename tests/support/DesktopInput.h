@@ -60,6 +60,9 @@ namespace velmora::test
     void mouseUp (juce::Component& target, juce::Point<int> position,
                   juce::ModifierKeys keys = {});
 
+    /** The mouse moved to a place with no button down. */
+    void mouseMove (juce::Component& target, juce::Point<int> position);
+
     /** Press and release; buttonAndKeys names the mouse button and the keys held (shift, ctrl). */
     void click (juce::Component& target, juce::Point<int> position,
                 juce::ModifierKeys buttonAndKeys = juce::ModifierKeys::leftButtonModifier);
@@ -77,4 +80,9 @@ namespace velmora::test
         component or key listener used it.
     */
     bool pressKey (const juce::KeyPress& key);
+
+    /** A key press for the target: the keyboard focus goes to it first unless it or a component
+        inside it has it, then the key is delivered as above.
+    */
+    bool pressKey (juce::Component& target, const juce::KeyPress& key);
 }

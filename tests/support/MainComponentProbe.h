@@ -32,6 +32,15 @@ public:
     static VideoPlayerComponent& videoComponentOf (MainComponent::OrvVideoWindow& window) { return *window.videoComponent; }
     static juce::ImageComponent& imageComponentOf (MainComponent::OrvVideoWindow& window) { return *window.imageComponent; }
 
+    PluginUI* pluginUI() const { return mc.pluginUI.get(); }
+    OrvSlideMenu* mainMenu() const { return mc.mainMenu; }
+    OrvDialogWindow* dialogWindow() const { return mc.dialogWindow.get(); }
+    juce::Component* mainTab() const { return mc.mainTab; }
+    juce::Label* countdownLabel() const { return mc.countdownLabel; }
+    juce::Label* runningTimeLabel() const { return mc.runningTimeLabel; }
+    juce::Label* projectInfoLabel() const { return mc.projectInfoLabel; }
+    void setProjectModified (bool modified) { mc.projectModified = modified; }
+
     /** Replaces the list as a loader would (under the lock), then reloads it. */
     void setEvents (const EventList& newEvents)
     {

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "tests/support/WindowManagerAtoms.h"
+#include "ui/platform/WindowManagerAtoms.h"
 
 #include <cstdlib>
 #include <string>
@@ -30,6 +31,10 @@ int main (int argc, char** argv)
 
     velmora::test::internWindowManagerAtoms();
     ::testing::InitGoogleTest (&argc, argv);
+
+    // Tests run side by side on one display: an X error about another test's window (gone while
+    // the framework looked at it) must not end this one.
+    WindowManagerAtoms::tolerateProtocolErrors();
 
     int result = 0;
     {

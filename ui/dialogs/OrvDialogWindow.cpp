@@ -1,0 +1,201 @@
+#include "ui/dialogs/OrvDialogWindow.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr juce::uint32 greyPanel = 0xFA303030;
+    constexpr juce::uint32 redPanel = 0xFAC02020;
+    constexpr juce::uint32 textColour = 0xFFFAFAFA;
+    constexpr int fadeMs = 150;
+
+    bool isPlain (const juce::KeyPress& key, int keyCode)
+    {
+        const auto mods = key.getModifiers();
+        return key.getKeyCode() == keyCode && ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown();
+    }
+}
+
+OrvDialogWindow::OrvDialogWindow()
+    : okButton (std::make_unique<SquareButton> ("OK", 1)),
+      cancelButton (std::make_unique<SquareButton> ("Cancel", 1))
+{
+    setSize (400, 200);
+    addKeyListener (this);
+    setWantsKeyboardFocus (true);
+
+    // Return belongs to the dialog, not to a focused button.
+    okButton->setWantsKeyboardFocus (false);
+    okButton->onMouseClick = [this] (const juce::MouseEvent&) { answer (true); };
+    addAndMakeVisible (*okButton);
+
+    cancelButton->setWantsKeyboardFocus (false);
+    cancelButton->setBounds (getWidth() - 160, getHeight() - 40, 120, 30);
+    cancelButton->onMouseClick = [this] (const juce::MouseEvent&) { answer (false); };
+    addChildComponent (*cancelButton);
+}
+
+OrvDialogWindow::~OrvDialogWindow()
+{
+    stopTimer();
+    juce::Desktop::getInstance().getAnimator().cancelAnimation (this, false);
+
+    if (isCurrentlyModal (false))
+        exitModalState (0);
+
+    removeKeyListener (this);
+}
+
+void OrvDialogWindow::showDialog (int kind, const juce::String& newTitle, const juce::String& newMessage,
+                                  std::function<void (bool)> callback)
+{
+    const juce::MessageManagerLock lock (juce::Thread::getCurrentThread());
+
+    if (! lock.lockWasGained())
+        return;
+
+    dialogKind = kind;
+    title = newTitle;
+    message = newMessage;
+    resultCallback = std::move (callback);
+    panelColour = juce::Colour (greyPanel);
+
+    setDescription ("Alert window: " + title + "Text: " + message);
+    okButton->setVisible (true);
+
+    if (isCurrentlyModal (false))
+        exitModalState (0);
+
+    stopTimer();
+
+    const auto w = getWidth();
+    const auto h = getHeight();
+
+    switch (kind)
+    {
+        case 0:
+        case 1:
+        case 2:
+            okButton->setBounds ((w - 120) / 2, h - 40, 120, 30);
+            cancelButton->setVisible (false);
+
+            if (kind == 2)
+                panelColour = juce::Colour (redPanel);
+
+            if (kind == 1)
+                startTimer (5000);
+            break;
+
+        case 3:
+            okButton->setBounds (40, h - 40, 120, 30);
+            cancelButton->setVisible (true);
+            break;
+
+        case 4:
+            okButton->setVisible (false);
+            cancelButton->setVisible (false);
+            startTimer (40);
+            break;
+
+        default:
+            break;
+    }
+
+    repaint();
+    centreWithSize (w, h);
+    juce::Desktop::getInstance().getAnimator().fadeIn (this, fadeMs);
+    toFront (true);
+
+    if (! isCurrentlyModal (false))
+        enterModalState (true, nullptr, false);
+}
+
+void OrvDialogWindow::close()
+{
+    const juce::MessageManagerLock lock (juce::Thread::getCurrentThread());
+
+    if (! lock.lockWasGained())
+        return;
+
+    if (isShowing())
+        juce::Desktop::getInstance().getAnimator().fadeOut (this, fadeMs);
+    else
+        setVisible (false);
+
+    if (isCurrentlyModal (false))
+        exitModalState (0);
+
+    stopTimer();
+}
+
+void OrvDialogWindow::answer (bool result)
+{
+    // A copy: the callback may show the next dialog, which replaces the stored one.
+    auto callback = resultCallback;
+    close();
+
+    if (callback != nullptr)
+        callback (result);
+}
+
+void OrvDialogWindow::mouseDown (const juce::MouseEvent&)
+{
+    toFront (true);
+    grabKeyboardFocus();
+}
+
+bool OrvDialogWindow::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    if (isPlain (key, juce::KeyPress::escapeKey))
+        answer (false);
+    else if (isPlain (key, juce::KeyPress::returnKey))
+        answer (true);
+
+    return false;
+}
+
+void OrvDialogWindow::timerCallback()
+{
+    if (dialogKind == 1)
+    {
+        stopTimer();
+        close();
+    }
+    else if (dialogKind == 4)
+    {
+        spinnerAngle += 0.2f;
+
+        if (spinnerAngle > 3.1415927f)
+            spinnerAngle -= 6.2831855f;
+
+        repaint();
+    }
+}
+
+void OrvDialogWindow::paint (juce::Graphics& g)
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+
+    g.setColour (panelColour);
+    g.fillRoundedRectangle (0.0f, 0.0f, (float) w, (float) h, 5.0f);
+
+    g.setColour (juce::Colour (0xFFA0A0A0));
+    g.fillRoundedRectangle (2.0f, 2.0f, (float) (w - 4), 30.0f, 5.0f);
+
+    g.setColour (juce::Colour (textColour));
+    g.setFont (22.0f);
+    g.drawText (title, juce::Rectangle<int> (6, 4, w - 12, 30), juce::Justification::centredLeft, true);
+
+    if (dialogKind == 4)
+    {
+        const auto s = std::sin (spinnerAngle);
+        const auto bob = juce::Point<float> ((1.0f + 0.2f * s) * (float) w / 2.0f,
+                                             (float) (h - 20) - 10.0f * s * s);
+        g.drawLine ((float) (w / 2), 100.0f, bob.x, bob.y, 5.0f);
+        g.fillEllipse (juce::Rectangle<float> (40.0f, 40.0f).withCentre (bob));
+    }
+
+    g.setFont (16.0f);
+    g.drawMultiLineText (message, 10, 60, w - 20, juce::Justification::left, 0.0f);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "ui/widgets/SquareButton.h"
+
+#include <functional>
+
+/** The program's one message dialog: a modal 400 × 200 panel with a title bar, a message and
+    up to two buttons, in one of five kinds:
+    0 message (OK), 1 message that closes itself after 5000 ms without an answer, 2 error on a
+    red panel (OK), 3 question (OK true, Cancel false), 4 busy notice without buttons.
+    The owner keeps it as a hidden child of its view. showDialog may be called from any thread;
+    everything else runs on the message thread.
+*/
+class OrvDialogWindow : public juce::Component,
+                        public juce::KeyListener,
+                        public juce::Timer
+{
+public:
+    OrvDialogWindow();
+    ~OrvDialogWindow() override;
+
+    /** Shows the dialog (replacing one that shows: its callback is dropped uncalled). Takes the
+        message-manager lock for the call; a thread that has been asked to stop returns without
+        doing anything. The callback gets the answer on the message thread.
+    */
+    void showDialog (int kind, const juce::String& title, const juce::String& message,
+                     std::function<void (bool)> callback);
+
+    /** Hides the dialog (fading out when it shows) and ends its modal state. The callback stays
+        stored and is not called.
+    */
+    void close();
+
+    int getDialogKind() const noexcept { return dialogKind; }
+    const juce::String& getTitle() const noexcept { return title; }
+    const juce::String& getMessage() const noexcept { return message; }
+    juce::Colour getPanelColour() const noexcept { return panelColour; }
+    float getSpinnerAngle() const noexcept { return spinnerAngle; }
+    SquareButton& getOkButton() noexcept { return *okButton; }
+    SquareButton& getCancelButton() noexcept { return *cancelButton; }
+
+    void mouseDown (const juce::MouseEvent& event) override;
+    void paint (juce::Graphics& g) override;
+
+    /** Escape answers false, Return true (neither with shift, control or alt). Every key also
+        travels on to the parents' key handlers.
+    */
+    using juce::Component::keyPressed;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
+
+    /** Kind 1: the self-close; kind 4: one step (0.2 rad) of the busy pendulum. */
+    void timerCallback() override;
+
+private:
+    void answer (bool result);
+
+    std::unique_ptr<SquareButton> okButton;
+    std::unique_ptr<SquareButton> cancelButton;
+    int dialogKind = -1;
+    juce::String title;
+    juce::String message;
+    juce::Colour panelColour;
+    float spinnerAngle = 0.0f;
+    std::function<void (bool)> resultCallback;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvDialogWindow)
+};

@@ -1,0 +1,75 @@
+#include "ui/platform/WindowManagerAtoms.h"
+
+#include <cstdlib>
+#include <dlfcn.h>
+
+namespace
+{
+    // Every atom the framework looks up without creating it.
+    const char* const atomNames[] =
+    {
+        "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
+        "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO",
+        "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN", "_NET_WM_ALLOWED_ACTIONS",
+        "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_MOTIF_WM_HINTS", "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE",
+        "KWM_WIN_DECORATION", "_WIN_HINTS",
+    };
+
+    // Xlib is loaded the way the framework loads it, so nothing here links against X.
+    void* xlib()
+    {
+        static void* library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+        return library;
+    }
+
+    using OpenDisplay = void* (*) (const char*);
+    using InternAtom = unsigned long (*) (void*, const char*, int);
+    using ErrorHandler = int (*) (void*, void*);
+    using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
+
+    int ignoreError (void*, void*)
+    {
+        return 0;
+    }
+}
+
+namespace WindowManagerAtoms
+{
+
+bool create()
+{
+    const char* name = std::getenv ("DISPLAY");
+
+    if (name == nullptr || *name == 0 || xlib() == nullptr)
+        return false;
+
+    auto open = reinterpret_cast<OpenDisplay> (dlsym (xlib(), "XOpenDisplay"));
+    auto intern = reinterpret_cast<InternAtom> (dlsym (xlib(), "XInternAtom"));
+
+    if (open == nullptr || intern == nullptr)
+        return false;
+
+    // Never closed: the connection keeps the atoms alive, and closing it at exit could meet a
+    // server that is already gone.
+    auto* display = open (name);
+
+    if (display == nullptr)
+        return false;
+
+    // Each call is a round trip: the atom exists on the server when it returns.
+    for (auto* atom : atomNames)
+        intern (display, atom, 0);
+
+    return true;
+}
+
+void tolerateProtocolErrors()
+{
+    if (xlib() == nullptr)
+        return;
+
+    if (auto setHandler = reinterpret_cast<SetErrorHandler> (dlsym (xlib(), "XSetErrorHandler")))
+        setHandler (&ignoreError);
+}
+
+} // namespace WindowManagerAtoms
