@@ -344,9 +344,11 @@ void HttpServer::handleRequest (std::unique_ptr<NL::Socket>& connection, const H
 void HttpServer::completeHandshake (std::unique_ptr<NL::Socket>& connection, const std::string& key)
 {
     const auto reply = WebSocketHandshake::makeReply (key);
-    connection->send (reply.data(), reply.size());
 
+    // Listed in the same hold of the lock that answers the handshake: a push can neither come
+    // before the answer nor fall between the answer and the listing.
     const juce::ScopedLock sl (clientsLock);
+    connection->send (reply.data(), reply.size());
 
     // A handshake that finishes while stop() is at work is closed, not listed.
     if (stopRequested)

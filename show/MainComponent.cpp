@@ -209,6 +209,8 @@ void MainComponent::buildUserInterface()
         onWidgetEvent (productCode, parameterId, value);
     };
 
+    installEventTable();
+
     mainTab = findTabContentByName (pluginUI->getTabs(), "Main");
 
     if (mainTab != nullptr)

@@ -189,6 +189,9 @@ private:
     void sendToWebRemote (const juce::String& message);
 
     // The cue table as the clock and the edits use it
+    /** Start-up: finds the cue table in the layout, listens to its keys and selection. */
+    void installEventTable();
+    void eventTableDeleteKey (int row);
     void selectEventRow (int row);
     juce::SparseSet<int> getSelectedEventRows() const;
     void resetEventTableRows();
@@ -263,6 +266,7 @@ private:
 
     std::unique_ptr<PluginUI> pluginUI;
     OrvSlideMenu* mainMenu = nullptr;                      // in the layout
+    OrvTableList* eventTable = nullptr;                    // in the layout
     std::unique_ptr<OrvDialogWindow> dialogWindow;
     juce::Label* projectInfoLabel = nullptr;
     juce::Label* countdownLabel = nullptr;

@@ -1,6 +1,7 @@
 #include "show/MainComponent.h"
 
 #include "show/RunningState.h"
+#include "ui/PluginUI.h"
 #include "show/TimeText.h"
 
 // The show clock: one tick a second while the show plays, the refresh of the running state after
@@ -156,4 +157,15 @@ void MainComponent::moveToNeighbour (int step)
     // The first tick after the move comes a full second later.
     if (wasRunning)
         startShowClock();
+}
+
+void MainComponent::setTransportButtonStates (bool stopOn, bool playOn, bool pauseOn)
+{
+    // Set without notification, so that a state never dispatches a command again.
+    if (pluginUI == nullptr)
+        return;
+
+    pluginUI->setParameterValue ("btn_Stop", stopOn ? 1.0 : 0.0);
+    pluginUI->setParameterValue ("btn_Play", playOn ? 1.0 : 0.0);
+    pluginUI->setParameterValue ("btn_Pause", pauseOn ? 1.0 : 0.0);
 }

@@ -188,3 +188,36 @@ void MainComponent::openMakerWebsite()
 {
     ExternalLinks::openInBrowser (juce::URL (VELMORA_MAKER_WEBSITE));
 }
+
+void MainComponent::openMainMenu()
+{
+    if (mainMenu != nullptr)
+        mainMenu->open();
+}
+
+void MainComponent::confirmDiscardThen (const juce::String& question, std::function<void()> action)
+{
+    if (! projectModified)
+    {
+        action();
+        return;
+    }
+
+    if (dialogWindow == nullptr)
+        return;
+
+    dialogWindow->showDialog (3, "Discard changes?", question,
+                              [safeThis = juce::Component::SafePointer<MainComponent> (this), action] (bool ok)
+                              {
+                                  if (ok && safeThis != nullptr)
+                                      action();
+                              });
+}
+
+void MainComponent::showImportError()
+{
+    if (dialogWindow != nullptr)
+        dialogWindow->showDialog (2, "Import error",
+                                  "There was an error while importing the CSV file. The data is not formatted correctly.",
+                                  {});
+}

@@ -34,10 +34,6 @@ void MainComponent::showAbout() {}
 
 
 // The cue table, the time line and the layout's buttons.
-void MainComponent::selectEventRow (int) {}
-juce::SparseSet<int> MainComponent::getSelectedEventRows() const { return {}; }
-void MainComponent::resetEventTableRows() {}
-void MainComponent::setTransportButtonStates (bool, bool, bool) {}
 
 // Project, CSV, cloud, update check and the maker's web site.
 void MainComponent::newProjectCommand() {}
@@ -48,8 +44,5 @@ void MainComponent::exportCsvCommand() {}
 void MainComponent::importCsvCommand() {}
 void MainComponent::downloadFromCloudCommand() {}
 void MainComponent::uploadToCloudCommand() {}
-void MainComponent::openMainMenu() {}
 void MainComponent::startUpdateCheck() {}
 void MainComponent::openRecentFileItem (int) {}
-void MainComponent::confirmDiscardThen (const juce::String&, std::function<void()>) {}
-void MainComponent::showImportError() {}

@@ -284,9 +284,9 @@ void PluginUI::buildParameter (juce::Component& panel, const LayoutParameter& p)
         { "NeedleVuMeter",    &PluginUI::buildNeedleVuMeter },
         { "Keyboard",         nullptr },
         { "HtmlView",         nullptr },
-        { "TableList",        nullptr },
+        { "TableList",        &PluginUI::buildTableList },
         { "ImgSlideSelector", &PluginUI::buildImgSlideSelector },
-        { "TextField",        nullptr },
+        { "TextField",        &PluginUI::buildTextField },
         { "TextEditor",       &PluginUI::buildTextEditor },
         { "vuMeter",          nullptr },
         { "ImgAnimation",     &PluginUI::buildImgAnimation },
@@ -633,6 +633,38 @@ void PluginUI::buildImgSlideSelector (juce::Component& panel, const LayoutParame
 
     if (p.child.getBoolean ("ShowArrows"))
         selector->setArrowsVisible (p.child.getColour ("ArrowColor"));
+}
+
+void PluginUI::buildTableList (juce::Component& panel, const LayoutParameter& p)
+{
+    auto* table = widgets.tables.add (std::make_unique<OrvTableList>());
+    table->setComponentID (p.id);
+    panel.addAndMakeVisible (table);
+    table->setBounds (p.bounds);
+
+    const auto selection = p.child.getText ("AllowSelection");
+
+    table->setHeaderHeight (p.child.getInteger ("HeaderHeight"));
+    table->setRowHeight (p.child.getInteger ("RowHeight"));
+    table->setSelectionMode (selection == "Single" ? 1 : selection == "Multi" ? 2 : 0);
+    table->setMobileStyle (p.child.getBoolean ("MobileStyle"));
+    table->getTable().setColour (juce::ListBox::backgroundColourId,
+                                 p.child.getColour ("BackgroundColor", juce::Colour (0xFF000000)));
+    table->setReadOnly (p.child.getBoolean ("ReadOnly"));
+
+    for (auto& column : p.columns)
+        table->addColumn (column.getText ("Title"), column.getInteger ("Width"),
+                          column.getBoolean ("Sortable"), column.getText ("ToolTip"));
+}
+
+void PluginUI::buildTextField (juce::Component& panel, const LayoutParameter& p)
+{
+    auto* field = widgets.textFields.add (std::make_unique<TextFieldWithLabel> (p.id, p.label, juce::String(),
+                                                                                p.child.getInteger ("LabelWidth"),
+                                                                                p.bounds.getWidth(), p.bounds.getHeight()));
+    panel.addAndMakeVisible (field);
+    field->setComponentID (p.id);
+    field->setTopLeftPosition (p.bounds.getPosition());
 }
 
 void PluginUI::buildTextEditor (juce::Component& panel, const LayoutParameter& p)

@@ -4,6 +4,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/layout/LayoutResources.h"
+#include "ui/editors/TextFieldWithLabel.h"
+#include "ui/widgets/OrvTableList.h"
 #include "ui/widgets/ImgAnimation.h"
 #include "ui/widgets/ImgRotaryKnob.h"
 #include "ui/widgets/ImgToggleButton.h"
@@ -128,9 +130,9 @@ public:
         juce::OwnedArray<OrvPadXY> pads;
         juce::OwnedArray<NeedleVuMeter> needleMeters;
         juce::OwnedArray<juce::Component> htmlViews;
-        juce::OwnedArray<juce::Component> tables;
+        juce::OwnedArray<OrvTableList> tables;
         juce::OwnedArray<OrvImageSlideSelector> slideSelectors;
-        juce::OwnedArray<juce::Component> textFields;
+        juce::OwnedArray<TextFieldWithLabel> textFields;
         juce::OwnedArray<juce::TextEditor> textEditors;
         juce::OwnedArray<juce::Component> keyboards;
         juce::OwnedArray<juce::Component> vuMeters;
@@ -190,6 +192,8 @@ private:
     void buildPadXY (juce::Component& panel, const LayoutParameter& p);
     void buildNeedleVuMeter (juce::Component& panel, const LayoutParameter& p);
     void buildImgSlideSelector (juce::Component& panel, const LayoutParameter& p);
+    void buildTableList (juce::Component& panel, const LayoutParameter& p);
+    void buildTextField (juce::Component& panel, const LayoutParameter& p);
     void buildTextEditor (juce::Component& panel, const LayoutParameter& p);
     void buildImgAnimation (juce::Component& panel, const LayoutParameter& p);
     void buildSlideMenu (juce::Component& panel, const LayoutParameter& p);

@@ -34,12 +34,12 @@ public:
 
     PluginUI* pluginUI() const { return mc.pluginUI.get(); }
     OrvSlideMenu* mainMenu() const { return mc.mainMenu; }
+    OrvTableList* eventTable() const { return mc.eventTable; }
     OrvDialogWindow* dialogWindow() const { return mc.dialogWindow.get(); }
     juce::Component* mainTab() const { return mc.mainTab; }
     juce::Label* countdownLabel() const { return mc.countdownLabel; }
     juce::Label* runningTimeLabel() const { return mc.runningTimeLabel; }
     juce::Label* projectInfoLabel() const { return mc.projectInfoLabel; }
-    void setProjectModified (bool modified) { mc.projectModified = modified; }
 
     /** Replaces the list as a loader would (under the lock), then reloads it. */
     void setEvents (const EventList& newEvents)
@@ -53,6 +53,7 @@ public:
     }
 
     void setElapsedSeconds (juce::int32 seconds) { mc.elapsedSeconds = seconds; }
+    void setProjectModified (bool modified) { mc.projectModified = modified; }
 
     /** Puts the show clock on a time of the test's own, starting at 0 ms. */
     void useTestClock()

@@ -57,9 +57,9 @@ TEST_F (PluginUIBuild, EachTypeGoesIntoItsListAndOthersBuildNothing)
       + parameter ("txe", "TextEditor", "Width=\"100\" Height=\"50\"", "<TextEditor/>")
       + parameter ("ani", "ImgAnimation", "Width=\"30\" Height=\"30\"", "<ImgAnimation AnimationImage=\"anim.png\" Frames=\"4\"/>")
       + parameter ("menu", "SlideMenu", "Width=\"200\" Height=\"300\"", "<SlideMenu/>")
-      // Types whose classes come later, a misspelt type, a type in lower case, no type at all.
       + parameter ("tbl", "TableList", "Width=\"100\" Height=\"50\"", "<TableList/>")
       + parameter ("fld", "TextField", "Width=\"100\" Height=\"50\"", "<TextField/>")
+      // Types whose classes come later, a misspelt type, a type in lower case, no type at all.
       + parameter ("html", "HtmlView", "Width=\"100\" Height=\"50\"", "<HtmlView/>")
       + parameter ("ck", "CustomKnob", "Width=\"100\" Height=\"50\"", "<CustomKnob/>")
       + parameter ("unknown", "Spinner", "Width=\"100\" Height=\"50\"", "<Spinner/>")
@@ -87,8 +87,8 @@ TEST_F (PluginUIBuild, EachTypeGoesIntoItsListAndOthersBuildNothing)
         { "text editors", w.textEditors.size(), 1 },
         { "animations", w.animations.size(), 1 },
         { "slide menus", w.slideMenus.size(), 1 },
-        { "tables", w.tables.size(), 0 },
-        { "text fields", w.textFields.size(), 0 },
+        { "tables", w.tables.size(), 1 },
+        { "text fields", w.textFields.size(), 1 },
         { "HTML views", w.htmlViews.size(), 0 },
         { "drop shadowers", w.dropShadowers.size(), 0 },
     };
@@ -100,10 +100,10 @@ TEST_F (PluginUIBuild, EachTypeGoesIntoItsListAndOthersBuildNothing)
     }
 
     // Every widget built is a visible child of the panel, and nothing else is there.
-    for (auto* id : { "tbl", "fld", "html", "ck", "unknown", "lower", "none" })
+    for (auto* id : { "html", "ck", "unknown", "lower", "none" })
         EXPECT_EQ (findChildComponentById (&layout.panel(), id, &layout.panel(), 99), nullptr) << id;
 
-    EXPECT_EQ (layout.panel().getNumChildComponents(), 17 + 2);   // widgets and attached labels
+    EXPECT_EQ (layout.panel().getNumChildComponents(), 19 + 2);   // widgets and attached labels
 
     // The initial values of the build are never reported.
     velmora::test::pumpFor (50);
