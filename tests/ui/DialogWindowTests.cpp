@@ -190,15 +190,14 @@ TEST_F (DialogWindow, KeysTravelOnToTheParents)
 TEST_F (DialogWindow, SelfClosingMessageGoesAfterFiveSecondsUnanswered)
 {
     DialogOnView d;
-    d.show (1);
     const auto shownAt = juce::Time::getMillisecondCounterHiRes();
+    d.show (1);
 
     velmora::test::pumpFor (4000);
     EXPECT_TRUE (d.dialog.isVisible());
 
     ASSERT_TRUE (runUntil ([&] { return ! d.dialog.isVisible(); }, 3000));
-    // The framework's timers may run a first interval short by up to one of their ticks.
-    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - shownAt, 4850.0);
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - shownAt, 5000.0);
     EXPECT_FALSE (d.dialog.isCurrentlyModal());
     EXPECT_TRUE (d.answers.empty());
 }

@@ -83,7 +83,10 @@ void OrvDialogWindow::showDialog (int kind, const juce::String& newTitle, const 
                 panelColour = juce::Colour (redPanel);
 
             if (kind == 1)
+            {
+                selfCloseAtMs = juce::Time::getMillisecondCounterHiRes() + 5000.0;
                 startTimer (5000);
+            }
             break;
 
         case 3:
@@ -158,6 +161,15 @@ void OrvDialogWindow::timerCallback()
 {
     if (dialogKind == 1)
     {
+        // The framework's timer may fire a little early under load; the message stays its full time.
+        const auto left = selfCloseAtMs - juce::Time::getMillisecondCounterHiRes();
+
+        if (left > 1.0)
+        {
+            startTimer ((int) std::ceil (left));
+            return;
+        }
+
         stopTimer();
         close();
     }

@@ -59,6 +59,7 @@ private:
     std::unique_ptr<SquareButton> okButton;
     std::unique_ptr<SquareButton> cancelButton;
     int dialogKind = -1;
+    double selfCloseAtMs = 0.0;   // when a self-closing message goes (monotonic milliseconds)
     juce::String title;
     juce::String message;
     juce::Colour panelColour;
