@@ -249,6 +249,9 @@ private:
     */
     bool readProjectFile (const juce::File& file);
 
+    /** Makes the list a new, unsaved project ("New Project", modified) with these events. */
+    void replaceProjectWith (EventList newEvents);
+
     /** Writes the project under the chosen name (with the project extension); only a write
         that worked changes the path, the title, the recent list and the modified mark.
     */

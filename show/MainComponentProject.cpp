@@ -50,14 +50,7 @@ bool MainComponent::loadProjectXml (const juce::String& projectText)
     if (! loaded.has_value())
         return false;
 
-    clearProject();
-
-    {
-        const juce::ScopedLock sl (eventsLock);
-        events = std::move (*loaded);
-    }
-
-    reloadList();
+    replaceProjectWith (std::move (*loaded));
 
     if (MediaRelocation::anyMissing (events, &MainComponent::mediaFileExists))
         dialogWindow->showDialog (3, ProjectTexts::missingFilesTitle, ProjectTexts::missingFilesQuestion,
@@ -167,6 +160,18 @@ void MainComponent::clearProject()
     projectModified = false;
     currentProjectFile.clear();
     updateProjectTitle();
+}
+
+void MainComponent::replaceProjectWith (EventList newEvents)
+{
+    clearProject();
+
+    {
+        const juce::ScopedLock sl (eventsLock);
+        events = std::move (newEvents);
+    }
+
+    reloadList();
 }
 
 void MainComponent::updateProjectTitle()
@@ -374,15 +379,7 @@ bool MainComponent::importCsv (const juce::File& source)
     if (! rows.has_value())
         return false;
 
-    clearProject();
-
-    {
-        const juce::ScopedLock sl (eventsLock);
-        events = std::move (*rows);
-    }
-
-    reloadList();
-    updateProjectTitle();
+    replaceProjectWith (std::move (*rows));
     handleCommand ("btn_Stop");
     return true;
 }

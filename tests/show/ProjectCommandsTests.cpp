@@ -814,3 +814,24 @@ TEST_F (ProjectCommands, ExportOffersTheProjectNameAndAsksBeforeReplacingAChange
     EXPECT_TRUE (temp["gala.csv"].loadFileAsString().startsWith (csvHeader));
     EXPECT_FALSE (temp["gala.txt"].exists());
 }
+
+TEST_F (ProjectCommands, KeysWorkAgainAfterAChooser)
+{
+    ASSERT_TRUE (temp["broken.csv"].replaceWithText ("no header here"));
+    start();
+
+    controller->handleCommand ("btn_ImportCSV");
+    choose ("Import from CSV", temp.folder, "broken.csv", "Open");
+    expectAsked (2, "Import error", importError);
+    pumpFor (200);
+
+    // Return answers the message, though the focus went back to the controller after the chooser.
+    pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_FALSE (asking());
+
+    // Without a message the controller has the keys again.
+    controller->handleCommand ("btn_ImportCSV");
+    choose ("Import from CSV", {}, {}, "Cancel");
+    pumpFor (200);
+    EXPECT_TRUE (controller->hasKeyboardFocus (false));
+}
