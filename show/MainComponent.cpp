@@ -219,6 +219,8 @@ void MainComponent::buildUserInterface()
     if (mainMenu != nullptr)
         mainMenu->onItemChosen = [this] (int itemId) { mainMenuItemSelected (itemId); };
 
+    loadRecentFiles();
+
     createTimeLine();
 }
 

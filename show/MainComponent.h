@@ -4,6 +4,7 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include "net/HttpServerHandle.h"
+#include "show/RecentFiles.h"
 #include "show/ShowClock.h"
 #include "show/TimelineEvent.h"
 #include "ui/PluginUI.h"
@@ -230,6 +231,43 @@ private:
     /** The "Import error" message of a CSV file that could not be imported. */
     void showImportError();
 
+    // Project files and CSV: the choosers, their callbacks and the steps they share
+    /** Creates the one file chooser (replacing the one held before) and launches it; the
+        callback gets the finished chooser, then "grabKeyboardFocus" follows, chosen or not.
+    */
+    void launchFileChooser (const juce::String& title, const juce::File& start, const juce::String& patterns,
+                            int chooserFlags, void (MainComponent::*onResult) (const juce::FileChooser&));
+    void openProjectChosen (const juce::FileChooser& chooser);
+    void saveAsChosen (const juce::FileChooser& chooser);
+    void exportCsvChosen (const juce::FileChooser& chooser);
+    void importCsvChosen (const juce::FileChooser& chooser);
+    void askForMissingFilesFolder (bool ok);
+    void locateMissingFiles (const juce::FileChooser& chooser);
+
+    /** Loads a project file; only a successful load makes it the current project (path, title,
+        top of the recent list). False, with nothing changed, when the file is no project.
+    */
+    bool readProjectFile (const juce::File& file);
+
+    /** Makes the list a new, unsaved project ("New Project", modified) with these events. */
+    void replaceProjectWith (EventList newEvents);
+
+    /** Writes the project under the chosen name (with the project extension); only a write
+        that worked changes the path, the title, the recent list and the modified mark.
+    */
+    void saveProjectTo (const juce::File& chosen);
+
+    /** Runs the write at once, or after asking when the target is an existing file that the
+        chooser's own overwrite warning did not name (its extension was added or changed).
+    */
+    void confirmReplaceThen (const juce::File& chosen, const juce::File& target, std::function<void()> write);
+
+    /** The "Error!" message of a project or CSV file that could not be written. */
+    void showWriteError (const juce::Result& failedWrite);
+
+    /** Sets the label of the main menu's item with that ID, without notification. */
+    void setMainMenuItemText (int itemId, const juce::String& text);
+
     // The video output as the clock drives it
     void pauseVideoIfPlaying();
     void closeVideoMedia();
@@ -291,7 +329,7 @@ private:
     std::unique_ptr<juce::FileChooser> fileChooser;
     bool useNativeFileChooser = true;
     juce::String currentProjectFile;
-    juce::StringArray recentFiles;
+    std::unique_ptr<RecentFiles> recentFiles;   // made while the layout is built (the menu shows it)
     std::unique_ptr<juce::MidiInput> mmcInput;
     std::unique_ptr<juce::MidiOutput> mmcOutput;
     std::unique_ptr<juce::MidiOutput> mtcOutput;

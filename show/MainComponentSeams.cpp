@@ -6,20 +6,6 @@ void MainComponent::handleIncomingMidiMessage (juce::MidiInput*, const juce::Mid
 
 
 
-juce::String MainComponent::getProjectXmlText() { return {}; }
-bool MainComponent::loadProjectXml (const juce::String&) { return false; }
-void MainComponent::saveProject() {}
-bool MainComponent::openCurrentProjectFile() { return false; }
-void MainComponent::openProjectFile (const juce::File&) {}
-void MainComponent::openProjectDialog() {}
-void MainComponent::clearProject() {}
-void MainComponent::updateProjectTitle() {}
-void MainComponent::addToRecentFiles (const juce::String&) {}
-void MainComponent::loadRecentFiles() {}
-juce::String MainComponent::promoteRecentFile (int) { return {}; }
-void MainComponent::exportCsv (const juce::File&) {}
-bool MainComponent::importCsv (const juce::File&) { return false; }
-void MainComponent::importCsvDialog() {}
 
 // Shows videoWindow->getVideoInfo() in the dialog window (kind 1, "Video information") for a
 // video event, or "Video file not loaded" when another file is open; the dialog is not here yet.
@@ -35,14 +21,7 @@ void MainComponent::showAbout() {}
 
 // The cue table, the time line and the layout's buttons.
 
-// Project, CSV, cloud, update check and the maker's web site.
-void MainComponent::newProjectCommand() {}
-void MainComponent::openProjectCommand() {}
-void MainComponent::saveProjectCommand() {}
-void MainComponent::saveProjectAsCommand() {}
-void MainComponent::exportCsvCommand() {}
-void MainComponent::importCsvCommand() {}
+// Cloud, update check and the maker's web site.
 void MainComponent::downloadFromCloudCommand() {}
 void MainComponent::uploadToCloudCommand() {}
 void MainComponent::startUpdateCheck() {}
-void MainComponent::openRecentFileItem (int) {}

@@ -143,8 +143,9 @@ TEST_F (MainLayout, TheSlideMenuHasEveryItemAndSeparator)
                                  "5=Export to CSV", "6=Import from CSV", "[]", "7=Download from Cloud", "8=Upload to Cloud", "[]",
                                  "10=Global Settings", "12=Check for updates", "[]", "20=About", "[Recent files]" };
 
+    // The recent-file items show their number, a point and a blank until a project is named.
     for (int n = 1; n <= 15; ++n)
-        expected.add (juce::String (100 + n) + "=" + juce::String (n) + ".");
+        expected.add (juce::String (100 + n) + "=" + juce::String (n) + ". ");
 
     expected.addArray ({ "[]", "65535=Quit" });
     EXPECT_EQ (entries, expected);

@@ -52,6 +52,15 @@ public:
         mc.reloadList();
     }
 
+    /** The recent project paths, newest first (empty before the layout was built). */
+    juce::StringArray recentFiles() const { return mc.recentFiles != nullptr ? mc.recentFiles->getPaths() : juce::StringArray(); }
+    juce::FileChooser* fileChooser() const { return mc.fileChooser.get(); }
+
+    /** The framework's own chooser dialog instead of the desktop's, so that tests can drive it
+        whatever desktop tools are installed.
+    */
+    void useFrameworkFileChooser() { mc.useNativeFileChooser = false; }
+
     void setElapsedSeconds (juce::int32 seconds) { mc.elapsedSeconds = seconds; }
     void setProjectModified (bool modified) { mc.projectModified = modified; }
 

@@ -1,6 +1,7 @@
 #include "tests/support/RealProgram.h"
 
 #include <csignal>
+#include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,16 +80,59 @@ void RealProgram::sendSignal (int signalNumber)
         kill (pid, signalNumber);
 }
 
+namespace
+{
+    /** Runs xdotool with the arguments (no shell); its output, or nothing when it failed. */
+    std::optional<juce::String> runXdotool (const juce::StringArray& arguments)
+    {
+        juce::StringArray command ("xdotool");
+        command.addArray (arguments);
+        juce::ChildProcess xdotool;
+
+        if (! xdotool.start (command))
+            return std::nullopt;
+
+        const auto output = xdotool.readAllProcessOutput();
+
+        if (! xdotool.waitForProcessToFinish (10000) || xdotool.getExitCode() != 0)
+            return std::nullopt;
+
+        return output;
+    }
+}
+
+juce::StringArray RealProgram::windowsTitled (const juce::String& title)
+{
+    const auto output = runXdotool ({ "search", "--all", "--onlyvisible", "--pid", juce::String (pid),
+                                      "--name", "^" + title + "$" });
+    juce::StringArray ids;
+
+    if (output.has_value())
+        ids.addTokens (output->trim(), "\n", {});
+
+    ids.removeEmptyStrings();
+    return ids;
+}
+
 int RealProgram::countWindowsTitled (const juce::String& title)
 {
-    juce::ChildProcess xdotool;
+    return windowsTitled (title).size();
+}
 
-    if (! xdotool.start (juce::StringArray { "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (pid),
-                                             "--name", "^" + title + "$" }))
-        return 0;
+juce::String RealProgram::findWindowTitled (const juce::String& title)
+{
+    return windowsTitled (title)[0];
+}
 
-    const auto output = xdotool.readAllProcessOutput();
-    return juce::StringArray::fromLines (output.trim()).size() - (output.trim().isEmpty() ? 1 : 0);
+bool RealProgram::clickInWindow (const juce::String& windowId, juce::Point<int> position)
+{
+    return runXdotool ({ "mousemove", "--sync", "--window", windowId, juce::String (position.x), juce::String (position.y),
+                         "click", "1" }).has_value();
+}
+
+bool RealProgram::pressKeys (const juce::String& keys)
+{
+    return runXdotool ({ "key", "--clearmodifiers", keys }).has_value();
 }
 
 bool RealProgram::waitForWindowTitled (const juce::String& title, int count, int timeoutMs)

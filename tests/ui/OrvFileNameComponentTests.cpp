@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/DesktopInput.h"
+#include "tests/support/FileChooserDriver.h"
 #include "tests/support/TestEnvironment.h"
 #include "ui/editors/MediaPathText.h"
 #include "ui/editors/OrvFileNameComponent.h"
@@ -37,34 +38,6 @@ namespace
         juce::File pipe = folder.getChildFile ("stream.wav");
         juce::File link = folder.getChildFile ("linked.wav");
     };
-
-    template <typename ComponentType>
-    ComponentType* findChild (juce::Component& parent, const std::function<bool (ComponentType&)>& matches)
-    {
-        for (auto* child : parent.getChildren())
-        {
-            if (auto* typed = dynamic_cast<ComponentType*> (child))
-                if (matches (*typed))
-                    return typed;
-
-            if (auto* found = findChild<ComponentType> (*child, matches))
-                return found;
-        }
-
-        return nullptr;
-    }
-
-    juce::FileChooserDialogBox* findChooserDialog()
-    {
-        auto& desktop = juce::Desktop::getInstance();
-
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* dialog = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i)))
-                if (dialog->isShowing())
-                    return dialog;
-
-        return nullptr;
-    }
 }
 
 //==============================================================================
@@ -145,21 +118,10 @@ protected:
         auto& label = field.getFileNameLabel();
         click (label, label.getLocalBounds().getCentre());
 
-        juce::FileChooserDialogBox* dialog = nullptr;
-        ASSERT_TRUE (runUntil ([&] { return (dialog = findChooserDialog()) != nullptr; }));
+        auto* dialog = waitForFileChooser();
+        ASSERT_NE (dialog, nullptr);
         EXPECT_EQ (dialog->getName(), "Select a file");
-
-        if (fileName.isNotEmpty())
-        {
-            auto* browser = findChild<juce::FileBrowserComponent> (*dialog, [] (auto&) { return true; });
-            ASSERT_NE (browser, nullptr);
-            browser->setFileName (fileName);
-        }
-
-        auto* button = findChild<juce::TextButton> (*dialog, [&] (juce::TextButton& b) { return b.getButtonText() == buttonText; });
-        ASSERT_NE (button, nullptr);
-        click (*button, button->getLocalBounds().getCentre());
-        ASSERT_TRUE (runUntil ([] { return findChooserDialog() == nullptr; }));
+        ASSERT_TRUE (answerFileChooser ({}, fileName, buttonText));
         pumpFor (50);
     }
 
