@@ -501,3 +501,43 @@ TEST_F (ShowController, DropsTakeOneProjectOrCsvFile)
     EXPECT_EQ (probe->dialogWindow()->getTitle(), "Discard changes?");
     EXPECT_EQ (probe->events().size(), 1u);
 }
+
+struct MenuCase { int item; const char* question; bool opensChooser; };
+
+TEST_F (ShowController, EveryMenuItemReachesItsCommand)
+{
+    const MenuCase cases[] = {
+        { 1, "All changes will be lost if you create a new project. Proceed anyway?", false },
+        { 2, "All changes will be lost if you open another project. Proceed anyway?", false },
+        { 3, nullptr, true },      // no project file yet: Save As
+        { 4, nullptr, true },
+        { 5, nullptr, true },
+        { 6, "All changes will be lost if you open another project. Proceed anyway?", false },
+        { 65535, "All changes will be lost if you quit now. Proceed anyway?", false },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.item);
+        createController();
+        probe->useFrameworkFileChooser();
+        probe->setEvents (makeEvents ({ 10 }));   // a modified project
+
+        controller->mainMenuItemSelected (c.item);
+
+        if (c.question != nullptr)
+        {
+            EXPECT_TRUE (probe->dialogWindow()->isVisible());
+            EXPECT_EQ (probe->dialogWindow()->getTitle(), "Discard changes?");
+            EXPECT_EQ (probe->dialogWindow()->getMessage(), juce::String (c.question));
+        }
+        else
+        {
+            EXPECT_FALSE (probe->dialogWindow()->isVisible());
+        }
+
+        EXPECT_EQ (probe->fileChooser() != nullptr, c.opensChooser);
+        probe = nullptr;
+        controller = nullptr;
+    }
+}
