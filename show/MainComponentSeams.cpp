@@ -21,10 +21,6 @@ void MainComponent::exportCsv (const juce::File&) {}
 bool MainComponent::importCsv (const juce::File&) { return false; }
 void MainComponent::importCsvDialog() {}
 
-// Shows videoWindow->getVideoInfo() in the dialog window (kind 1, "Video information") for a
-// video event, or "Video file not loaded" when another file is open; the dialog is not here yet.
-void MainComponent::showVideoInfo (int) {}
-
 void MainComponent::sendMmcCommand (int) {}
 void MainComponent::sendMtcFullFrame() {}
 
