@@ -6,12 +6,8 @@
 //
 //     xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/bench_reload_list [repeats=20]
 
-#include "show/MainComponent.h"
-#include "show/SettingsKeys.h"
-#include "show/SettingsStore.h"
-#include "show/TimeLineX.h"
+#include "bench/BenchSupport.h"
 #include "show/TimeText.h"
-#include "tests/support/MainComponentProbe.h"
 
 // A bare virtual display lacks the window-manager atoms that the framework's windows need; the
 // tests' helper that creates them is compiled in here (the benchmarks link no test library).
@@ -22,7 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
 #include <vector>
 
 namespace
@@ -53,21 +48,6 @@ namespace
         return events;
     }
 
-    void zoomAllTheWayIn (TimeLineX& timeLine)
-    {
-        juce::MouseWheelDetails wheel {};
-        wheel.deltaY = 1.0f;
-
-        for (float before = -1.0f; before != timeLine.getScale().zoom;)
-        {
-            before = timeLine.getScale().zoom;
-            const auto now = juce::Time::getCurrentTime();
-            const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), { 720.0f, 50.0f }, {},
-                                      0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &timeLine, &timeLine, now, { 720.0f, 50.0f }, now, 0, false);
-            timeLine.mouseWheelMove (e, wheel);
-        }
-    }
-
     // The main window's content drawn once, as the next repaint draws it.
     void paintOnce (juce::Component& content)
     {
@@ -90,12 +70,6 @@ namespace
 
     double megabytes (size_t bytes) { return (double) bytes / (1024.0 * 1024.0); }
 
-    long peakResidentKilobytes()
-    {
-        rusage usage {};
-        getrusage (RUSAGE_SELF, &usage);
-        return usage.ru_maxrss;
-    }
 }
 
 int main (int argc, char* argv[])
@@ -118,22 +92,13 @@ int main (int argc, char* argv[])
             return 1;
         }
 
-        // No web remote: it would take the default port (its push has no client to go to here).
-        {
-            auto store = SettingsStore::open (SettingsStore::getSettingsFolder());
-            store->setValue (SettingsKeys::enableWebserver, "0");
-            store->save();
-        }
-
-        // As in the program: the controller is the content of a visible main window.
-        juce::DocumentWindow mainWindow ("Velmora", juce::Colours::black, juce::DocumentWindow::allButtons);
-        auto controller = std::make_unique<MainComponent>();
-        mainWindow.setContentNonOwned (controller.get(), true);
-        mainWindow.setVisible (true);
-        MainComponentProbe probe (*controller);
+        // The web remote is off: its push would have no client to go to here.
+        bench::ShownController shown;
+        auto& controller = shown.controller;
+        auto& probe = *shown.probe;
         auto& timeLine = *probe.timeLine();
 
-        const auto rssBefore = peakResidentKilobytes();
+        const auto rssBefore = bench::peakResidentKilobytes();
         const auto show = makeShow();
 
         const auto firstStart = nowMs();
@@ -154,7 +119,7 @@ int main (int argc, char* argv[])
         for (int i = 0; i < repeats; ++i)
         {
             // The operator has zoomed in all the way with the show five hours in, a row selected.
-            zoomAllTheWayIn (timeLine);
+            bench::zoomAllTheWayIn (timeLine);
             probe.eventTable()->selectRow (eventCount / 2);
             paintOnce (*controller);
             fullZoom = timeLine.getScale().zoom;
@@ -182,10 +147,8 @@ int main (int argc, char* argv[])
                      "  a whole strip at full zoom would take %.2f MB\n",
                      megabytes (timeLine.getCachedImageBytes()), timeLine.getScale().zoom, megabytes (largestCache),
                      megabytes ((size_t) stripWidth * (size_t) timeLine.getHeight() * 7));
-        std::printf ("peak resident memory: %ld kB before the show, %ld kB at the end\n", rssBefore, peakResidentKilobytes());
+        std::printf ("peak resident memory: %ld kB before the show, %ld kB at the end\n", rssBefore, bench::peakResidentKilobytes());
 
-        mainWindow.clearContentComponent();
-        controller = nullptr;
     }
 
     home.deleteRecursively();
