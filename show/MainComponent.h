@@ -141,7 +141,7 @@ public:
 
     /** Open the pop-up editor of a long text for a row. The editor remembers the event, not the
         row: its commit finds that event wherever it has moved meanwhile, and drops the text when
-        the event is gone. Opening it for another event first commits what it holds.
+        the event is gone. Opening it while it is open first commits what it holds.
     */
     void editAnnotationCell (int row);
     void editPrompterCell (int row);

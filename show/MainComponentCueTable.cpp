@@ -263,9 +263,9 @@ void MainComponent::editLongTextCell (int column, int row)
 
     const auto key = events[(size_t) row].sessionKey;
 
-    // Opened for another event while still open: what was typed there goes into that event
-    // first, instead of being replaced by this row's text.
-    if (editor->isVisible() && *openKey != 0 && *openKey != key)
+    // Opened again while still open: what was typed goes into its event first, instead of being
+    // replaced by the stored text.
+    if (editor->isVisible() && *openKey != 0)
         commitLongTextEdit (column);
 
     *openKey = key;

@@ -507,6 +507,14 @@ TEST_F (CueTable, OpeningTheEditorForAnotherEventKeepsWhatWasTyped)
     typeInto (*editor, "second");
     controller->commitAnnotationEdit();
     EXPECT_EQ (annotations (probe->events()), "Cue 1=first|Cue 2=second");
+
+    // Its own row's button again: the typing stays.
+    controller->editAnnotationCell (1);
+    typeInto (*editor, " and more");
+    controller->editAnnotationCell (1);
+    EXPECT_EQ (editor->getText(), "second and more");
+    controller->commitAnnotationEdit();
+    EXPECT_EQ (probe->events()[1].Annotation, "second and more");
 }
 
 //==============================================================================
