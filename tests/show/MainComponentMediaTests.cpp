@@ -404,11 +404,14 @@ TEST_F (ControllerMediaTest, LoadedMediaTakesTheFocusOnlyWhenNothingOfTheControl
     EXPECT_TRUE (elsewhere.hasKeyboardFocus (false));
 
     controller->loadEventMedia (0);
-    EXPECT_TRUE (runUntil ([this] { return controller->hasKeyboardFocus (false); }, 2000));
+    EXPECT_TRUE (runUntil ([&] { return controller->hasKeyboardFocus (false) && mainWindow.getPeer().isFocused(); }, 3000));
+    velmora::test::pumpFor (300);   // the display's own focus events for the switch arrive late
 
     // A component inside the controller (the cue table) keeps it.
     auto& table = probe->eventTable()->getTable();
     ASSERT_TRUE (mainWindow.focus (table));
+    velmora::test::pumpFor (300);
+    ASSERT_TRUE (table.hasKeyboardFocus (true));
     controller->loadEventMedia (2);
     velmora::test::pumpFor (200);
     EXPECT_EQ (probe->currentAudioPath(), toneB);
