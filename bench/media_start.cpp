@@ -8,6 +8,7 @@
 //
 //     xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/bench_media_start
 
+#include "bench/BenchSupport.h"
 #include "show/MainComponent.h"
 #include "show/OrvVideoWindow.h"
 #include "show/SettingsKeys.h"
@@ -185,19 +186,9 @@ int main()
             return 1;
         }
 
-        // No web remote: it would take the default port.
-        {
-            auto store = SettingsStore::open (SettingsStore::getSettingsFolder());
-            store->setValue (SettingsKeys::enableWebserver, "0");
-            store->save();
-        }
-
-        // As in the program: the controller is the content of a visible main window.
-        juce::DocumentWindow mainWindow ("Velmora", juce::Colours::black, juce::DocumentWindow::allButtons);
-        auto controller = std::make_unique<MainComponent>();
-        mainWindow.setContentNonOwned (controller.get(), true);
-        mainWindow.setVisible (true);
-        MainComponentProbe probe (*controller);
+        bench::ShownController shown;
+        auto& controller = shown.controller;
+        auto& probe = *shown.probe;
         controller->shutdownAudio();   // the pulling thread below is the audio device
 
         EventList events;
@@ -279,8 +270,6 @@ int main()
         audioAfterVideo.print ("audio after video", 50.0);
         loadCall.print ("  audio load call itself", 50.0);
 
-        mainWindow.clearContentComponent();
-        controller = nullptr;
     }
 
     home.deleteRecursively();

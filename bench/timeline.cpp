@@ -3,6 +3,7 @@
 // reload's time-line step) at full zoom, up to the next paint.
 // Usage (needs a display): xvfb-run -a bench/bench_timeline [repeats=20]
 
+#include "bench/BenchSupport.h"
 #include "show/TimeLineX.h"
 
 #include <juce_events/juce_events.h>
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
 #include <vector>
 
 namespace
@@ -65,26 +65,6 @@ namespace
         timeLine.paintEntireComponent (g, false);
     }
 
-    // One wheel step up in the middle of the strip.
-    void zoomInOneStep (TimeLineX& timeLine)
-    {
-        juce::MouseWheelDetails wheel {};
-        wheel.deltaY = 1.0f;
-        const auto now = juce::Time::getCurrentTime();
-        const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), { 720.0f, 50.0f }, {},
-                                  0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &timeLine, &timeLine, now, { 720.0f, 50.0f }, now, 0, false);
-        timeLine.mouseWheelMove (e, wheel);
-    }
-
-    void zoomAllTheWayIn (TimeLineX& timeLine)
-    {
-        for (float before = -1.0f; before != timeLine.getScale().zoom;)
-        {
-            before = timeLine.getScale().zoom;
-            zoomInOneStep (timeLine);
-        }
-    }
-
     struct Stats { double min, median, max; };
 
     template <typename Fn>
@@ -121,12 +101,6 @@ namespace
     }
 
 
-    long peakResidentKilobytes()
-    {
-        rusage usage {};
-        getrusage (RUSAGE_SELF, &usage);
-        return usage.ru_maxrss;
-    }
 }
 
 int main (int argc, char* argv[])
@@ -135,7 +109,7 @@ int main (int argc, char* argv[])
     juce::ScopedJuceInitialiser_GUI gui;
 
     const auto durations = makeDurations();
-    const auto rssAtStart = peakResidentKilobytes();
+    const auto rssAtStart = bench::peakResidentKilobytes();
 
     TimeLineX timeLine;
     timeLine.setBounds (0, 0, width, height);
@@ -151,7 +125,7 @@ int main (int argc, char* argv[])
 
     for (int step = 1; step <= 40; ++step)
     {
-        zoomInOneStep (timeLine);
+        bench::zoomInOneStep (timeLine);
         timeLine.setCursorPosition (18000.0f);
         paintOnce (timeLine);
         largestCache = std::max (largestCache, timeLine.getCachedImageBytes());
@@ -196,7 +170,7 @@ int main (int argc, char* argv[])
 
     printStats ("the list reload's time-line step (back to zoom 1), painted:", repeat (repeats, [&]
     {
-        zoomAllTheWayIn (timeLine);
+        bench::zoomAllTheWayIn (timeLine);
         timeLine.setCursorPosition (18000.0f);
         paintOnce (timeLine);
 
@@ -209,6 +183,6 @@ int main (int argc, char* argv[])
     std::printf ("  of which the paint that draws 10,000 markers at zoom 1:       median %8.2f ms\n",
                  paints[paints.size() / 2]);
 
-    std::printf ("\npeak resident memory: %ld kB at start, %ld kB at the end\n", rssAtStart, peakResidentKilobytes());
+    std::printf ("\npeak resident memory: %ld kB at start, %ld kB at the end\n", rssAtStart, bench::peakResidentKilobytes());
     return 0;
 }

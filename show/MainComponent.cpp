@@ -74,6 +74,8 @@ MainComponent::MainComponent()
     videoWindow->addActionListener (this);
     applyVideoWindowBackground();
 
+    createLongTextEditors();
+
     if (getSetting (SettingsKeys::enableWebserver, "1") == "1")
         startWebServer();
 

@@ -9,6 +9,7 @@
 #include "show/TimelineEvent.h"
 #include "ui/PluginUI.h"
 #include "ui/dialogs/OrvDialogWindow.h"
+#include "ui/editors/VelmoraTextEditor.h"
 #include "ui/widgets/OrvSlideMenu.h"
 
 #include <functional>
@@ -108,9 +109,65 @@ public:
     juce::StringArray getDisplayLines() const;
 
     //==============================================================================
-    // Cue list
+    // Cue list and cue table
+    /** The step every change of the list ends in: numbers, time line, rows (selection cleared),
+        "ReloadList" to the browsers, the project marked modified.
+    */
     void reloadList();
+
+    /** The table's selection report: the clock moves to the start of the row's event (0 for -1). */
     void eventRowSelected (int row);
+
+    /** Column factories: the long-text buttons ("+" or "EDIT") of columns 5 to 7 and the media
+        cell of column 8. The cell carries its row as its component ID, and its handlers read the
+        row from there when they run (the table reuses cells for other rows). The table owns the
+        returned component.
+    */
+    juce::Component* createAnnotationCell (int row);
+    juce::Component* createPrompterCell (int row);
+    juce::Component* createCameraTextCell (int row);
+    juce::Component* createMediaCell (int row);
+
+    /** A factory-made cell shown or reused for a row: its ID, caption or media file. */
+    void refreshCellComponent (juce::Component* component, int column, int row);
+
+    /** The text of a painted or editable cell (columns 1 to 4); empty for the others. */
+    juce::String getCellText (int column, int row) const;
+
+    /** A committed in-place edit of the row it was opened on: written into that row, and into the
+        other selected rows only when that row is among them. The list reloads and the current
+        row is selected again.
+    */
+    void setCellText (int column, int row, const juce::String& text);
+
+    /** Open the pop-up editor of a long text for a row. The editor remembers the event, not the
+        row: its commit finds that event wherever it has moved meanwhile, and drops the text when
+        the event is gone. Opening it while it is open first commits what it holds.
+    */
+    void editAnnotationCell (int row);
+    void editPrompterCell (int row);
+    void editCameraTextCell (int row);
+
+    /** The editors' "CLOSE" and Escape: the text goes into the event, the editor hides and the
+        table shows its captions anew. No reload, no web message.
+    */
+    void commitAnnotationEdit();
+    void commitPrompterEdit();
+    void commitCameraTextEdit();
+
+    /** The editors' text-change handlers: the project is marked modified. */
+    void annotationEditorTextChanged();
+    void prompterEditorTextChanged();
+    void cameraTextEditorTextChanged();
+
+    /** The media cell's file chosen (or cleared: an empty file) for a row. */
+    void mediaFileChosen (int row, const juce::File& file);
+
+    /** The media cell's "?": previews the row's media, or stops the preview of that very row. */
+    void toggleMediaPreview (int row);
+
+    /** The media cell's "?" with the right button: the video information box. */
+    void mediaInfoClicked (int row);
 
     //==============================================================================
     // Project files and CSV
@@ -197,6 +254,15 @@ private:
     juce::SparseSet<int> getSelectedEventRows() const;
     void resetEventTableRows();
     void rebuildTimeLine();
+
+    // The long-text columns share one way of making, opening and committing their editors.
+    juce::Component* createLongTextCell (int row, int column);
+    VelmoraTextEditor* longTextEditorFor (int column) const;
+    juce::uint64* longTextEditKeyFor (int column);
+    void editLongTextCell (int column, int row);
+    void commitLongTextEdit (int column);
+    void createLongTextEditors();
+    void longTextChanged();
 
     /** Start-up: the time line on the main tab, showing time code, 120 s at 120 beats a minute. */
     void createTimeLine();
@@ -310,6 +376,14 @@ private:
     juce::Label* countdownLabel = nullptr;
     juce::Label* runningTimeLabel = nullptr;
     std::unique_ptr<juce::HyperlinkButton> webRemoteLink;
+    std::unique_ptr<VelmoraTextEditor> annotationEditor;
+    std::unique_ptr<VelmoraTextEditor> prompterEditor;
+    std::unique_ptr<VelmoraTextEditor> cameraTextEditor;
+
+    // The event each pop-up editor is open for, by session key (0: not open for any).
+    juce::uint64 annotationEditKey = 0;
+    juce::uint64 prompterEditKey = 0;
+    juce::uint64 cameraTextEditKey = 0;
     juce::Component* mainTab = nullptr;
     std::unique_ptr<TimeLineX> timeLine;
     juce::Typeface::Ptr sevenSegmentTypeface;

@@ -1,9 +1,26 @@
 #include "show/MainComponent.h"
 
+#include "show/CueTableCells.h"
+#include "show/OrvVideoWindow.h"
+#include "show/SettingsKeys.h"
 #include "ui/PluginUI.h"
+#include "ui/editors/MediaPathText.h"
+#include "ui/editors/OrvFileNameComponent.h"
+#include "ui/widgets/SquareButton.h"
 
-// The cue table's side of the controller: the reload in which every change of the list ends, and
-// the row selection through which the clock moves to another event.
+// The cue table's side of the controller: the reload in which every change of the list ends, the
+// row selection through which the clock moves to another event, the cells and their editors.
+
+using namespace CueTableCells;
+
+namespace
+{
+    // A cell component's row, as its factory and every refresh wrote it.
+    int rowOf (const juce::Component& cell)
+    {
+        return cell.getComponentID().getIntValue();
+    }
+}
 
 void MainComponent::reloadList()
 {
@@ -12,6 +29,7 @@ void MainComponent::reloadList()
     {
         const juce::ScopedLock sl (eventsLock);
         EventRecords::renumber (events);
+        EventRecords::assignSessionKeys (events);
     }
 
     totalSeconds = EventRecords::toClockSeconds (EventRecords::totalDuration (events));
@@ -45,9 +63,22 @@ void MainComponent::installEventTable()
 
     // The keys of the show also work while the table has the focus.
     eventTable->addKeyListener (this);
+
+    eventTable->setColumnComponentFactory (annotationColumn, [this] (int row) { return createAnnotationCell (row); });
+    eventTable->setColumnComponentFactory (prompterColumn, [this] (int row) { return createPrompterCell (row); });
+    eventTable->setColumnComponentFactory (cameraColumn, [this] (int row) { return createCameraTextCell (row); });
+    eventTable->setColumnComponentFactory (mediaColumn, [this] (int row) { return createMediaCell (row); });
+
+    eventTable->onCellComponentRefresh = [this] (juce::Component* component, int column, int row)
+    {
+        refreshCellComponent (component, column, row);
+    };
+    eventTable->onCellText = [this] (int column, int row) { return getCellText (column, row); };
+    eventTable->onCellEdited = [this] (int column, int row, juce::String text) { setCellText (column, row, text); };
     eventTable->onSelectionChanged = [this] (int row) { eventRowSelected (row); };
-    eventTable->onDeleteKey = [this] (int row) { eventTableDeleteKey (row); };
     eventTable->onRightClick = [] (int) {};
+    eventTable->onDeleteKey = [this] (int row) { eventTableDeleteKey (row); };
+
     eventTable->setNumRows ((int) events.size());
 }
 
@@ -71,4 +102,263 @@ void MainComponent::resetEventTableRows()
 {
     if (eventTable != nullptr)
         eventTable->setNumRows ((int) events.size());
+}
+
+//==============================================================================
+juce::Component* MainComponent::createAnnotationCell (int row)  { return createLongTextCell (row, annotationColumn); }
+juce::Component* MainComponent::createPrompterCell (int row)    { return createLongTextCell (row, prompterColumn); }
+juce::Component* MainComponent::createCameraTextCell (int row)  { return createLongTextCell (row, cameraColumn); }
+
+juce::Component* MainComponent::createLongTextCell (int row, int column)
+{
+    auto button = std::make_unique<SquareButton> ("+", 1);
+    button->setComponentID (juce::String (row));
+
+    button->onMouseClick = [this, column, &cell = *button] (const juce::MouseEvent&)
+    {
+        editLongTextCell (column, rowOf (cell));
+    };
+
+    return button.release();   // the table owns its cell components
+}
+
+juce::Component* MainComponent::createMediaCell (int row)
+{
+    auto field = std::make_unique<OrvFileNameComponent> (mediaFilePatterns, "Choose a media file");
+    field->setComponentID (juce::String (row));
+
+    auto& cell = *field;
+    field->onFileChanged = [this, &cell] (const juce::File& file) { mediaFileChosen (rowOf (cell), file); };
+    field->onPreview = [this, &cell] (const juce::File&) { toggleMediaPreview (rowOf (cell)); };
+    field->onInfo = [this, &cell] (const juce::File&) { mediaInfoClicked (rowOf (cell)); };
+
+    return field.release();   // the table owns its cell components
+}
+
+void MainComponent::refreshCellComponent (juce::Component* component, int column, int row)
+{
+    if (component == nullptr)
+        return;
+
+    component->setComponentID (juce::String (row));
+
+    if (! juce::isPositiveAndBelow (row, (int) events.size()))
+        return;
+
+    const auto& event = events[(size_t) row];
+
+    if (auto field = longTextField (column))
+    {
+        if (auto* button = dynamic_cast<SquareButton*> (component))
+            button->setCellButtonText (longTextCaption (event.*field), {});
+    }
+    else if (column == mediaColumn)
+    {
+        if (auto* media = dynamic_cast<OrvFileNameComponent*> (component))
+        {
+            if (event.MediaFile.isNotEmpty() && MediaPathText::isAbsolute (event.MediaFile))
+            {
+                lastMediaPath = event.MediaFile;
+                media->setFile (event.MediaFile);
+            }
+            else
+            {
+                media->setFile ({});
+            }
+        }
+    }
+}
+
+juce::String MainComponent::getCellText (int column, int row) const
+{
+    return CueTableCells::getCellText (events, column, row);
+}
+
+void MainComponent::setCellText (int column, int row, const juce::String& text)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    const auto current = currentEventIndex;
+
+    // The row the edit was opened on decides: when the running show has moved the selection on
+    // while the operator typed, the text still lands where it was typed.
+    const auto rows = rowsForCellEdit (getSelectedEventRows(), row, (int) events.size());
+
+    {
+        const juce::ScopedLock sl (eventsLock);
+        writeCellText (events, column, rows, text);
+    }
+
+    reloadList();
+    selectEventRow (current);   // -1 deselects every row
+}
+
+//==============================================================================
+void MainComponent::createLongTextEditors()
+{
+    struct Made { std::unique_ptr<VelmoraTextEditor>& editor; juce::uint32 background; void (MainComponent::*changed)(); };
+
+    const Made editors[] = {
+        { annotationEditor, 0xFF000000, &MainComponent::annotationEditorTextChanged },
+        { prompterEditor,   0xFF1A1A20, &MainComponent::prompterEditorTextChanged },
+        { cameraTextEditor, 0xFF201A1A, &MainComponent::cameraTextEditorTextChanged },
+    };
+
+    for (auto& made : editors)
+    {
+        made.editor = std::make_unique<VelmoraTextEditor>();
+        made.editor->setColour (juce::TextEditor::backgroundColourId, juce::Colour (made.background));
+        made.editor->onTextChange = [this, changed = made.changed] { (this->*changed)(); };
+        pluginUI->addChildComponent (*made.editor);
+    }
+}
+
+VelmoraTextEditor* MainComponent::longTextEditorFor (int column) const
+{
+    switch (column)
+    {
+        case annotationColumn:  return annotationEditor.get();
+        case prompterColumn:    return prompterEditor.get();
+        case cameraColumn:      return cameraTextEditor.get();
+        default:                return nullptr;
+    }
+}
+
+juce::uint64* MainComponent::longTextEditKeyFor (int column)
+{
+    switch (column)
+    {
+        case annotationColumn:  return &annotationEditKey;
+        case prompterColumn:    return &prompterEditKey;
+        case cameraColumn:      return &cameraTextEditKey;
+        default:                return nullptr;
+    }
+}
+
+void MainComponent::editAnnotationCell (int row)  { editLongTextCell (annotationColumn, row); }
+void MainComponent::editPrompterCell (int row)    { editLongTextCell (prompterColumn, row); }
+void MainComponent::editCameraTextCell (int row)  { editLongTextCell (cameraColumn, row); }
+
+void MainComponent::commitAnnotationEdit()  { commitLongTextEdit (annotationColumn); }
+void MainComponent::commitPrompterEdit()    { commitLongTextEdit (prompterColumn); }
+void MainComponent::commitCameraTextEdit()  { commitLongTextEdit (cameraColumn); }
+
+void MainComponent::editLongTextCell (int column, int row)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    auto* editor = longTextEditorFor (column);
+    auto* openKey = longTextEditKeyFor (column);
+    const auto field = longTextField (column);
+
+    if (editor == nullptr || openKey == nullptr || field == nullptr || pluginUI == nullptr
+        || ! juce::isPositiveAndBelow (row, (int) events.size()))
+        return;
+
+    if (events[(size_t) row].sessionKey == 0)
+    {
+        const juce::ScopedLock sl (eventsLock);
+        EventRecords::assignSessionKeys (events);
+    }
+
+    const auto key = events[(size_t) row].sessionKey;
+
+    // Opened again while still open: what was typed goes into its event first, instead of being
+    // replaced by the stored text.
+    if (editor->isVisible() && *openKey != 0)
+        commitLongTextEdit (column);
+
+    *openKey = key;
+    editor->setEditedRow (row);
+
+    // With notification: another event's text marks the project modified even before typing.
+    editor->setText (events[(size_t) row].*field, true);
+
+    editor->setBounds (pluginUI->getLocalBounds().withSizeKeepingCentre (pluginUI->getWidth() / 2,
+                                                                         pluginUI->getHeight() / 2));
+    editor->setVisible (true);
+    editor->toFront (true);
+    editor->grabKeyboardFocus();
+
+    editor->onClose = [this, column] { commitLongTextEdit (column); };
+    editor->onEscapeKey = [this, column] { commitLongTextEdit (column); };
+}
+
+void MainComponent::commitLongTextEdit (int column)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    auto* editor = longTextEditorFor (column);
+    auto* openKey = longTextEditKeyFor (column);
+    const auto field = longTextField (column);
+
+    if (editor == nullptr || openKey == nullptr || field == nullptr)
+        return;
+
+    // The event it was opened for, wherever rows were inserted, moved or deleted meanwhile; when
+    // that event is gone (deleted, or the whole list replaced), the text is dropped.
+    const auto row = EventRecords::findBySessionKey (events, *openKey);
+
+    if (row >= 0)
+    {
+        const juce::ScopedLock sl (eventsLock);
+        events[(size_t) row].*field = editor->getText();
+    }
+
+    *openKey = 0;
+    editor->setVisible (false);
+
+    if (eventTable != nullptr)
+        eventTable->getTable().updateContent();
+}
+
+void MainComponent::annotationEditorTextChanged()  { longTextChanged(); }
+void MainComponent::prompterEditorTextChanged()    { longTextChanged(); }
+void MainComponent::cameraTextEditorTextChanged()  { longTextChanged(); }
+
+void MainComponent::longTextChanged()
+{
+    projectModified = true;
+    updateProjectTitle();
+}
+
+//==============================================================================
+void MainComponent::mediaFileChosen (int row, const juce::File& file)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (! juce::isPositiveAndBelow (row, (int) events.size()))
+        return;
+
+    const auto path = file == juce::File() ? juce::String() : file.getFullPathName();
+    lastMediaPath = path;
+
+    {
+        const juce::ScopedLock sl (eventsLock);
+        events[(size_t) row].MediaFile = path;
+    }
+
+    setSetting (SettingsKeys::lastMediaFilePath, path);
+    projectModified = true;
+    updateProjectTitle();
+}
+
+void MainComponent::toggleMediaPreview (int row)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (row != mediaEventIndex)
+    {
+        loadEventMedia (row);
+        return;
+    }
+
+    closeVideoMedia();
+    setAudioTransportState (0);
+    mediaEventIndex = -1;
+}
+
+void MainComponent::mediaInfoClicked (int row)
+{
+    showVideoInfo (row);
 }

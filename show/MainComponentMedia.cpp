@@ -107,6 +107,26 @@ void MainComponent::loadEventMedia (int index)
     }
 }
 
+void MainComponent::showVideoInfo (int index)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (! juce::isPositiveAndBelow (index, (int) events.size()) || dialogWindow == nullptr || videoWindow == nullptr)
+        return;
+
+    const auto path = events[(size_t) index].MediaFile;
+
+    if (! mediaFileExists (path) || getMediaKind (path) != mediaKindVideo)
+        return;
+
+    // The window describes the video it has open; that is this event's only when its media was
+    // loaded or previewed. Another event's video is not passed off as this one.
+    const auto text = videoWindow->isVideoFileOpen (path) ? videoWindow->getVideoInfo()
+                                                          : juce::String ("Video file not loaded");
+
+    dialogWindow->showDialog (1, "Video information", text, {});
+}
+
 void MainComponent::setAudioTransportState (int state)
 {
     JUCE_ASSERT_MESSAGE_THREAD

@@ -7,10 +7,6 @@ void MainComponent::handleIncomingMidiMessage (juce::MidiInput*, const juce::Mid
 
 
 
-// Shows videoWindow->getVideoInfo() in the dialog window (kind 1, "Video information") for a
-// video event, or "Video file not loaded" when another file is open; the dialog is not here yet.
-void MainComponent::showVideoInfo (int) {}
-
 void MainComponent::sendMmcCommand (int) {}
 void MainComponent::sendMtcFullFrame() {}
 

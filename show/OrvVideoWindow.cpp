@@ -174,6 +174,12 @@ bool MainComponent::OrvVideoWindow::isVideoOpen() const
     return videoComponent->isVideoOpen();
 }
 
+bool MainComponent::OrvVideoWindow::isVideoFileOpen (const juce::String& path) const
+{
+    // The same test that playVideoFile uses to keep a video playing.
+    return videoComponent->isVideoOpen() && videoComponent->getCurrentVideoFile().getFullPathName() == path;
+}
+
 void MainComponent::OrvVideoWindow::setVideoPlayPosition (double seconds)
 {
     if (videoComponent->isVideoOpen())

@@ -43,6 +43,9 @@ public:
     /** True while a video is open, playing or not. */
     bool isVideoOpen() const;
 
+    /** True while a video is open and it is the file of this path. */
+    bool isVideoFileOpen (const juce::String& path) const;
+
     /** Moves the open video to a position in seconds (nothing when none is open). */
     void setVideoPlayPosition (double seconds);
 

@@ -1,7 +1,9 @@
 #include "show/TimelineEvent.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
+#include <unordered_set>
 
 namespace EventRecords
 {
@@ -34,6 +36,30 @@ void renumber (EventList& events)
 {
     for (size_t i = 0; i < events.size(); ++i)
         events[i].Number = (juce::int32) i + 1;
+}
+
+void assignSessionKeys (EventList& events)
+{
+    static std::atomic<juce::uint64> lastKey { 0 };
+
+    std::unordered_set<juce::uint64> seen;
+    seen.reserve (events.size());
+
+    for (auto& e : events)
+        if (e.sessionKey == 0 || ! seen.insert (e.sessionKey).second)
+            e.sessionKey = ++lastKey;
+}
+
+int findBySessionKey (const EventList& events, juce::uint64 key)
+{
+    if (key == 0)
+        return -1;
+
+    for (size_t i = 0; i < events.size(); ++i)
+        if (events[i].sessionKey == key)
+            return (int) i;
+
+    return -1;
 }
 
 juce::int64 startOfEvent (const EventList& events, int index)

@@ -16,6 +16,12 @@ struct TimelineEvent
     juce::String Prompter;
     juce::String CameraText;
     juce::String MediaFile;           // full path, or empty for none
+
+    /** Which event this is while the program runs: never stored, 0 until the list reload gives
+        it one (see EventRecords::assignSessionKeys). IDs can repeat in project files, so an
+        editor that must find its event again after the list changed looks for this instead.
+    */
+    juce::uint64 sessionKey = 0;
 };
 
 /** The cue list in play order. */
@@ -42,6 +48,15 @@ namespace EventRecords
 
     /** Numbers the events 1 to N in list order. */
     void renumber (EventList& events);
+
+    /** Gives every event without a session key, and every later copy of a key already seen in
+        the list (a duplicated event), a key that no event of this process had before. Events
+        that merely moved keep theirs.
+    */
+    void assignSessionKeys (EventList& events);
+
+    /** The row of the event with this session key, or -1 when no event has it (or key is 0). */
+    int findBySessionKey (const EventList& events, juce::uint64 key);
 
     /** Where an event starts: the sum of the durations before it, never overflowing. */
     juce::int64 startOfEvent (const EventList& events, int index);

@@ -4,6 +4,7 @@
 #include "show/SettingsStore.h"
 #include "tests/show/MediaFixtures.h"
 #include "tests/support/ControllerFixture.h"
+#include "tests/support/DesktopInput.h"
 
 using velmora::test::runUntil;
 
@@ -385,4 +386,66 @@ TEST_F (ControllerMediaTest, StopClosesTheVideoAndPauseHoldsIt)
 
     controller->handleCommand ("btn_Stop");
     EXPECT_FALSE (window.isVideoOpen());
+}
+
+TEST_F (ControllerMediaTest, LoadedMediaTakesTheFocusOnlyWhenNothingOfTheControllerHasIt)
+{
+    probe->setEvents ({ makeEvent (toneA), makeEvent ("/no/such/folder/cue.wav"), makeEvent (toneB) });
+
+    velmora::test::DesktopWindow mainWindow (*controller, {});
+    juce::TextEditor elsewhere;
+    elsewhere.setSize (300, 40);
+    velmora::test::DesktopWindow otherWindow (elsewhere, { 1500, 100 });
+
+    // The focus in another window: a missing file leaves it there, media that loads takes it.
+    ASSERT_TRUE (otherWindow.focus (elsewhere));
+    controller->loadEventMedia (1);
+    velmora::test::pumpFor (200);
+    EXPECT_TRUE (elsewhere.hasKeyboardFocus (false));
+
+    controller->loadEventMedia (0);
+    EXPECT_TRUE (runUntil ([&] { return controller->hasKeyboardFocus (false) && mainWindow.getPeer().isFocused(); }, 3000));
+    velmora::test::pumpFor (300);   // the display's own focus events for the switch arrive late
+
+    // A component inside the controller (the cue table) keeps it.
+    auto& table = probe->eventTable()->getTable();
+    ASSERT_TRUE (mainWindow.focus (table));
+    velmora::test::pumpFor (300);
+    ASSERT_TRUE (table.hasKeyboardFocus (true));
+    controller->loadEventMedia (2);
+    velmora::test::pumpFor (200);
+    EXPECT_EQ (probe->currentAudioPath(), toneB);
+    EXPECT_TRUE (table.hasKeyboardFocus (true));
+    EXPECT_FALSE (controller->hasKeyboardFocus (false));
+}
+
+TEST_F (ControllerMediaTest, AJumpMovesTheVideoToTheSameSecondOfItsEvent)
+{
+    auto avi = MediaFixtures::makeAvi (folder, "long.avi", juce::Colour (0xFF10E010), 160, 120, 500);   // 20 s
+    ASSERT_TRUE (avi.existsAsFile());
+    probe->useTestClock();
+    probe->setEvents ({ makeEvent (toneA, {}, 5), makeEvent (avi.getFullPathName(), {}, 20) });
+
+    controller->handleCommand ("btn_Play");
+    auto& video = MainComponentProbe::videoComponentOf (probe->videoWindow());
+
+    // Into another event: its first second, so the video starts from its beginning.
+    controller->jumpToTime (12);
+    ASSERT_EQ (probe->currentEventIndex(), 1);
+    EXPECT_EQ (probe->elapsedSeconds(), 5);
+    ASSERT_TRUE (probe->videoWindow().isVideoPlaying());
+    EXPECT_LT (video.getPlayPosition(), 1.0);
+
+    // Inside the current event: the video goes to the same second of the event, both ways.
+    struct Case { int jumpTo; double videoAt; };
+    const Case cases[] = { { 12, 7.0 }, { 8, 3.0 }, { 22, 17.0 } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.jumpTo);
+        controller->jumpToTime (c.jumpTo);
+        EXPECT_EQ (probe->elapsedSeconds(), c.jumpTo);
+        EXPECT_TRUE (runUntil ([&] { return std::abs (video.getPlayPosition() - c.videoAt) < 0.5; }, 3000))
+            << "video at " << video.getPlayPosition();
+    }
 }

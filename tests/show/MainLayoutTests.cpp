@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
+#include "resources/EmbeddedResources.h"
 #include "tests/support/ControllerFixture.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/PixelChecks.h"
@@ -334,4 +338,141 @@ TEST_F (MainLayout, ATripleClickInTheMarginRestoresTheDesignSize)
     EXPECT_EQ (controller->getWidth(), 1440);
     EXPECT_EQ (controller->getHeight(), 800);
     EXPECT_EQ (controller->getPosition(), juce::Point<int> (0, 0));
+}
+
+namespace
+{
+    /** The mean difference per channel between an area of a snapshot and a picture of its size. */
+    double meanDifference (const juce::Image& shot, juce::Rectangle<int> area, const juce::Image& picture)
+    {
+        const auto scaled = picture.rescaled (area.getWidth(), area.getHeight(), juce::Graphics::highResamplingQuality);
+        double sum = 0.0;
+
+        for (int y = 0; y < area.getHeight(); ++y)
+        {
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const auto a = shot.getPixelAt (area.getX() + x, area.getY() + y);
+                const auto b = scaled.getPixelAt (x, y);
+                sum += std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
+                     + std::abs (a.getBlue() - b.getBlue());
+            }
+        }
+
+        return sum / (3.0 * area.getWidth() * area.getHeight());
+    }
+
+    /** Frame k of a two-frame strip of the embedded pictures, drawn on the main panel's colour. */
+    juce::Image frameOf (const char* resource, int frame)
+    {
+        int size = 0;
+        const auto* data = EmbeddedResources::getNamedResource (resource, size);
+        const auto strip = juce::ImageFileFormat::loadFrom (data, (size_t) size);
+        const auto h = strip.getHeight() / 2;
+
+        juce::Image onPanel (juce::Image::ARGB, strip.getWidth(), h, true);
+        juce::Graphics g (onPanel);
+        g.fillAll (juce::Colour (0xFF505060));
+        g.drawImageAt (strip.getClippedImage ({ 0, frame * h, strip.getWidth(), h }), 0, 0);
+        return onPanel;
+    }
+
+    /** Pixels of an area that stand out from its most common colour (text, lines, pictures). */
+    int markedPixels (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        std::map<juce::uint32, int> counts;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                ++counts[image.getPixelAt (x, y).getARGB()];
+
+        const auto background = juce::Colour (std::max_element (counts.begin(), counts.end(),
+                                                                [] (auto& a, auto& b) { return a.second < b.second; })->first);
+        int marked = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+        {
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto c = image.getPixelAt (x, y);
+
+                if (std::abs (c.getRed() - background.getRed()) + std::abs (c.getGreen() - background.getGreen())
+                    + std::abs (c.getBlue() - background.getBlue()) > 90)
+                    ++marked;
+            }
+        }
+
+        return marked;
+    }
+}
+
+TEST_F (MainLayout, TheMainWindowIsBuiltWholeAtItsDesignSize)
+{
+    createController();
+    show();
+    ASSERT_EQ (controller->getBounds(), juce::Rectangle<int> (0, 0, 1440, 800));
+    velmora::test::pumpFor (100);
+
+    const auto image = velmora::test::snapshot (*controller);
+    const auto saveOnFailure = [&] { return velmora::test::saveSnapshot (*controller, "main-window").getFullPathName(); };
+
+    // FILE, the edit buttons: their captions drawn on their bodies.
+    struct Caption { const char* id; const char* text; };
+    const Caption captions[] = { { "btn_MainMenu", "FILE" }, { "btn_Add", "ADD" }, { "btn_Delete", "DELETE" },
+                                 { "btn_Insert", "INSERT" }, { "btn_Duplicate", "DUPLICATE" }, { "btn_MoveUp", "UP" },
+                                 { "btn_MoveDown", "DOWN" } };
+
+    for (auto& c : captions)
+    {
+        SCOPED_TRACE (c.id);
+        auto* button = dynamic_cast<juce::TextButton*> (childWithId (*probe->mainTab(), c.id));
+        ASSERT_NE (button, nullptr);
+        EXPECT_EQ (button->getButtonText(), c.text);
+        EXPECT_GT (markedPixels (image, button->getBounds().reduced (3)), 15) << saveOnFailure();
+    }
+
+    // The maker's logo and the full-screen picture are drawn.
+    for (auto* id : { "btn_OpenOrvWebsite", "btn_openBigDisplayDialog" })
+        EXPECT_GT (markedPixels (image, childWithId (*probe->mainTab(), id)->getBounds()), 30) << id;
+
+    // The transport: Stop lit (its second frame), Play and Pause not.
+    struct Transport { const char* id; const char* picture; int lit; };
+    const Transport transport[] = { { "btn_Stop", "Stop_80px_2F_png", 1 }, { "btn_Play", "Play_80px_2F_png", 0 },
+                                    { "btn_Pause", "Pause_80px_2F_png", 0 } };
+
+    for (auto& t : transport)
+    {
+        SCOPED_TRACE (t.id);
+        const auto area = childWithId (*probe->mainTab(), t.id)->getBounds();
+        const auto shown = meanDifference (image, area, frameOf (t.picture, t.lit));
+        const auto other = meanDifference (image, area, frameOf (t.picture, 1 - t.lit));
+        EXPECT_LT (shown, other) << saveOnFailure();
+        EXPECT_LT (shown, 12.0) << "against " << other;
+    }
+
+    // The two clocks read "00:00:00" in the seven-segment face, in their colours.
+    EXPECT_EQ (probe->countdownLabel()->getText(), "00:00:00");
+    EXPECT_EQ (probe->runningTimeLabel()->getText(), "00:00:00");
+    EXPECT_GT (countPixels (image, probe->countdownLabel()->getBounds(), juce::Colour (0xFFFF1410), 40), 800);
+    EXPECT_GT (countPixels (image, probe->runningTimeLabel()->getBounds(), juce::Colour (0xFFF6E286), 40), 200);
+
+    // The cue table's eight headers, each drawn in its column.
+    auto& header = probe->eventTable()->getTable().getHeader();
+    const juce::StringArray titles { "Event", "Duration", "Cue Name", "Description", "Annotation", "Prompter",
+                                     "Camera", "Media File" };
+    ASSERT_EQ (header.getNumColumns (true), titles.size());
+
+    for (int id = 1; id <= titles.size(); ++id)
+    {
+        SCOPED_TRACE (titles[id - 1]);
+        EXPECT_EQ (header.getColumnName (id), titles[id - 1]);
+        const auto cellArea = controller->getLocalArea (&header, header.getColumnPosition (header.getIndexOfColumnId (id, true)));
+        EXPECT_TRUE (juce::Rectangle<int> (0, 200, 1440, 25).contains (cellArea.getCentre()));
+        EXPECT_GT (markedPixels (image, cellArea.reduced (2)), 20) << saveOnFailure();
+    }
+
+    // The time line between the transport and the table; the project line at the bottom.
+    EXPECT_GT (markedPixels (image, { 0, 100, 1440, 100 }), 500);
+    EXPECT_EQ (probe->projectInfoLabel()->getText(), "New Project");
+    EXPECT_GT (countPixels (image, probe->projectInfoLabel()->getBounds(), juce::Colour (0xFFF0F0F0), 40), 40);
 }

@@ -93,3 +93,42 @@ TEST (TimelineEvent, StartsAndTotalsNeverOverflow)
     EXPECT_EQ (EventRecords::totalDuration (events), 4294967294LL);
     EXPECT_EQ (EventRecords::toClockSeconds (EventRecords::totalDuration (events)), 2147483647);
 }
+
+TEST (TimelineEvent, SessionKeysFollowEventsThroughMovesAndCopies)
+{
+    auto events = eventsWithIds ({ 7, 7, 7 });   // files may repeat IDs
+    EventRecords::assignSessionKeys (events);
+
+    const auto a = events[0].sessionKey, b = events[1].sessionKey, c = events[2].sessionKey;
+    EXPECT_NE (a, 0u);
+    EXPECT_TRUE (a != b && b != c && a != c);
+
+    // Moved and copied around (as the edits do): the keys go with the events.
+    std::swap (events[0], events[2]);
+    events.erase (events.begin() + 1);
+    EventRecords::assignSessionKeys (events);
+    EXPECT_EQ (EventRecords::findBySessionKey (events, c), 0);
+    EXPECT_EQ (EventRecords::findBySessionKey (events, a), 1);
+    EXPECT_EQ (EventRecords::findBySessionKey (events, b), -1);
+
+    // A duplicate appended after its original, and a fresh event, get keys never seen before.
+    events.push_back (events[0]);
+    events.insert (events.begin(), TimelineEvent());
+    EventRecords::assignSessionKeys (events);
+    EXPECT_EQ (EventRecords::findBySessionKey (events, c), 1);
+    EXPECT_EQ (events[3].ID, 7);
+
+    for (auto key : { a, b, c })
+        EXPECT_NE (events[3].sessionKey, key);
+
+    EXPECT_NE (events[0].sessionKey, 0u);
+    EXPECT_NE (events[0].sessionKey, events[3].sessionKey);
+    EXPECT_EQ (EventRecords::findBySessionKey (events, 0), -1);
+
+    // A list loaded anew is new events, whatever their IDs.
+    auto loaded = eventsWithIds ({ 7, 7 });
+    EventRecords::assignSessionKeys (loaded);
+
+    for (auto& e : loaded)
+        EXPECT_EQ (EventRecords::findBySessionKey (events, e.sessionKey), -1);
+}

@@ -2,6 +2,7 @@
 
 #include "show/MainComponent.h"
 #include "show/OrvVideoWindow.h"
+#include "show/TimeLineX.h"
 
 /** Reads and drives the controller's private state for tests and benchmarks. */
 class MainComponentProbe
@@ -40,6 +41,13 @@ public:
     juce::Label* countdownLabel() const { return mc.countdownLabel; }
     juce::Label* runningTimeLabel() const { return mc.runningTimeLabel; }
     juce::Label* projectInfoLabel() const { return mc.projectInfoLabel; }
+    TimeLineX* timeLine() const { return mc.timeLine.get(); }
+    VelmoraTextEditor* annotationEditor() const { return mc.annotationEditor.get(); }
+    VelmoraTextEditor* prompterEditor() const { return mc.prompterEditor.get(); }
+    VelmoraTextEditor* cameraTextEditor() const { return mc.cameraTextEditor.get(); }
+
+    /** The stored setting as it is in the store (an empty value stays empty). */
+    juce::String storedSetting (const juce::String& key) const { return mc.settings->getValue (key); }
 
     /** Replaces the list as a loader would (under the lock), then reloads it. */
     void setEvents (const EventList& newEvents)
