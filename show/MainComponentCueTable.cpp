@@ -189,6 +189,20 @@ void MainComponent::setCellText (int column, int row, const juce::String& text)
         writeCellText (events, column, rows, text);
     }
 
+    // A new cue name or description changes no timing: the show goes on where it stands (a full
+    // reload would send the clock back to the event's start and restart its media mid-show).
+    if (column == 3 || column == 4)
+    {
+        if (eventTable != nullptr)
+            eventTable->getTable().updateContent();
+
+        sendToWebRemote ("ReloadList");
+        projectModified = true;
+        updateProjectTitle();
+        refreshRunningState();
+        return;
+    }
+
     reloadList();
     selectEventRow (current);   // -1 deselects every row
 }

@@ -285,9 +285,13 @@ void MainComponent::askForMissingFilesFolder (bool ok)
     if (! ok)
         return;
 
-    // The chooser picks a folder: it starts in the folder of the last media file.
+    // The chooser picks a folder: it starts in the folder of the last media file, or the nearest
+    // folder above it that exists (the last media path is often one of the missing files).
     const auto last = absoluteFileOr (lastMediaPath, desktopFolder());
-    const auto start = last.isDirectory() ? last : last.getParentDirectory();
+    auto start = last.isDirectory() ? last : last.getParentDirectory();
+
+    while (! start.isDirectory() && start.getParentDirectory() != start)
+        start = start.getParentDirectory();
     const auto patterns = mediaFilePatterns.containsNonWhitespaceChars() ? mediaFilePatterns : juce::String ("*");
 
     launchFileChooser (ProjectTexts::locateFolderChooserTitle, start, patterns,

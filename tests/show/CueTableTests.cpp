@@ -201,16 +201,17 @@ TEST_F (CueTable, AnEditOfASelectedRowGoesIntoEverySelectedRow)
     clickOn (*label (descriptionColumn, 3), juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
     ASSERT_EQ (table().getTable().getNumSelectedRows(), 2);
     ASSERT_EQ (probe->currentEventIndex(), 3);
+    controller->jumpToTime (75);   // 15 s into event 4
 
     editInPlace (cueColumn, 3, "X");
 
     EXPECT_EQ (cueNames().joinIntoString (","), "Cue 1,X,Cue 3,X,Cue 5");
 
-    // The row that was current before the edit is selected again, the clock at its start.
+    // A text edit changes no timing: the show stays where it stood, the selection too.
     EXPECT_EQ (probe->currentEventIndex(), 3);
-    EXPECT_EQ (table().getTable().getNumSelectedRows(), 1);
-    EXPECT_TRUE (table().getTable().isRowSelected (3));
-    EXPECT_EQ (probe->elapsedSeconds(), 60);
+    EXPECT_EQ (table().getTable().getNumSelectedRows(), 2);
+    EXPECT_EQ (probe->elapsedSeconds(), 75);
+    EXPECT_TRUE (probe->projectModified());
 }
 
 TEST_F (CueTable, AnEditOfAnUnselectedRowGoesIntoThatRowAlone)
