@@ -1,0 +1,278 @@
+// The built program run the way an operator runs it: clicks and keys on its window under the
+// test's own display, watched through what it pushes to a browser and what its window shows.
+
+#include <gtest/gtest.h>
+
+#include "tests/support/ControllerFixture.h"
+#include "tests/support/LoopbackClient.h"
+#include "tests/support/PixelChecks.h"
+#include "tests/support/ProgramWindow.h"
+#include "tests/support/RealProgram.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WebSocketRecorder.h"
+
+#include <csignal>
+
+using namespace velmora::test;
+
+namespace
+{
+    constexpr float designWidth = 1440.0f;
+    constexpr float designHeight = 800.0f;
+
+    // The main window's own frame: a 1 px border around a 26 px title bar and the content.
+    constexpr int frameBorder = 1;
+    constexpr int titleBarHeight = 26;
+
+    /** Where a rectangle of the 1440 x 800 layout appears in a main window of this size: the
+        layout is scaled uniformly into the content area and centred there.
+    */
+    juce::Rectangle<int> layoutToWindow (juce::Rectangle<int> windowBounds, juce::Rectangle<float> layoutArea)
+    {
+        const auto content = windowBounds.withZeroOrigin().toFloat()
+                                 .withTrimmedLeft ((float) frameBorder).withTrimmedRight ((float) frameBorder)
+                                 .withTrimmedTop ((float) (frameBorder + titleBarHeight))
+                                 .withTrimmedBottom ((float) frameBorder);
+        const auto scale = juce::jmin (content.getWidth() / designWidth, content.getHeight() / designHeight);
+        const auto origin = content.getCentre() - juce::Point<float> (designWidth, designHeight) * (scale / 2.0f);
+
+        return (layoutArea * scale + origin).getSmallestIntegerContainer();
+    }
+
+    const juce::Rectangle<float> addButton { 10, 710, 80, 30 };
+    const juce::Rectangle<float> countdownLabel { 900, 10, 300, 90 };
+    const juce::Rectangle<float> runningTimeLabel { 1200, 50, 180, 40 };
+
+    const juce::Colour countdownRed (0xFFFF1410);
+    const juce::Colour runningTimeYellow (0xFFF6E286);
+
+    /** The values of every message with this key ("Line5="), in the order received. */
+    juce::StringArray valuesOf (const juce::StringArray& messages, const juce::String& key)
+    {
+        juce::StringArray values;
+
+        for (auto& m : messages)
+            if (m.startsWith (key))
+                values.add (m.substring (key.length()));
+
+        return values;
+    }
+
+    int countOf (const juce::StringArray& messages, const juce::String& message)
+    {
+        int count = 0;
+
+        for (auto& m : messages)
+            count += m == message ? 1 : 0;
+
+        return count;
+    }
+
+    /** The number of pixels that differ between two images in an area. */
+    int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+    {
+        int count = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+
+        return count;
+    }
+}
+
+/** The program started with its web remote on a free port, its main window found, and one
+    browser-like client listening to what it pushes.
+*/
+class RunningShowTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        port = findFreePort();
+        writeSettings ({ { "EnableWebserver", "1" }, { "WebserverPort", juce::String (port) } });
+
+        ASSERT_TRUE (program.start());
+        window = std::make_unique<ProgramWindow> (program.getPid(), "Velmora");
+        ASSERT_TRUE (window->isValid()) << "the main window did not show";
+
+        // The server listens from the program's start on; a first connection may come early.
+        ASSERT_TRUE (runUntil ([this]
+        {
+            browser = std::make_unique<WebSocketRecorder> ((unsigned int) port);
+            return browser->isOpen();
+        }, 10000)) << "no WebSocket on port " << port;
+    }
+
+    void TearDown() override
+    {
+        if (program.isRunning())
+        {
+            program.sendSignal (SIGINT);
+            EXPECT_EQ (program.waitForExit (15000), 0) << "the program did not quit cleanly";
+        }
+    }
+
+    juce::Rectangle<int> inWindow (juce::Rectangle<float> layoutArea) const
+    {
+        return layoutToWindow (window->getBounds(), layoutArea);
+    }
+
+    juce::Image captureOrFail (const juce::String& name)
+    {
+        auto image = window->capture();
+        EXPECT_TRUE (image.isValid()) << "could not read the window for " << name;
+
+        if (image.isValid())
+            saveImage (image, "running-show-" + name);
+
+        return image;
+    }
+
+    /** Waits until the running time pushed last reads this text. */
+    bool waitForRunningTime (const juce::String& text, int timeoutMs)
+    {
+        return runUntil ([&] { return valuesOf (browser->messages(), "Line5=").strings.getLast() == text; }, timeoutMs);
+    }
+
+    int port = 0;
+    RealProgram program;
+    std::unique_ptr<ProgramWindow> window;
+    std::unique_ptr<WebSocketRecorder> browser;
+};
+
+TEST_F (RunningShowTest, AddThreeTimesThenSpaceRunsTheShowOnceASecondAndHomeStopsIt)
+{
+    const auto countdownArea = inWindow (countdownLabel).reduced (2);
+    const auto runningTimeArea = inWindow (runningTimeLabel).reduced (2);
+
+    pumpFor (300);
+    const auto atStart = captureOrFail ("at-start");
+    ASSERT_TRUE (atStart.isValid());
+
+    const auto add = inWindow (addButton).getCentre();
+
+    for (int count = 1; count <= 3; ++count)
+    {
+        ASSERT_TRUE (window->clickAt (add));
+        ASSERT_TRUE (runUntil ([&] { return countOf (browser->messages(), "ReloadList") == count; }, 5000))
+            << "click " << count << " on ADD at " << add.toString() << " added no event";
+    }
+
+    const auto list = juce::String (exchange ((unsigned int) port, "GET /?a=list HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    EXPECT_TRUE (list.contains ("<tr id='ListRow_3'><td>3</td><td>00:00:10</td><td>Type the Cue text</td>")) << list;
+    EXPECT_FALSE (list.contains ("ListRow_4"));
+
+    // Each new event is selected as it is added, so the clock stands at the start of the third.
+    pumpFor (300);
+    const auto added = captureOrFail ("after-three-adds");
+    ASSERT_TRUE (added.isValid());
+    EXPECT_GT (countPixels (added, countdownArea, countdownRed, 40), 50) << "no red digits of the countdown";
+    EXPECT_GT (countPixels (added, runningTimeArea, runningTimeYellow, 40), 30) << "no yellow digits of the running time";
+    EXPECT_GT (differingPixels (atStart, added, countdownArea), 50) << "the countdown does not show the new event's 10 s";
+    EXPECT_GT (differingPixels (atStart, added, runningTimeArea), 20) << "the running time does not show the third event's start";
+
+    // Space plays: the running time counts up and the event's countdown down, a second a step.
+    browser->clear();
+    ASSERT_TRUE (window->pressKey ("space"));
+    ASSERT_TRUE (browser->waitFor ("Transport=start")) << "Space did not start the show";
+
+    juce::Array<double> arrivals;
+
+    for (int second = 21; second <= 24; ++second)
+    {
+        const auto text = juce::String::formatted ("00:00:%02d", second);
+        ASSERT_TRUE (waitForRunningTime (text, 3000)) << "the running time never read " << text << ": "
+                                                      << browser->messages().joinIntoString (" | ");
+        arrivals.add (juce::Time::getMillisecondCounterHiRes());
+    }
+
+    const auto played = browser->messages();
+    EXPECT_EQ (valuesOf (played, "Line5="),
+               juce::StringArray ({ "00:00:20", "00:00:21", "00:00:22", "00:00:23", "00:00:24" }));
+    EXPECT_EQ (valuesOf (played, "Line4="),
+               juce::StringArray ({ "00:00:10", "00:00:09", "00:00:08", "00:00:07", "00:00:06" }));
+    EXPECT_EQ (valuesOf (played, "Line1=").strings.getLast(), "Event: 3 - Duration: 00:00:10");
+    EXPECT_EQ (valuesOf (played, "Line6=").strings.getLast(), "END OF CUE LIST");
+
+    // One step a second: three steps take about three seconds (not a speed measurement, a
+    // guard against a clock that runs at another pace).
+    const auto threeSteps = arrivals.getLast() - arrivals.getFirst();
+    EXPECT_GT (threeSteps, 2500.0);
+    EXPECT_LT (threeSteps, 3600.0);
+
+    // The window shows the clocks moving.
+    pumpFor (200);
+    const auto atFour = captureOrFail ("playing-at-24s");
+    ASSERT_TRUE (waitForRunningTime ("00:00:25", 3000));
+    pumpFor (200);
+    const auto atFive = captureOrFail ("playing-at-25s");
+    ASSERT_TRUE (atFour.isValid() && atFive.isValid());
+
+    EXPECT_GT (differingPixels (added, atFour, countdownArea), 50) << "the countdown did not change on screen";
+    EXPECT_GT (differingPixels (atFour, atFive, countdownArea), 50) << "the countdown stood still on screen";
+    EXPECT_GT (differingPixels (atFour, atFive, runningTimeArea), 20) << "the running time stood still on screen";
+
+    // Home stops: back to the start of the first event, and the clock stands.
+    browser->clear();
+    ASSERT_TRUE (window->pressKey ("Home"));
+    ASSERT_TRUE (browser->waitFor ("Prompt=0|")) << "Home did not stop the show";
+
+    const auto stopped = browser->messages();
+    EXPECT_EQ (stopped.strings.getLast(), "Prompt=0|");
+    EXPECT_EQ (valuesOf (stopped, "Line5=").strings.getLast(), "00:00:00");
+    EXPECT_EQ (valuesOf (stopped, "Line4=").strings.getLast(), "00:00:10");
+    EXPECT_EQ (valuesOf (stopped, "Event=").strings.getLast(), "1");
+
+    browser->clear();
+    pumpFor (2200);
+    EXPECT_TRUE (valuesOf (browser->messages(), "Line5=").isEmpty()) << browser->messages().joinIntoString (" | ");
+
+    // On screen: the running time reads 00:00:00 as at the start, the countdown 00:00:10.
+    const auto afterStop = captureOrFail ("stopped-after-home");
+    ASSERT_TRUE (afterStop.isValid());
+    EXPECT_EQ (differingPixels (atStart, afterStop, runningTimeArea), 0) << "the running time does not read 00:00:00";
+    EXPECT_EQ (differingPixels (added, afterStop, countdownArea), 0) << "the countdown does not read 00:00:10";
+}
+
+TEST_F (RunningShowTest, SpacePausesAndPlaysOnFromTheSecondWhereTheClockStood)
+{
+    ASSERT_TRUE (window->clickAt (inWindow (addButton).getCentre()));
+    ASSERT_TRUE (browser->waitFor ("ReloadList"));
+
+    ASSERT_TRUE (window->pressKey ("space"));
+    ASSERT_TRUE (waitForRunningTime ("00:00:02", 4000));
+
+    browser->clear();
+    ASSERT_TRUE (window->pressKey ("space"));
+    ASSERT_TRUE (browser->waitFor ("Transport=stop")) << "Space did not pause the show";
+    pumpFor (2200);
+    EXPECT_EQ (browser->messages(), juce::StringArray ({ "Transport=stop" }));
+
+    ASSERT_TRUE (window->pressKey ("space"));
+    ASSERT_TRUE (browser->waitFor ("Transport=start"));
+    ASSERT_TRUE (waitForRunningTime ("00:00:03", 3000));
+    EXPECT_EQ (valuesOf (browser->messages(), "Line5="), juce::StringArray ({ "00:00:02", "00:00:03" }));
+}
+
+TEST_F (RunningShowTest, ClicksFindTheButtonsInAWindowOfAnotherShape)
+{
+    // A tall, narrow window: the layout is scaled down and centred vertically.
+    ASSERT_TRUE (window->setSize (962, 900));
+    pumpFor (300);
+
+    const auto add = inWindow (addButton);
+    ASSERT_LT (add.getWidth(), 60);
+    ASSERT_TRUE (window->clickAt (add.getCentre()));
+    ASSERT_TRUE (browser->waitFor ("ReloadList")) << "the click at " << add.toString() << " missed ADD";
+
+    ASSERT_TRUE (window->pressKey ("space"));
+    ASSERT_TRUE (waitForRunningTime ("00:00:01", 3000));
+
+    pumpFor (200);
+    const auto image = captureOrFail ("narrow-window-playing");
+    ASSERT_TRUE (image.isValid());
+    EXPECT_GT (countPixels (image, inWindow (countdownLabel).reduced (1), countdownRed, 40), 20);
+    EXPECT_GT (countPixels (image, inWindow (runningTimeLabel).reduced (1), runningTimeYellow, 40), 10);
+}
