@@ -3,7 +3,8 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
-#include <map>
+#include <initializer_list>
+#include <utility>
 
 /** A temporary HOME for a benchmark run, with the program's settings file written before the
     controller reads it, so that a run never touches the user's settings. The folder is removed
@@ -12,7 +13,7 @@
 class BenchHome
 {
 public:
-    explicit BenchHome (const std::map<juce::String, juce::String>& settings)
+    explicit BenchHome (std::initializer_list<std::pair<juce::String, juce::String>> settings)
         : folder (juce::File::createTempFile ("velmora-bench"))
     {
         folder.createDirectory();
