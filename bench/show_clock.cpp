@@ -1,10 +1,12 @@
 // Runs the real show clock and prints how far the show's running time drifts from a monotonic
 // clock. Usage: bench_show_clock [seconds=60] [stall-at-second=0] [stall-ms=2500]
+// Needs a display: xvfb-run -a -s "-screen 0 1920x1080x24" bench/bench_show_clock
 // A stall blocks the message thread once, as a long operation on it would.
 
 #include "bench/BenchHome.h"
 #include "show/MainComponent.h"
 #include "tests/support/MainComponentProbe.h"
+#include "ui/platform/WindowManagerAtoms.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,9 @@ int main (int argc, char* argv[])
 
     // Keep the benchmark away from the real settings and off the network.
     const BenchHome home ({ { "EnableWebserver", "0" } });
+
+    // The controller's windows need these atoms on a display without a window manager (xvfb-run).
+    WindowManagerAtoms::create();
 
     int exitCode = 0;
     {
