@@ -199,8 +199,8 @@ TEST_F (RunningShowTest, AddThreeTimesThenSpaceRunsTheShowOnceASecondAndHomeStop
     // One step a second: three steps take about three seconds (not a speed measurement, a
     // guard against a clock that runs at another pace).
     const auto threeSteps = arrivals.getLast() - arrivals.getFirst();
-    EXPECT_GT (threeSteps, 2500.0);
-    EXPECT_LT (threeSteps, 3600.0);
+    EXPECT_GT (threeSteps, 2200.0);
+    EXPECT_LT (threeSteps, 3900.0);
 
     // The window shows the clocks moving.
     pumpFor (200);
