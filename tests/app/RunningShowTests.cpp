@@ -156,8 +156,14 @@ TEST_F (RunningShowTest, AddThreeTimesThenSpaceRunsTheShowOnceASecondAndHomeStop
     for (int count = 1; count <= 3; ++count)
     {
         ASSERT_TRUE (window->clickAt (add));
-        ASSERT_TRUE (runUntil ([&] { return countOf (browser->messages(), "ReloadList") == count; }, 5000))
-            << "click " << count << " on ADD at " << add.toString() << " added no event";
+
+        if (! runUntil ([&] { return countOf (browser->messages(), "ReloadList") == count; }, 5000))
+        {
+            captureOrFail ("missed-add-" + juce::String (count));
+            FAIL() << "click " << count << " on ADD at " << add.toString() << " in a window at "
+                   << window->getBounds().toString() << " added no event; pushed: "
+                   << browser->messages().joinIntoString (" | ");
+        }
     }
 
     const auto list = juce::String (exchange ((unsigned int) port, "GET /?a=list HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
