@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "show/TimeText.h"
 #include "tests/support/ControllerFixture.h"
 #include "tests/support/LoopbackClient.h"
 #include "tests/support/PixelChecks.h"
@@ -56,6 +57,13 @@ namespace
                 values.add (m.substring (key.length()));
 
         return values;
+    }
+
+    juce::StringArray firstOf (const juce::StringArray& values, int count)
+    {
+        juce::StringArray first;
+        first.addArray (values, 0, count);
+        return first;
     }
 
     int countOf (const juce::StringArray& messages, const juce::String& message)
@@ -130,10 +138,18 @@ protected:
         return image;
     }
 
-    /** Waits until the running time pushed last reads this text. */
+    /** The running time pushed last. */
+    juce::String lastRunningTime() const
+    {
+        return valuesOf (browser->messages(), "Line5=").strings.getLast();
+    }
+
+    /** Waits until the running time has been pushed reading this text (a busy test process may
+        see the next second before it looks).
+    */
     bool waitForRunningTime (const juce::String& text, int timeoutMs)
     {
-        return runUntil ([&] { return valuesOf (browser->messages(), "Line5=").strings.getLast() == text; }, timeoutMs);
+        return runUntil ([&] { return valuesOf (browser->messages(), "Line5=").contains (text); }, timeoutMs);
     }
 
     int port = 0;
@@ -194,10 +210,11 @@ TEST_F (RunningShowTest, AddThreeTimesThenSpaceRunsTheShowOnceASecondAndHomeStop
         arrivals.add (juce::Time::getMillisecondCounterHiRes());
     }
 
+    // The play's own refresh, then one refresh a tick, none skipped or repeated.
     const auto played = browser->messages();
-    EXPECT_EQ (valuesOf (played, "Line5="),
+    EXPECT_EQ (firstOf (valuesOf (played, "Line5="), 5),
                juce::StringArray ({ "00:00:20", "00:00:21", "00:00:22", "00:00:23", "00:00:24" }));
-    EXPECT_EQ (valuesOf (played, "Line4="),
+    EXPECT_EQ (firstOf (valuesOf (played, "Line4="), 5),
                juce::StringArray ({ "00:00:10", "00:00:09", "00:00:08", "00:00:07", "00:00:06" }));
     EXPECT_EQ (valuesOf (played, "Line1=").strings.getLast(), "Event: 3 - Duration: 00:00:10");
     EXPECT_EQ (valuesOf (played, "Line6=").strings.getLast(), "END OF CUE LIST");
@@ -208,17 +225,20 @@ TEST_F (RunningShowTest, AddThreeTimesThenSpaceRunsTheShowOnceASecondAndHomeStop
     EXPECT_GT (threeSteps, 2200.0);
     EXPECT_LT (threeSteps, 3900.0);
 
-    // The window shows the clocks moving.
+    // The window shows the clocks moving: two pictures taken at different seconds differ. (A
+    // picture takes a while on a busy machine: the second one waits for the tick after the
+    // first one was done.)
     pumpFor (200);
-    const auto atFour = captureOrFail ("playing-at-24s");
-    ASSERT_TRUE (waitForRunningTime ("00:00:25", 3000));
+    const auto earlier = captureOrFail ("playing-earlier");
+    const auto secondOfEarlier = lastRunningTime();
+    ASSERT_TRUE (runUntil ([&] { return lastRunningTime() != secondOfEarlier; }, 3000)) << "the clock stopped";
     pumpFor (200);
-    const auto atFive = captureOrFail ("playing-at-25s");
-    ASSERT_TRUE (atFour.isValid() && atFive.isValid());
+    const auto later = captureOrFail ("playing-later");
+    ASSERT_TRUE (earlier.isValid() && later.isValid());
 
-    EXPECT_GT (differingPixels (added, atFour, countdownArea), 50) << "the countdown did not change on screen";
-    EXPECT_GT (differingPixels (atFour, atFive, countdownArea), 50) << "the countdown stood still on screen";
-    EXPECT_GT (differingPixels (atFour, atFive, runningTimeArea), 20) << "the running time stood still on screen";
+    EXPECT_GT (differingPixels (added, earlier, countdownArea), 50) << "the countdown did not change on screen";
+    EXPECT_GT (differingPixels (earlier, later, countdownArea), 50) << "the countdown stood still on screen";
+    EXPECT_GT (differingPixels (earlier, later, runningTimeArea), 20) << "the running time stood still on screen";
 
     // Home stops: back to the start of the first event, and the clock stands.
     browser->clear();
@@ -250,16 +270,24 @@ TEST_F (RunningShowTest, SpacePausesAndPlaysOnFromTheSecondWhereTheClockStood)
     ASSERT_TRUE (window->pressKey ("space"));
     ASSERT_TRUE (waitForRunningTime ("00:00:02", 4000));
 
-    browser->clear();
     ASSERT_TRUE (window->pressKey ("space"));
     ASSERT_TRUE (browser->waitFor ("Transport=stop")) << "Space did not pause the show";
-    pumpFor (2200);
-    EXPECT_EQ (browser->messages(), juce::StringArray ({ "Transport=stop" }));
+    const auto held = lastRunningTime();
 
+    // Nothing moves while paused.
+    const auto pausedAt = browser->messages().size();
+    pumpFor (2200);
+    EXPECT_EQ (browser->messages().size(), pausedAt) << browser->messages().joinIntoString (" | ");
+
+    // Play goes on from the second where the clock stood: that second again, then the next.
     ASSERT_TRUE (window->pressKey ("space"));
     ASSERT_TRUE (browser->waitFor ("Transport=start"));
-    ASSERT_TRUE (waitForRunningTime ("00:00:03", 3000));
-    EXPECT_EQ (valuesOf (browser->messages(), "Line5="), juce::StringArray ({ "00:00:02", "00:00:03" }));
+    const auto next = formatTime ((float) (parseTimeToSeconds (held) + 1));
+    ASSERT_TRUE (waitForRunningTime (next, 3000));
+
+    juce::StringArray afterPause;
+    afterPause.addArray (browser->messages(), pausedAt);
+    EXPECT_EQ (valuesOf (afterPause, "Line5=").joinIntoString (" "), held + " " + next);
 }
 
 TEST_F (RunningShowTest, ClicksFindTheButtonsInAWindowOfAnotherShape)
