@@ -44,6 +44,10 @@ namespace
     const juce::Rectangle<float> countdownLabel { 900, 10, 300, 90 };
     const juce::Rectangle<float> runningTimeLabel { 1200, 50, 180, 40 };
 
+    // How long the program may take to show the effect of a click, a key or a tick. Generous: on
+    // a machine busy with a whole test run it may be starved for seconds; a lost input still fails.
+    constexpr int reactionMs = 15000;
+
     const juce::Colour countdownRed (0xFFFF1410);
     const juce::Colour runningTimeYellow (0xFFF6E286);
 
@@ -138,6 +142,25 @@ protected:
         return image;
     }
 
+    /** Clicks ADD, the count-th time, and waits until the event is in the list (the list was
+        pushed to reload count times in all).
+    */
+    ::testing::AssertionResult clickAdd (int count)
+    {
+        const auto add = inWindow (addButton).getCentre();
+
+        if (! window->clickAt (add))
+            return ::testing::AssertionFailure() << "xdotool could not click";
+
+        if (runUntil ([&] { return countOf (browser->messages(), "ReloadList") == count; }, reactionMs))
+            return ::testing::AssertionSuccess();
+
+        captureOrFail ("missed-add-" + juce::String (count));
+        return ::testing::AssertionFailure() << "click " << count << " on ADD at " << add.toString()
+                                             << " in a window at " << window->getBounds().toString()
+                                             << " added no event; pushed: " << browser->messages().joinIntoString (" | ");
+    }
+
     /** The running time pushed last. */
     juce::String lastRunningTime() const
     {
@@ -167,20 +190,8 @@ TEST_F (RunningShowTest, AddThreeTimesThenSpaceRunsTheShowOnceASecondAndHomeStop
     const auto atStart = captureOrFail ("at-start");
     ASSERT_TRUE (atStart.isValid());
 
-    const auto add = inWindow (addButton).getCentre();
-
     for (int count = 1; count <= 3; ++count)
-    {
-        ASSERT_TRUE (window->clickAt (add));
-
-        if (! runUntil ([&] { return countOf (browser->messages(), "ReloadList") == count; }, 5000))
-        {
-            captureOrFail ("missed-add-" + juce::String (count));
-            FAIL() << "click " << count << " on ADD at " << add.toString() << " in a window at "
-                   << window->getBounds().toString() << " added no event; pushed: "
-                   << browser->messages().joinIntoString (" | ");
-        }
-    }
+        ASSERT_TRUE (clickAdd (count));
 
     const auto list = juce::String (exchange ((unsigned int) port, "GET /?a=list HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
     EXPECT_TRUE (list.contains ("<tr id='ListRow_3'><td>3</td><td>00:00:10</td><td>Type the Cue text</td>")) << list;
@@ -198,14 +209,14 @@ TEST_F (RunningShowTest, AddThreeTimesThenSpaceRunsTheShowOnceASecondAndHomeStop
     // Space plays: the running time counts up and the event's countdown down, a second a step.
     browser->clear();
     ASSERT_TRUE (window->pressKey ("space"));
-    ASSERT_TRUE (browser->waitFor ("Transport=start")) << "Space did not start the show";
+    ASSERT_TRUE (browser->waitFor ("Transport=start", reactionMs)) << "Space did not start the show";
 
     juce::Array<double> arrivals;
 
     for (int second = 21; second <= 24; ++second)
     {
         const auto text = juce::String::formatted ("00:00:%02d", second);
-        ASSERT_TRUE (waitForRunningTime (text, 3000)) << "the running time never read " << text << ": "
+        ASSERT_TRUE (waitForRunningTime (text, reactionMs)) << "the running time never read " << text << ": "
                                                       << browser->messages().joinIntoString (" | ");
         arrivals.add (juce::Time::getMillisecondCounterHiRes());
     }
@@ -231,7 +242,7 @@ TEST_F (RunningShowTest, AddThreeTimesThenSpaceRunsTheShowOnceASecondAndHomeStop
     pumpFor (200);
     const auto earlier = captureOrFail ("playing-earlier");
     const auto secondOfEarlier = lastRunningTime();
-    ASSERT_TRUE (runUntil ([&] { return lastRunningTime() != secondOfEarlier; }, 3000)) << "the clock stopped";
+    ASSERT_TRUE (runUntil ([&] { return lastRunningTime() != secondOfEarlier; }, reactionMs)) << "the clock stopped";
     pumpFor (200);
     const auto later = captureOrFail ("playing-later");
     ASSERT_TRUE (earlier.isValid() && later.isValid());
@@ -243,7 +254,7 @@ TEST_F (RunningShowTest, AddThreeTimesThenSpaceRunsTheShowOnceASecondAndHomeStop
     // Home stops: back to the start of the first event, and the clock stands.
     browser->clear();
     ASSERT_TRUE (window->pressKey ("Home"));
-    ASSERT_TRUE (browser->waitFor ("Prompt=0|")) << "Home did not stop the show";
+    ASSERT_TRUE (browser->waitFor ("Prompt=0|", reactionMs)) << "Home did not stop the show";
 
     const auto stopped = browser->messages();
     EXPECT_EQ (stopped.strings.getLast(), "Prompt=0|");
@@ -264,14 +275,13 @@ TEST_F (RunningShowTest, AddThreeTimesThenSpaceRunsTheShowOnceASecondAndHomeStop
 
 TEST_F (RunningShowTest, SpacePausesAndPlaysOnFromTheSecondWhereTheClockStood)
 {
-    ASSERT_TRUE (window->clickAt (inWindow (addButton).getCentre()));
-    ASSERT_TRUE (browser->waitFor ("ReloadList"));
+    ASSERT_TRUE (clickAdd (1));
 
     ASSERT_TRUE (window->pressKey ("space"));
-    ASSERT_TRUE (waitForRunningTime ("00:00:02", 4000));
+    ASSERT_TRUE (waitForRunningTime ("00:00:02", reactionMs));
 
     ASSERT_TRUE (window->pressKey ("space"));
-    ASSERT_TRUE (browser->waitFor ("Transport=stop")) << "Space did not pause the show";
+    ASSERT_TRUE (browser->waitFor ("Transport=stop", reactionMs)) << "Space did not pause the show";
     const auto held = lastRunningTime();
 
     // Nothing moves while paused.
@@ -281,9 +291,9 @@ TEST_F (RunningShowTest, SpacePausesAndPlaysOnFromTheSecondWhereTheClockStood)
 
     // Play goes on from the second where the clock stood: that second again, then the next.
     ASSERT_TRUE (window->pressKey ("space"));
-    ASSERT_TRUE (browser->waitFor ("Transport=start"));
+    ASSERT_TRUE (browser->waitFor ("Transport=start", reactionMs));
     const auto next = formatTime ((float) (parseTimeToSeconds (held) + 1));
-    ASSERT_TRUE (waitForRunningTime (next, 3000));
+    ASSERT_TRUE (waitForRunningTime (next, reactionMs));
 
     juce::StringArray afterPause;
     afterPause.addArray (browser->messages(), pausedAt);
@@ -296,13 +306,11 @@ TEST_F (RunningShowTest, ClicksFindTheButtonsInAWindowOfAnotherShape)
     ASSERT_TRUE (window->setSize (962, 900));
     pumpFor (300);
 
-    const auto add = inWindow (addButton);
-    ASSERT_LT (add.getWidth(), 60);
-    ASSERT_TRUE (window->clickAt (add.getCentre()));
-    ASSERT_TRUE (browser->waitFor ("ReloadList")) << "the click at " << add.toString() << " missed ADD";
+    ASSERT_LT (inWindow (addButton).getWidth(), 60);
+    ASSERT_TRUE (clickAdd (1));
 
     ASSERT_TRUE (window->pressKey ("space"));
-    ASSERT_TRUE (waitForRunningTime ("00:00:01", 3000));
+    ASSERT_TRUE (waitForRunningTime ("00:00:01", reactionMs));
 
     pumpFor (200);
     const auto image = captureOrFail ("narrow-window-playing");

@@ -32,11 +32,13 @@ namespace velmora::test
         */
         bool setSize (int width, int height);
 
-        /** Moves the pointer to a point in window coordinates and clicks the left button there. */
+        /** Moves the pointer to a point in window coordinates, clicks the left button there and
+            moves on a little.
+        */
         bool clickAt (juce::Point<int> pointInWindow);
 
-        /** Gives the window the keyboard focus and presses and releases a key, by its X name
-            ("space", "Home", "ctrl+n").
+        /** Gives the window the keyboard focus, presses and releases a key, by its X name
+            ("space", "Home", "ctrl+n"), and moves the pointer a little.
         */
         bool pressKey (const juce::String& keyName);
 
@@ -44,6 +46,9 @@ namespace velmora::test
         juce::Image capture() const;
 
     private:
+        /** Moves the pointer to a point a moment after an input, as a hand does. */
+        void moveOn (juce::Point<int> pointInWindow);
+
         juce::String windowId;
 
         JUCE_DECLARE_NON_COPYABLE (ProgramWindow)
