@@ -149,8 +149,21 @@ export class VelmoraProgram
         const left = content.x + (content.width - 1440 * scale) / 2;
         const top = content.y + (content.height - 800 * scale) / 2;
 
-        this.xdotool ('mousemove', '--window', this.windowId, String (Math.round (left + x * scale)),
-                      String (Math.round (top + y * scale)), 'click', '1');
+        const [ px, py ] = [ Math.round (left + x * scale), Math.round (top + y * scale) ];
+
+        // From beside the button onto it, as a hand moves, then on again (see moveOn).
+        this.xdotool ('mousemove', '--window', this.windowId, String (px + 5), String (py + 5),
+                      'mousemove', '--window', this.windowId, String (px), String (py), 'click', '1');
+        this.moveOn (px + 5, py + 5);
+    }
+
+    /** The framework reads its X events only when more data arrives on its connection; events
+        that one of its own round trips read in passing wait for the next. A hand keeps moving
+        after a click or a key; so does this, a moment later. */
+    moveOn (x, y)
+    {
+        Atomics.wait (new Int32Array (new SharedArrayBuffer (4)), 0, 0, 150);
+        this.xdotool ('mousemove', '--window', this.windowId, String (x), String (y));
     }
 
     /** The operator presses a key ("space", "Home") on the focused main window. */
@@ -158,6 +171,7 @@ export class VelmoraProgram
     {
         this.xdotool ('windowfocus', '--sync', this.windowId);
         this.xdotool ('key', name);
+        this.moveOn (5, 5);
     }
 
     /** Quits the program as the system would ask it (SIGINT); resolves to its exit code, or
