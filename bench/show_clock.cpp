@@ -1,9 +1,12 @@
 // Runs the real show clock and prints how far the show's running time drifts from a monotonic
 // clock. Usage: bench_show_clock [seconds=60] [stall-at-second=0] [stall-ms=2500]
+// Needs a display: xvfb-run -a -s "-screen 0 1920x1080x24" bench/bench_show_clock
 // A stall blocks the message thread once, as a long operation on it would.
 
+#include "bench/BenchHome.h"
 #include "show/MainComponent.h"
 #include "tests/support/MainComponentProbe.h"
+#include "ui/platform/WindowManagerAtoms.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,14 +18,10 @@ int main (int argc, char* argv[])
     const int stallMs = argc > 3 ? std::atoi (argv[3]) : 2500;
 
     // Keep the benchmark away from the real settings and off the network.
-    auto home = juce::File::createTempFile ("velmora-bench");
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    auto settings = home.getChildFile (".config/Orvanto/Velmora");
-    settings.createDirectory();
-    settings.getChildFile ("Velmora.globals")
-        .replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
-                          "  <VALUE name=\"EnableWebserver\" val=\"0\"/>\n</PROPERTIES>\n");
+    const BenchHome home ({ { "EnableWebserver", "0" } });
+
+    // The controller's windows need these atoms on a display without a window manager (xvfb-run).
+    WindowManagerAtoms::create();
 
     int exitCode = 0;
     {
@@ -84,6 +83,5 @@ int main (int argc, char* argv[])
         exitCode = secondsLost == 0 ? 0 : 1;
     }
 
-    home.deleteRecursively();
     return exitCode;
 }

@@ -491,6 +491,21 @@ void HttpServer::sendToWebSocket (const juce::String& message, const juce::Strin
     webSocketClients.push (frame, keyText);
 }
 
+void HttpServer::sendToWebSocket (const juce::StringArray& messages, const juce::String& key)
+{
+    std::string frames;
+
+    for (auto& message : messages)
+        if (message.isNotEmpty())
+            frames += makeWebSocketFrame (message.toStdString());
+
+    if (frames.empty())
+        return;
+
+    const juce::ScopedLock sl (clientsLock);
+    webSocketClients.push (frames, key.toStdString());
+}
+
 void HttpServer::flushWebSocketClients()
 {
     const juce::ScopedLock sl (clientsLock);

@@ -78,6 +78,13 @@ public:
     */
     void sendToWebSocket (const juce::String& message, const juce::String& key);
 
+    /** Pushes several text messages, in order, one frame each, as one piece per client: the
+        same bytes as pushing them one by one, with one send to each client instead of one a
+        message. Empty messages are skipped (they close nothing here). Never waits for a client.
+        Any thread but the server thread.
+    */
+    void sendToWebSocket (const juce::StringArray& messages, const juce::String& key);
+
     /** The start routine of the server thread: runs the handle's server. */
     static void threadEntry (HttpServerHandle* handle);
 

@@ -29,3 +29,8 @@ void HttpServerHandle::sendToWebSocket (const juce::String& message, const juce:
 {
     server->sendToWebSocket (message, key);
 }
+
+void HttpServerHandle::sendToWebSocket (const juce::StringArray& messages, const juce::String& key)
+{
+    server->sendToWebSocket (messages, key);
+}

@@ -23,6 +23,7 @@ public:
     void appendServerName (const juce::String& text);
     void stop();
     void sendToWebSocket (const juce::String& message, const juce::String& key);
+    void sendToWebSocket (const juce::StringArray& messages, const juce::String& key);
 
     HttpServer& getServer() noexcept { return *server; }
 

@@ -246,6 +246,9 @@ private:
     /** Pushes one message to every browser of the web remote, when the server exists. */
     void sendToWebRemote (const juce::String& message);
 
+    /** Pushes messages in order, handed to each browser's connection in one piece. */
+    void sendToWebRemote (const juce::StringArray& messages);
+
     // The cue table as the clock and the edits use it
     /** Start-up: finds the cue table in the layout, listens to its keys and selection. */
     void installEventTable();

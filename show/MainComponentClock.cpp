@@ -60,10 +60,10 @@ void MainComponent::refreshRunningState()
     if (isTimerRunning())
         loadEventMedia (position.index);
 
-    for (auto& message : RunningState::buildRefreshMessages (currentEventIndex, displayLines, isTimerRunning(),
-                                                             prompterDuration, prompterText,
-                                                             secondsIntoCurrentEvent()))
-        sendToWebRemote (message);
+    // A refresh's messages go out together: one send to each browser instead of one a message.
+    sendToWebRemote (RunningState::buildRefreshMessages (currentEventIndex, displayLines, isTimerRunning(),
+                                                         prompterDuration, prompterText,
+                                                         secondsIntoCurrentEvent()));
 
     if (mtcOutput != nullptr)
         sendMtcFullFrame();

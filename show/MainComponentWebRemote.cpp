@@ -102,3 +102,9 @@ void MainComponent::sendToWebRemote (const juce::String& message)
     if (webServer != nullptr)
         webServer->sendToWebSocket (message, {});
 }
+
+void MainComponent::sendToWebRemote (const juce::StringArray& messages)
+{
+    if (webServer != nullptr)
+        webServer->sendToWebSocket (messages, {});
+}

@@ -97,6 +97,28 @@ TEST_F (WebSocketServerTest, BroadcastsToAllAndTargetsTheLastClientWithAKey)
     EXPECT_EQ (third->readExactly (withB.size(), 2000), withB);
 }
 
+TEST_F (WebSocketServerTest, ABatchArrivesAsTheSameFramesInOrder)
+{
+    startServer();
+    auto first = connectClient ("a");
+    auto second = connectClient ("b");
+
+    const auto longLine = std::string (70000, 'p');
+    handle->sendToWebSocket (juce::StringArray { "Event=2", juce::String::fromUTF8 ("Line1=\xc3\xa9"), "",
+                                                 juce::String (longLine), "Line8=" }, {});
+    handle->sendToWebSocket (juce::StringArray { "only-b", "again-b" }, "b");
+    handle->sendToWebSocket (juce::StringArray { "", "" }, {});   // nothing to send, nothing closed
+    push ("after");
+
+    const auto batch = frameOf ("Event=2") + frameOf ("Line1=\xc3\xa9") + frameOf (longLine) + frameOf ("Line8=");
+    const auto toB = frameOf ("only-b") + frameOf ("again-b");
+
+    EXPECT_EQ (first->readExactly (batch.size() + frameOf ("after").size(), 2000), batch + frameOf ("after"));
+    EXPECT_EQ (second->readExactly (batch.size() + toB.size() + frameOf ("after").size(), 2000),
+               batch + toB + frameOf ("after"));
+    EXPECT_EQ (server().getNumWebSocketClients(), 2);
+}
+
 TEST_F (WebSocketServerTest, EmptyMessageClosesByKeyOrEveryone)
 {
     startServer();

@@ -80,13 +80,18 @@ juce::Image snapshot (juce::Component& component)
 
 juce::File saveSnapshot (juce::Component& component, const juce::String& name)
 {
+    return saveImage (snapshot (component), name);
+}
+
+juce::File saveImage (const juce::Image& image, const juce::String& name)
+{
     auto folder = juce::File (VELMORA_BINARY_DIR).getChildFile ("test-snapshots");
     folder.createDirectory();
     auto file = folder.getChildFile (juce::File::createLegalFileName (name) + ".png");
     file.deleteFile();
 
     juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (snapshot (component), out);
+    juce::PNGImageFormat().writeImageToStream (image, out);
     return file;
 }
 

@@ -29,6 +29,9 @@ namespace velmora::test
     /** Saves a snapshot of the component beside the test log and returns its path. */
     juce::File saveSnapshot (juce::Component& component, const juce::String& name);
 
+    /** Saves an image (a picture of a real window, for example) beside the test log. */
+    juce::File saveImage (const juce::Image& image, const juce::String& name);
+
     /** The image of a component as it paints now. */
     juce::Image snapshot (juce::Component& component);
 }

@@ -59,6 +59,21 @@ export async function waitForText (page, id, text, timeoutMs = 10000)
     }
 }
 
+/** Waits until every element named in expected ({ id: text }) reads its text at one moment. */
+export async function waitForTexts (page, expected, timeoutMs = 10000)
+{
+    try
+    {
+        await page.waitForFunction ((e) => Object.entries (e).every (([ i, t ]) => document.getElementById (i)?.textContent === t),
+                                    expected, { timeout: timeoutMs, polling: 10 });
+    }
+    catch (error)
+    {
+        const actual = await texts (page, ...Object.keys (expected));
+        throw new Error (`expected ${JSON.stringify (expected)} but the page reads ${JSON.stringify (actual)}`);
+    }
+}
+
 /** The textContent of each element, by id. */
 export async function texts (page, ...ids)
 {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdlib>
+#include <initializer_list>
+#include <utility>
+
+/** A temporary HOME for a benchmark run, with the program's settings file written before the
+    controller reads it, so that a run never touches the user's settings. The folder is removed
+    again at destruction: declare it before everything that uses it.
+*/
+class BenchHome
+{
+public:
+    explicit BenchHome (std::initializer_list<std::pair<juce::String, juce::String>> settings)
+        : folder (juce::File::createTempFile ("velmora-bench"))
+    {
+        folder.createDirectory();
+        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+
+        juce::XmlElement root ("PROPERTIES");
+
+        for (auto& [key, value] : settings)
+        {
+            auto* entry = root.createNewChildElement ("VALUE");
+            entry->setAttribute ("name", key);
+            entry->setAttribute ("val", value);
+        }
+
+        auto settingsFolder = folder.getChildFile (".config/Orvanto/Velmora");
+        settingsFolder.createDirectory();
+        settingsFolder.getChildFile ("Velmora.globals").replaceWithText (root.toString());
+    }
+
+    ~BenchHome()
+    {
+        folder.deleteRecursively();
+    }
+
+private:
+    const juce::File folder;
+
+    JUCE_DECLARE_NON_COPYABLE (BenchHome)
+};

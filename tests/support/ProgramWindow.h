@@ -1,0 +1,61 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <sys/types.h>
+
+#include <optional>
+
+namespace velmora::test
+{
+    /** A top-level window of a program that runs as a child process (see RealProgram), driven
+        the way an operator drives it: the display's own pointer and keyboard (xdotool's XTEST
+        input), and read back as pixels (xwd). Message-thread use only, like the rest of a test.
+    */
+    class ProgramWindow
+    {
+    public:
+        /** Looks for the visible window of the process with exactly this title, waiting up to
+            timeoutMs; isValid tells whether one was found.
+        */
+        ProgramWindow (pid_t pid, const juce::String& title, int timeoutMs = 30000);
+
+        bool isValid() const { return windowId.isNotEmpty(); }
+
+        /** Where the window stands on the screen and how large it is, asked anew each time;
+            empty when the window has gone.
+        */
+        juce::Rectangle<int> getBounds() const;
+
+        /** Resizes the window (its outer size); waits until the server reports that size.
+            False when it did not take it.
+        */
+        bool setSize (int width, int height);
+
+        /** Moves the pointer to a point in window coordinates, clicks the left button there and
+            moves on a little.
+        */
+        bool clickAt (juce::Point<int> pointInWindow);
+
+        /** Gives the window the keyboard focus, presses and releases a key, by its X name
+            ("space", "Home", "ctrl+n"), and moves the pointer a little.
+        */
+        bool pressKey (const juce::String& keyName);
+
+        /** What the window shows now, at window size; a null image when it cannot be read. */
+        juce::Image capture() const;
+
+    private:
+        /** Moves the pointer to a point a moment after an input, as a hand does. */
+        void moveOn (juce::Point<int> pointInWindow);
+
+        juce::String windowId;
+
+        JUCE_DECLARE_NON_COPYABLE (ProgramWindow)
+    };
+
+    /** Runs a tool with its arguments (no shell) and returns its standard output; nothing when
+        it could not be started, did not end in time or ended with a non-zero exit code.
+    */
+    std::optional<juce::String> runTool (const juce::StringArray& commandLine, int timeoutMs = 10000);
+}
