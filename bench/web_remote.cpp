@@ -9,6 +9,7 @@
 #include "bench/BenchHome.h"
 #include "show/MainComponent.h"
 #include "show/TimeText.h"
+#include "tests/support/LoopbackClient.h"
 #include "tests/support/MainComponentProbe.h"
 #include "ui/platform/WindowManagerAtoms.h"
 
@@ -147,30 +148,10 @@ namespace
     class FollowingClient
     {
     public:
-        explicit FollowingClient (unsigned int port)
+        explicit FollowingClient (unsigned int port) : socket (port)
         {
-            fd = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-
-            sockaddr_in address {};
-            address.sin_family = AF_INET;
-            address.sin_port = htons ((uint16_t) port);
-            address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-
-            if (fd < 0 || ::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0)
-                return;
-
-            const std::string request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n"
-                                        "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n";
-            ::send (fd, request.data(), request.size(), MSG_NOSIGNAL);
-
-            // The answer's head, byte by byte so that no frame is read with it.
-            std::string head;
-            char byte;
-
-            while (head.find ("\r\n\r\n") == std::string::npos && ::recv (fd, &byte, 1, 0) == 1)
-                head += byte;
-
-            open = head.rfind ("HTTP/1.1 101", 0) == 0;
+            open = socket.isConnected()
+                   && socket.upgrade ("dGhlIHNhbXBsZSBub25jZQ==").rfind ("HTTP/1.1 101", 0) == 0;
 
             if (open)
                 reader = std::thread ([this] { readLoop(); });
@@ -182,9 +163,6 @@ namespace
 
             if (reader.joinable())
                 reader.join();
-
-            if (fd >= 0)
-                ::close (fd);
         }
 
         bool isOpen() const { return open; }
@@ -205,14 +183,14 @@ namespace
         {
             std::string buffer;
             char chunk[65536];
-            pollfd readable { fd, POLLIN, 0 };
+            pollfd readable { socket.fd, POLLIN, 0 };
 
             while (! stopping)
             {
                 if (::poll (&readable, 1, 100) <= 0)
                     continue;
 
-                const auto got = ::recv (fd, chunk, sizeof (chunk), 0);
+                const auto got = ::recv (socket.fd, chunk, sizeof (chunk), 0);
 
                 if (got <= 0)
                     return;
@@ -273,7 +251,7 @@ namespace
             }
         }
 
-        int fd = -1;
+        LoopbackClient socket;
         bool open = false;
         std::atomic<bool> stopping { false };
         std::atomic<long long> messages { 0 };

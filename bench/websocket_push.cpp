@@ -3,6 +3,7 @@
 // Target: under 1 ms a push, unchanged with the stalled client present.
 
 #include "net/HttpServerHandle.h"
+#include "tests/support/LoopbackClient.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -25,41 +26,20 @@ namespace
     constexpr int readingClients = 50;
     constexpr int messages = 1000;
 
-    int connectAndUpgrade (unsigned int port, int index, int receiveBufferBytes)
+    /** A WebSocket client on 127.0.0.1 past its handshake; the benchmark ends when one fails. */
+    std::unique_ptr<LoopbackClient> connectAndUpgrade (unsigned int port, int index, int receiveBufferBytes)
     {
-        const int fd = ::socket (AF_INET, SOCK_STREAM, 0);
-
-        if (receiveBufferBytes > 0)
-            ::setsockopt (fd, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof (receiveBufferBytes));
-
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons ((uint16_t) port);
-        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-
-        if (::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0)
-        {
-            std::perror ("connect");
-            std::exit (1);
-        }
-
-        const auto request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n"
-                             "Sec-WebSocket-Key: client" + std::to_string (index) + "==\r\n\r\n";
-        ::send (fd, request.data(), request.size(), MSG_NOSIGNAL);
-
-        std::string reply;
-        char byte;
-
-        while (reply.find ("\r\n\r\n") == std::string::npos && ::recv (fd, &byte, 1, 0) == 1)
-            reply += byte;
+        auto client = std::make_unique<LoopbackClient> (port, receiveBufferBytes);
+        const auto reply = client->isConnected() ? client->upgrade ("client" + std::to_string (index) + "==")
+                                                 : std::string();
 
         if (reply.rfind ("HTTP/1.1 101", 0) != 0)
         {
-            std::fprintf (stderr, "handshake failed: %s\n", reply.c_str());
+            std::fprintf (stderr, "connection or handshake failed: %s\n", reply.c_str());
             std::exit (1);
         }
 
-        return fd;
+        return client;
     }
 
     struct Result
@@ -80,12 +60,12 @@ namespace
         while (! server.isListening())
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
 
-        std::vector<int> readers;
+        std::vector<std::unique_ptr<LoopbackClient>> readers;
 
         for (int i = 0; i < readingClients; ++i)
             readers.push_back (connectAndUpgrade (server.getPort(), i, 0));
 
-        int stalled = -1;
+        std::unique_ptr<LoopbackClient> stalled;
 
         if (withStalledClient)
             stalled = connectAndUpgrade (server.getPort(), 999, 4096);
@@ -103,8 +83,8 @@ namespace
         {
             std::vector<pollfd> entries;
 
-            for (int fd : readers)
-                entries.push_back ({ fd, POLLIN, 0 });
+            for (auto& reader : readers)
+                entries.push_back ({ reader->fd, POLLIN, 0 });
 
             char buffer[65536];
 
@@ -160,11 +140,8 @@ namespace
         handle.stop();
         serverThread.join();
 
-        for (int fd : readers)
-            ::close (fd);
-
-        if (stalled >= 0)
-            ::close (stalled);
+        readers.clear();
+        stalled.reset();
 
         return result;
     }
