@@ -163,6 +163,9 @@ public:
     /** The media cell's file chosen (or cleared: an empty file) for a row. */
     void mediaFileChosen (int row, const juce::File& file);
 
+    /** The media cell that shows the row now, if any, shows the row's file again. */
+    void showMediaFileOfRow (int row);
+
     /** The media cell's "?": previews the row's media, or stops the preview of that very row. */
     void toggleMediaPreview (int row);
 
@@ -263,6 +266,10 @@ private:
     VelmoraTextEditor* longTextEditorFor (int column) const;
     juce::uint64* longTextEditKeyFor (int column);
     void editLongTextCell (int column, int row);
+    /** The event's key for the session (0 when the row is out of range): edits opened on a row
+        find their event by it when they end, wherever the rows have moved meanwhile.
+    */
+    juce::uint64 sessionKeyOfRow (int row);
     void commitLongTextEdit (int column);
     void createLongTextEditors();
     void longTextChanged();

@@ -15,6 +15,16 @@ using namespace CueTableCells;
 
 namespace
 {
+    /** Shows a stored media path in a cell; a path that is not absolute shows as no file.
+        True when a path is shown.
+    */
+    bool showMediaPath (OrvFileNameComponent& cell, const juce::String& path)
+    {
+        const auto shown = path.isNotEmpty() && MediaPathText::isAbsolute (path);
+        cell.setFile (shown ? path : juce::String());
+        return shown;
+    }
+
     // A cell component's row, as its factory and every refresh wrote it.
     int rowOf (const juce::Component& cell)
     {
@@ -129,6 +139,20 @@ juce::Component* MainComponent::createMediaCell (int row)
 
     auto& cell = *field;
     field->onFileChanged = [this, &cell] (const juce::File& file) { mediaFileChosen (rowOf (cell), file); };
+
+    // The chooser's answer goes to the event its cell showed when it opened: rows can be
+    // inserted, moved or deleted (and the cell reused) while the operator browses.
+    auto openedFor = std::make_shared<juce::uint64> (0);
+    field->onChooserOpened = [this, &cell, openedFor] { *openedFor = sessionKeyOfRow (rowOf (cell)); };
+    field->onFileChosen = [this, &cell, openedFor] (const juce::File& file)
+    {
+        const auto eventRow = EventRecords::findBySessionKey (events, *openedFor);
+        mediaFileChosen (eventRow, file);
+
+        // The answering cell may stand for another row by now: both show their own file again.
+        showMediaFileOfRow (rowOf (cell));
+        showMediaFileOfRow (eventRow);
+    };
     field->onPreview = [this, &cell] (const juce::File&) { toggleMediaPreview (rowOf (cell)); };
     field->onInfo = [this, &cell] (const juce::File&) { mediaInfoClicked (rowOf (cell)); };
 
@@ -156,17 +180,19 @@ void MainComponent::refreshCellComponent (juce::Component* component, int column
     {
         if (auto* media = dynamic_cast<OrvFileNameComponent*> (component))
         {
-            if (event.MediaFile.isNotEmpty() && MediaPathText::isAbsolute (event.MediaFile))
-            {
+            if (showMediaPath (*media, event.MediaFile))
                 lastMediaPath = event.MediaFile;
-                media->setFile (event.MediaFile);
-            }
-            else
-            {
-                media->setFile ({});
-            }
         }
     }
+}
+
+void MainComponent::showMediaFileOfRow (int row)
+{
+    if (eventTable == nullptr || ! juce::isPositiveAndBelow (row, (int) events.size()))
+        return;
+
+    if (auto* media = dynamic_cast<OrvFileNameComponent*> (eventTable->getTable().getCellComponent (mediaColumn, row)))
+        showMediaPath (*media, events[(size_t) row].MediaFile);
 }
 
 juce::String MainComponent::getCellText (int column, int row) const
@@ -269,13 +295,7 @@ void MainComponent::editLongTextCell (int column, int row)
         || ! juce::isPositiveAndBelow (row, (int) events.size()))
         return;
 
-    if (events[(size_t) row].sessionKey == 0)
-    {
-        const juce::ScopedLock sl (eventsLock);
-        EventRecords::assignSessionKeys (events);
-    }
-
-    const auto key = events[(size_t) row].sessionKey;
+    const auto key = sessionKeyOfRow (row);
 
     // Opened again while still open: what was typed goes into its event first, instead of being
     // replaced by the stored text.
@@ -296,6 +316,20 @@ void MainComponent::editLongTextCell (int column, int row)
 
     editor->onClose = [this, column] { commitLongTextEdit (column); };
     editor->onEscapeKey = [this, column] { commitLongTextEdit (column); };
+}
+
+juce::uint64 MainComponent::sessionKeyOfRow (int row)
+{
+    if (! juce::isPositiveAndBelow (row, (int) events.size()))
+        return 0;
+
+    if (events[(size_t) row].sessionKey == 0)
+    {
+        const juce::ScopedLock sl (eventsLock);
+        EventRecords::assignSessionKeys (events);
+    }
+
+    return events[(size_t) row].sessionKey;
 }
 
 void MainComponent::commitLongTextEdit (int column)

@@ -4,6 +4,7 @@
 #include "tests/show/MediaFixtures.h"
 #include "tests/support/ControllerFixture.h"
 #include "tests/support/DesktopInput.h"
+#include "tests/support/FileChooserDriver.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/WebSocketRecorder.h"
 #include "ui/editors/OrvFileNameComponent.h"
@@ -603,6 +604,51 @@ TEST_F (CueTableMedia, ChoosingAndClearingAFileStoresItForTheRow)
     EXPECT_TRUE (probe->projectModified());
     EXPECT_EQ (media (0)->getFileNameLabel().getText(), "Choose a media file");
     EXPECT_EQ (probe->events()[1].MediaFile, toneB);
+}
+
+TEST_F (CueTableMedia, AChosenFileGoesToTheEventItsCellShowedWhenTheChooserOpened)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "a desktop file dialog is installed here; this test drives the framework's own chooser";
+
+    startWithMedia ({ toneA, "", "" });
+
+    const auto chooseFor = [this] (int row, auto&& whileOpen)
+    {
+        clickOn (media (row)->getFileNameLabel());
+        ASSERT_NE (velmora::test::waitForFileChooser(), nullptr);
+        whileOpen();
+        ASSERT_TRUE (velmora::test::answerFileChooser (folder, "b.wav", "Open"));
+        velmora::test::pumpFor (50);
+    };
+
+    // Opened on "Cue 3", which is moved up while the operator browses: its cell now shows "Cue 2".
+    chooseFor (2, [this]
+    {
+        table().selectRow (2);
+        controller->handleCommand ("btn_MoveUp");
+        ASSERT_EQ (probe->events()[1].CueName, "Cue 3");
+    });
+
+    EXPECT_EQ (probe->events()[1].MediaFile, toneB);
+    EXPECT_EQ (probe->events()[2].MediaFile, "");
+    EXPECT_EQ (probe->events()[0].MediaFile, toneA);
+    EXPECT_EQ (media (1)->getFileNameLabel().getText(), "b.wav");
+    EXPECT_EQ (media (2)->getFileNameLabel().getText(), "Choose a media file");
+
+    // Opened on "Cue 3", which is deleted meanwhile (its cell now shows "Cue 2"): the answer is
+    // dropped, never given to another event.
+    chooseFor (1, [this]
+    {
+        table().selectRow (1);
+        controller->handleCommand ("btn_Delete");
+        ASSERT_EQ (probe->events().size(), 2u);
+    });
+
+    EXPECT_EQ (probe->events()[0].MediaFile, toneA);
+    EXPECT_EQ (probe->events()[1].CueName, "Cue 2");
+    EXPECT_EQ (probe->events()[1].MediaFile, "");
+    EXPECT_EQ (media (1)->getFileNameLabel().getText(), "Choose a media file");
 }
 
 TEST_F (CueTableMedia, QuestionMarkStartsAndStopsThePreviewAndSwitchesRows)

@@ -251,6 +251,26 @@ TEST_F (FileNameComponentTest, ChoosingAFileShowsAndReportsItEveryTime)
     EXPECT_EQ (changes, (std::vector<juce::File> { media.other, media.other }));
 }
 
+TEST_F (FileNameComponentTest, AnOwnerHearsTheChooserOpenThenTakesItsAnswerApartFromClears)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "a desktop file dialog is installed here; this test drives the framework's own chooser";
+
+    std::vector<juce::String> heard;
+    field.onChooserOpened = [&] { heard.push_back ("opened"); };
+    field.onFileChosen = [&] (const juce::File& f) { heard.push_back ("chosen " + f.getFileName()); };
+    field.setFile (media.clip.getFullPathName());
+    show();
+
+    choose ("walk-in.wav", "Open");
+    waitPastDoubleClickTime();
+    choose ("walk-in.wav", "Cancel");
+    click (field.getClearButton(), field.getClearButton().getLocalBounds().getCentre());
+
+    EXPECT_EQ (heard, (std::vector<juce::String> { "opened", "chosen walk-in.wav", "opened" }));
+    EXPECT_EQ (changes, (std::vector<juce::File> { juce::File() }));   // only the clear
+}
+
 TEST_F (FileNameComponentTest, CancelledChooserChangesNothing)
 {
     if (juce::FileChooser::isPlatformDialogAvailable())

@@ -84,6 +84,9 @@ void OrvFileNameComponent::chooseFile()
 
     const auto chooserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
 
+    if (onChooserOpened != nullptr)
+        onChooserOpened();
+
     chooser->launchAsync (chooserFlags, [safeThis = juce::Component::SafePointer<OrvFileNameComponent> (this)] (const juce::FileChooser& finished)
     {
         if (safeThis == nullptr)
@@ -98,7 +101,12 @@ void OrvFileNameComponent::chooseFile()
         safeThis->currentFile = chosen;
         safeThis->setFile (chosen.getFullPathName());
 
-        if (safeThis != nullptr && safeThis->onFileChanged != nullptr)
+        if (safeThis == nullptr)
+            return;
+
+        if (safeThis->onFileChosen != nullptr)
+            safeThis->onFileChosen (chosen);
+        else if (safeThis->onFileChanged != nullptr)
             safeThis->onFileChanged (chosen);
     });
 }
