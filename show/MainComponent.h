@@ -195,6 +195,12 @@ public:
     void loadEventMedia (int index);
     void setAudioTransportState (int state);
     void unloadAudioFile();
+
+    /** Stops the transport where it stands. Without a running audio device nothing pulls it, and
+        the transport's own stop would hold the message thread for a second waiting for a block
+        that never comes: the source is let go and taken up again at the same place instead.
+    */
+    void stopAudioTransport();
     void showVideoInfo (int index);
     void applyVideoWindowBackground();
 

@@ -134,13 +134,34 @@ void MainComponent::setAudioTransportState (int state)
     const auto action = MediaRules::decideTransportAction (state, currentAudioPath.isNotEmpty(),
                                                            transportSource.isPlaying());
     if (action.stop)
-        transportSource.stop();
+        stopAudioTransport();
 
     if (action.unload)
         unloadAudioFile();
 
     if (action.start)
         transportSource.start();
+}
+
+void MainComponent::stopAudioTransport()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (auto* device = deviceManager.getCurrentAudioDevice(); device != nullptr && device->isPlaying())
+    {
+        transportSource.stop();
+        return;
+    }
+
+    if (! transportSource.isPlaying() || readerSource == nullptr)
+        return;
+
+    const auto position = transportSource.getCurrentPosition();
+    const auto* reader = readerSource->getAudioFormatReader();
+
+    transportSource.setSource (nullptr);
+    transportSource.setSource (readerSource.get(), 0, nullptr, reader != nullptr ? reader->sampleRate : 0.0);
+    transportSource.setPosition (position);
 }
 
 void MainComponent::unloadAudioFile()
