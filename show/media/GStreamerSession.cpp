@@ -28,6 +28,10 @@ bool GStreamerSession::ensureReady()
 {
     std::call_once (initOnce, [this]
     {
+        // GStreamer would otherwise catch a crash while it loads its plugins and exit without
+        // a word; the program's own crash handler writes the crash log instead.
+        gst_segtrap_set_enabled (FALSE);
+
         GError* error = nullptr;
         ready = gst_init_check (nullptr, nullptr, &error) != FALSE;
 
