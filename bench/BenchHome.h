@@ -17,6 +17,12 @@ public:
         : folder (juce::File::createTempFile ("velmora-bench"))
     {
         folder.createDirectory();
+
+        // GStreamer keeps its plug-in list under HOME. The user's list is used instead, so that
+        // no scan is repeated and none writes into this folder after it has gone.
+        const auto realHome = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+        setenv ("GST_REGISTRY", realHome.getChildFile (".cache/gstreamer-1.0/registry.x86_64.bin")
+                                    .getFullPathName().toRawUTF8(), 0);
         setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
 
         juce::XmlElement root ("PROPERTIES");
@@ -37,6 +43,9 @@ public:
     {
         folder.deleteRecursively();
     }
+
+    /** The temporary HOME itself, for a benchmark's own files. */
+    const juce::File& getFolder() const noexcept { return folder; }
 
 private:
     const juce::File folder;

@@ -8,16 +8,14 @@
 //
 //     xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/bench_media_start
 
+#include "bench/BenchHome.h"
 #include "bench/BenchSupport.h"
 #include "show/MainComponent.h"
 #include "show/OrvVideoWindow.h"
 #include "show/SettingsKeys.h"
 #include "show/SettingsStore.h"
 #include "tests/support/MainComponentProbe.h"
-
-// A bare virtual display lacks the window-manager atoms that the framework's windows need; the
-// tests' helper that creates them is compiled in here (the benchmarks link no test library).
-#include "tests/support/WindowManagerAtoms.cpp"
+#include "ui/platform/WindowManagerAtoms.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -154,14 +152,11 @@ namespace
 
 int main()
 {
-    // Keep the user's settings untouched, but reuse the user's GStreamer plug-in list.
-    const auto realHome = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-    setenv ("GST_REGISTRY", realHome.getChildFile (".cache/gstreamer-1.0/registry.x86_64.bin").getFullPathName().toRawUTF8(), 0);
-    auto home = juce::File::createTempFile ("velmora-bench");
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    // Keep the user's settings untouched.
+    const BenchHome home ({});
 
-    velmora::test::internWindowManagerAtoms();
+    // A bare virtual display lacks the window-manager atoms that the framework's windows need.
+    WindowManagerAtoms::create();
 
     int exitCode = 0;
     {
@@ -173,7 +168,7 @@ int main()
             return 1;
         }
 
-        auto folder = home.getChildFile ("media");
+        auto folder = home.getFolder().getChildFile ("media");
         folder.createDirectory();
         const auto toneA = makeTone (folder, "a.wav", 0.5f);
         const auto toneB = makeTone (folder, "b.wav", 0.5f);
@@ -272,6 +267,5 @@ int main()
 
     }
 
-    home.deleteRecursively();
     return exitCode;
 }

@@ -6,12 +6,10 @@
 //
 //     xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/bench_reload_list [repeats=20]
 
+#include "bench/BenchHome.h"
 #include "bench/BenchSupport.h"
 #include "show/TimeText.h"
-
-// A bare virtual display lacks the window-manager atoms that the framework's windows need; the
-// tests' helper that creates them is compiled in here (the benchmarks link no test library).
-#include "tests/support/WindowManagerAtoms.cpp"
+#include "ui/platform/WindowManagerAtoms.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -77,11 +75,10 @@ int main (int argc, char* argv[])
     const int repeats = std::max (1, argc > 1 ? std::atoi (argv[1]) : 20);
 
     // Keep the user's settings untouched.
-    auto home = juce::File::createTempFile ("velmora-bench");
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    const BenchHome home ({});
 
-    velmora::test::internWindowManagerAtoms();
+    // A bare virtual display lacks the window-manager atoms that the framework's windows need.
+    WindowManagerAtoms::create();
 
     {
         juce::ScopedJuceInitialiser_GUI gui;
@@ -151,6 +148,5 @@ int main (int argc, char* argv[])
 
     }
 
-    home.deleteRecursively();
     return 0;
 }

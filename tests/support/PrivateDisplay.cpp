@@ -1,6 +1,6 @@
 #include "tests/support/PrivateDisplay.h"
 
-#include "tests/support/WindowManagerAtoms.h"
+#include "ui/platform/WindowManagerAtoms.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -138,7 +138,7 @@ void usePrivateDisplay()
         return;
 
     setenv ("DISPLAY", (":" + number).c_str(), 1);
-    internWindowManagerAtoms();
+    WindowManagerAtoms::create();
 }
 
 } // namespace velmora::test

@@ -2,7 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "tests/support/WindowManagerAtoms.h"
 #include "ui/platform/WindowManagerAtoms.h"
 
 #include <cstdlib>
@@ -29,7 +28,7 @@ int main (int argc, char** argv)
 {
     isolateHome();
 
-    velmora::test::internWindowManagerAtoms();
+    WindowManagerAtoms::create();
     ::testing::InitGoogleTest (&argc, argv);
 
     // Tests run side by side on one display: an X error about another test's window (gone while
