@@ -3,6 +3,10 @@
 #include "show/SafeFileReplace.h"
 #include "show/SaveTarget.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 using namespace velmora::test;
 
 struct WriteCase { const char* text; const char* bytes; };
@@ -69,6 +73,37 @@ TEST (SafeFileReplace, ReportsFailureAndChangesNothing)
     EXPECT_TRUE (folder.isDirectory());
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
     EXPECT_EQ (temp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 2);
+}
+
+TEST (SafeFileReplace, AWriteCutShortIsAFailureAndKeepsTheOldFile)
+{
+    TempFolder temp;
+    const auto target = temp["show.VLMprj"];
+    juce::String good, bigger;
+
+    for (int i = 0; i < 200; ++i)
+        good << "line " << i << "\n";
+
+    for (int i = 0; i < 400; ++i)
+        bigger << "LINE " << i << "\n";   // under the stream's buffer: one write at the end
+
+    ASSERT_TRUE (SafeFileReplace::replaceWithText (target, good).wasOk());
+    const auto before = bytesOf (target);
+
+    // The file system takes 3000 bytes, then refuses, as a nearly full disk does.
+    std::signal (SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    getrlimit (RLIMIT_FSIZE, &old);
+    auto limited = old;
+    limited.rlim_cur = 3000;
+    setrlimit (RLIMIT_FSIZE, &limited);
+    const auto result = SafeFileReplace::replaceWithText (target, bigger);
+    setrlimit (RLIMIT_FSIZE, &old);
+
+    EXPECT_TRUE (result.failed());
+    EXPECT_TRUE (result.getErrorMessage().contains ("the disk may be full.")) << result.getErrorMessage();
+    EXPECT_EQ (bytesOf (target), before);
+    EXPECT_EQ (temp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
 }
 
 TEST (SafeFileReplace, FailureNamesTheFile)
