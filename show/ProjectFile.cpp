@@ -2,11 +2,16 @@
 #include "show/PathNames.h"
 #include "show/SafeFileReplace.h"
 
+#include <cstring>
+
 namespace ProjectFile
 {
 
 namespace
 {
+    // Far more than a project needs, far less than would overflow the parser's stack.
+    constexpr int maximumNesting = 100;
+
     namespace Names
     {
         constexpr const char* root = "VelmoraProject";
@@ -116,6 +121,82 @@ namespace
             }
         }
     }
+    /** Moves past the next occurrence of the text; false (at the end) when there is none. */
+    bool skipPast (juce::String::CharPointerType& p, const char* text)
+    {
+        const auto found = p.indexOf (juce::CharPointer_ASCII (text));
+
+        if (found < 0)
+            return false;
+
+        p += found + (int) std::strlen (text);
+        return true;
+    }
+
+    /** True when elements nest deeper than the limit anywhere in the text. The parser descends
+        on the stack once per level, so a crafted file of a few hundred kilobytes would overflow
+        it; a project needs three levels. Comments, declarations and CDATA are passed over.
+    */
+    bool nestsDeeperThan (const juce::String& text, int limit)
+    {
+        auto p = text.getCharPointer();
+        int depth = 0;
+
+        for (;;)
+        {
+            const auto open = p.indexOf ((juce::juce_wchar) '<');
+
+            if (open < 0)
+                return false;
+
+            p += open + 1;
+
+            if (*p == '/')
+            {
+                --depth;
+                continue;
+            }
+
+            const bool skipped = *p == '?' ? skipPast (p, "?>")
+                               : p.compareUpTo (juce::CharPointer_ASCII ("!--"), 3) == 0 ? skipPast (p, "-->")
+                               : p.compareUpTo (juce::CharPointer_ASCII ("![CDATA["), 8) == 0 ? skipPast (p, "]]>")
+                               : *p == '!' ? skipPast (p, ">")
+                               : false;
+
+            if (skipped)
+                continue;
+
+            if (*p == '?' || *p == '!')
+                return false;   // unterminated: the parser refuses it
+
+            // A start tag: its end is the first '>' outside quotes; "/>" closes it at once.
+            juce::juce_wchar quote = 0, previous = 0;
+
+            while (! p.isEmpty())
+            {
+                const auto c = p.getAndAdvance();
+
+                if (quote != 0)
+                {
+                    if (c == quote)
+                        quote = 0;
+                }
+                else if (c == '"' || c == '\'')
+                {
+                    quote = c;
+                }
+                else if (c == '>')
+                {
+                    break;
+                }
+
+                previous = c;
+            }
+
+            if (previous != '/' && ++depth > limit)
+                return true;
+        }
+    }
 }
 
 juce::String toXmlText (const EventList& events)
@@ -141,7 +222,7 @@ juce::String toXmlText (const EventList& events)
 
 std::optional<EventList> parse (const juce::String& projectText)
 {
-    if (declaresDocumentType (projectText))
+    if (declaresDocumentType (projectText) || nestsDeeperThan (projectText, maximumNesting))
         return std::nullopt;
 
     // Built from the text, the document has no input source, so no external entity or DTD

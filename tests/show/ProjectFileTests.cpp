@@ -178,6 +178,41 @@ TEST (ProjectFile, RefusesDocumentTypesWithoutFetchingOrExpanding)
                                      "<TimelineEntries/></VelmoraProject>").has_value());
 }
 
+TEST (ProjectFile, RefusesElementsNestedDeepEnoughToOverflowTheParser)
+{
+    const auto nested = [] (int depth, const juce::String& inner)
+    {
+        juce::MemoryOutputStream text;
+        text << "<VelmoraProject><TimelineEntries><Event CueName=\"deep\">";
+
+        for (int i = 0; i < depth; ++i)
+            text << "<a x='/>'>";
+
+        text << inner;
+
+        for (int i = 0; i < depth; ++i)
+            text << "</a>";
+
+        text << "</Event></TimelineEntries></VelmoraProject>";
+        return text.toString();
+    };
+
+    // Half a megabyte of nesting crashed the program while it opened the file.
+    EXPECT_FALSE (ProjectFile::parse (nested (100000, {})).has_value());
+
+    // Unknown children a few levels deep, empty elements, comments, CDATA and declarations with
+    // angle brackets in them do not count as nesting.
+    juce::String flat;
+
+    for (int i = 0; i < 500; ++i)
+        flat << "<b/><!-- <c><c><c> --><![CDATA[<d><d>]]><?pi <e><e>?>";
+
+    const auto read = ProjectFile::parse (nested (90, flat));
+    ASSERT_TRUE (read.has_value());
+    ASSERT_EQ (read->size(), 1u);
+    EXPECT_EQ (read->front().CueName, "deep");
+}
+
 TEST (ProjectFile, ReadsFilesWithByteOrderMarks)
 {
     TempFolder temp;
