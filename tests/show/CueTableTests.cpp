@@ -263,6 +263,55 @@ TEST_F (CueTable, TextTypedWhileTheShowMovesOnLandsWhereItWasTyped)
     EXPECT_TRUE (probe->clockRunning());
 }
 
+TEST_F (CueTable, AnEditFarFromTheShowStaysOpenWhenTheShowMovesOn)
+{
+    createController();
+    show();
+    EventList events;
+
+    for (int i = 0; i < 60; ++i)
+        events.push_back (makeEvents ({ 10 }).front());
+
+    setEvents (events);
+    probe->useTestClock();
+    controller->handleCommand ("btn_Play");
+
+    // The operator scrolls far below the running event and types into a cue name there.
+    table().getTable().scrollToEnsureRowIsOnscreen (50);
+    velmora::test::pumpFor (100);
+    auto* cueLabel = label (cueColumn, 50);
+    ASSERT_NE (cueLabel, nullptr);
+    cueLabel->showEditor();
+    auto* editor = cueLabel->getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    ASSERT_TRUE (runUntil ([editor] { editor->grabKeyboardFocus(); return editor->hasKeyboardFocus (true); }, 3000));
+    editor->selectAll();
+    typeInto (*editor, "Intro");
+
+    // The show reaches its second event: selected, but the view stays at the edit, which stays
+    // open with the keyboard (so the next keys are text, never transport commands).
+    probe->advanceAndTick (10000.0);
+    ASSERT_EQ (probe->currentEventIndex(), 1);
+    velmora::test::pumpFor (100);
+    EXPECT_TRUE (table().getTable().isRowSelected (1));
+    ASSERT_TRUE (cueLabel->isBeingEdited());
+    EXPECT_EQ (label (cueColumn, 50), cueLabel);
+    EXPECT_TRUE (editor->hasKeyboardFocus (true));
+    EXPECT_EQ (probe->events()[50].CueName, "Cue 1");   // nothing half-typed is stored
+
+    typeInto (*editor, " music");
+    velmora::test::pressKey (*editor, juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (runUntil ([cueLabel] { return ! cueLabel->isBeingEdited(); }, 3000));
+    EXPECT_EQ (probe->events()[50].CueName, "Intro music");
+    EXPECT_TRUE (probe->clockRunning());
+    EXPECT_EQ (probe->events().size(), 60u);
+
+    // With the edit done, the next event's row is scrolled into view again.
+    probe->advanceAndTick (10000.0);
+    ASSERT_EQ (probe->currentEventIndex(), 2);
+    EXPECT_NE (table().getTable().getCellComponent (annotationColumn, 2), nullptr);
+}
+
 TEST_F (CueTable, SelectingARowMovesTheClockToItsEventsStart)
 {
     start ({ 10, 20, 30 });

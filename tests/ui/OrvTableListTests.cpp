@@ -397,8 +397,15 @@ TEST_F (TableListTest, InPlaceEditSurvivesRefreshesAndKeepsTheRowItWasOpenedOn)
     ASSERT_TRUE (label->isBeingEdited());
     EXPECT_EQ (label->getText (true), "Half");
 
-    // Scrolling far takes the label for another row: the edit ends and goes to row 1.
+    // A selection far away keeps the view at the edit, which stays open.
     table.selectRow (30);
+    pumpFor (50);
+    EXPECT_TRUE (table.getTable().isRowSelected (30));
+    ASSERT_TRUE (label->isBeingEdited());
+    EXPECT_TRUE (edits.empty());
+
+    // Scrolling there takes the label for another row: the edit ends and goes to row 1.
+    table.getTable().scrollToEnsureRowIsOnscreen (30);
     ASSERT_TRUE (runUntil ([&] { return ! edits.empty(); }));
     EXPECT_EQ (edits, (std::vector<Edit> { { 2, 1, "Half" } }));
     EXPECT_FALSE (label->isBeingEdited());

@@ -1,5 +1,6 @@
 #include "ui/widgets/OrvTableList.h"
 
+#include <functional>
 #include <utility>
 
 //==============================================================================
@@ -209,13 +210,36 @@ void OrvTableList::selectRow (int row)
 
     if (row >= 0 && row < numRows && table.getModel() == this)
     {
-        table.selectRow (row);
-        table.scrollToEnsureRowIsOnscreen (row);
+        const bool keepView = isEditingInPlace();
+        table.selectRow (row, keepView, true);
+
+        if (! keepView)
+            table.scrollToEnsureRowIsOnscreen (row);
     }
     else
     {
         table.deselectAllRows();
     }
+}
+
+bool OrvTableList::isEditingInPlace() const
+{
+    // Cell labels exist only for the rows on screen, somewhere below the table.
+    const std::function<bool (const juce::Component&)> holdsAnEdit = [&holdsAnEdit] (const juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* cell = dynamic_cast<const EditableTextCustomComponent*> (child); cell != nullptr && cell->isBeingEdited())
+                return true;
+
+            if (holdsAnEdit (*child))
+                return true;
+        }
+
+        return false;
+    };
+
+    return holdsAnEdit (table);
 }
 
 void OrvTableList::editCellInOverlay (int columnId, int row, const juce::String& currentText)

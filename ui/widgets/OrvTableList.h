@@ -124,9 +124,14 @@ public:
     */
     void setNumRows (int count);
     /** Selects that single row and scrolls it into view (reporting it when the selection
-        changed); a row outside 0 to numRows - 1, or below 0, deselects every row.
+        changed); a row outside 0 to numRows - 1, or below 0, deselects every row. While a cell
+        is being edited in place the view stays where it is: scrolling would take the cell's
+        label for another row and end the edit half-typed.
     */
     void selectRow (int row);
+
+    /** True while one of the table's cells has its in-place editor open. */
+    bool isEditingInPlace() const;
 
     int getNumColumns() const { return columnCount; }
     bool isSelectionEnabled() const { return selectionEnabled; }
