@@ -154,9 +154,14 @@ void MainComponent::moveToNeighbour (int step)
 
     selectEventRow (target);
 
-    // The first tick after the move comes a full second later.
+    // The first tick after the move comes a full second later. The refresh inside the selection
+    // ran with the clock stopped, so the new event's media and prompter follow now, from its
+    // start, instead of a second late.
     if (wasRunning)
+    {
         startShowClock();
+        refreshRunningState();
+    }
 }
 
 void MainComponent::setTransportButtonStates (bool stopOn, bool playOn, bool pauseOn)

@@ -365,6 +365,32 @@ TEST_F (ControllerMediaTest, TheShowClockPlaysEachEventsOwnAudio)
     EXPECT_NEAR (pull(), 0.5f, 0.02f);
 }
 
+TEST_F (ControllerMediaTest, NextAndPreviousWhilePlayingStartTheNewEventsAudioAtOnce)
+{
+    probe->useTestClock();
+    probe->setEvents ({ makeEvent (toneA, "first words", 20), makeEvent (toneB, "second words", 20) });
+
+    controller->handleCommand ("btn_Play");
+    probe->advanceAndTick (1000);
+    pullBlocks (4);
+
+    // The new event's audio from its start, in step with the clock standing at that start.
+    controller->handleCommand ("btn_Next");
+    EXPECT_EQ (probe->elapsedSeconds(), 20);
+    EXPECT_EQ (probe->currentAudioPath(), toneB);
+    EXPECT_EQ (probe->mediaEventIndex(), 1);
+    EXPECT_EQ (position(), 0.0);
+    EXPECT_EQ (probe->prompterText(), "second words");
+    EXPECT_NEAR (pull(), 0.25f, 0.02f);
+
+    controller->handleCommand ("btn_Prev");
+    EXPECT_EQ (probe->elapsedSeconds(), 0);
+    EXPECT_EQ (probe->currentAudioPath(), toneA);
+    EXPECT_EQ (position(), 0.0);
+    EXPECT_NEAR (pull(), 0.5f, 0.02f);
+    EXPECT_TRUE (probe->clockRunning());
+}
+
 TEST_F (ControllerMediaTest, StopClosesTheVideoAndPauseHoldsIt)
 {
     auto avi = MediaFixtures::makeAvi (folder, "clip.avi", juce::Colour (0xFFE01010), 320, 240, 150);
