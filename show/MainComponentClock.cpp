@@ -71,7 +71,7 @@ void MainComponent::refreshRunningState()
 
 juce::int32 MainComponent::secondsIntoCurrentEvent() const
 {
-    return RunningState::secondsIntoEvent (events, currentEventIndex, countdownSeconds);
+    return RunningState::secondsIntoEvent (events, currentEventIndex, elapsedSeconds);
 }
 
 void MainComponent::jumpToTime (juce::int32 seconds)

@@ -54,13 +54,18 @@ juce::StringArray buildDisplayLines (const EventList& events, int current,
     return lines;
 }
 
-juce::int32 secondsIntoEvent (const EventList& events, int current, juce::int32 countdownSeconds)
+juce::int32 secondsIntoEvent (const EventList& events, int current, juce::int32 elapsedSeconds)
 {
     if (current < 0 || current >= (int) events.size())
         return 0;
 
+    juce::int64 start = 0;
+
+    for (int i = 0; i < current; ++i)
+        start += std::max (0, events[(size_t) i].DurationSeconds);
+
     const auto duration = std::max (0, events[(size_t) current].DurationSeconds);
-    return juce::jlimit (0, duration, duration - countdownSeconds);
+    return (juce::int32) juce::jlimit ((juce::int64) 0, (juce::int64) duration, (juce::int64) elapsedSeconds - start);
 }
 
 juce::StringArray buildRefreshMessages (int current,

@@ -25,10 +25,11 @@ namespace RunningState
     juce::StringArray buildDisplayLines (const EventList& events, int current,
                                          juce::int32 countdownSeconds, juce::int32 elapsedSeconds);
 
-    /** Seconds already played of the current event: its duration minus the countdown, kept
-        within 0 and the duration (0 when there is no current event).
+    /** Seconds already played of the current event: the running time less the event's start,
+        kept within 0 and the duration (so past the list's end the last event stays played
+        whole); 0 when there is no current event.
     */
-    juce::int32 secondsIntoEvent (const EventList& events, int current, juce::int32 countdownSeconds);
+    juce::int32 secondsIntoEvent (const EventList& events, int current, juce::int32 elapsedSeconds);
 
     /** The messages one refresh pushes to the browsers, in order: "Event=", "Line1=" to
         "Line8=" and, while the show plays, "Prompt=" and "EventForwardTimeSeconds=".

@@ -90,8 +90,19 @@ TEST (RunningState, RefreshMessagesInCatalogueOrder)
 TEST (RunningState, SecondsIntoTheEventStayWithinItsDuration)
 {
     const auto events = makeEvents ({ 10, 20 });
-    EXPECT_EQ (RunningState::secondsIntoEvent (events, 0, 7), 3);
-    EXPECT_EQ (RunningState::secondsIntoEvent (events, 1, 20), 0);
-    EXPECT_EQ (RunningState::secondsIntoEvent (events, 1, 45), 0);   // counting up past the end
-    EXPECT_EQ (RunningState::secondsIntoEvent (events, -1, 5), 0);
+
+    struct Case { int current; juce::int32 elapsed; juce::int32 into; };
+    const Case cases[] = {
+        { 0, 3, 3 },
+        { 1, 10, 0 },
+        { 1, 25, 15 },
+        { 1, 31, 20 },   // past the list's end the last event stays played whole,
+        { 1, 75, 20 },   // never counting back down as the overtime grows
+        { 0, 12, 10 },
+        { -1, 5, 0 },
+        { 2, 5, 0 },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (RunningState::secondsIntoEvent (events, c.current, c.elapsed), c.into) << c.current << " at " << c.elapsed;
 }
