@@ -123,7 +123,7 @@ void MainComponent::OrvVideoWindow::playVideoFile (const juce::String& path)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    if (videoComponent->isVideoOpen() && videoComponent->getCurrentVideoFile().getFullPathName() == path)
+    if (isVideoFileOpen (path))
     {
         if (! videoComponent->isPlaying() && videoComponent->getPlayPosition() > 0.0)
         {
@@ -176,8 +176,10 @@ bool MainComponent::OrvVideoWindow::isVideoOpen() const
 
 bool MainComponent::OrvVideoWindow::isVideoFileOpen (const juce::String& path) const
 {
-    // The same test that playVideoFile uses to keep a video playing.
-    return videoComponent->isVideoOpen() && videoComponent->getCurrentVideoFile().getFullPathName() == path;
+    // Compared as files: the open file's name is tidied ("//", "/./" and "/../" taken out), the
+    // path from a project or CSV file may not be.
+    return videoComponent->isVideoOpen() && juce::File::isAbsolutePath (path)
+           && videoComponent->getCurrentVideoFile() == juce::File (path);
 }
 
 void MainComponent::OrvVideoWindow::setVideoPlayPosition (double seconds)

@@ -391,6 +391,26 @@ TEST_F (ControllerMediaTest, NextAndPreviousWhilePlayingStartTheNewEventsAudioAt
     EXPECT_TRUE (probe->clockRunning());
 }
 
+TEST_F (ControllerMediaTest, AVideoNamedUntidilyKeepsPlayingAcrossTicks)
+{
+    auto avi = MediaFixtures::makeAvi (folder, "clip.avi", juce::Colour (0xFFE01010), 320, 240, 250);
+    ASSERT_TRUE (avi.existsAsFile());
+
+    // As a project written elsewhere may name it: valid for the file system, but not tidy.
+    const auto untidy = folder.getFullPathName() + "/.//clip.avi";
+    probe->useTestClock();
+    probe->setEvents ({ makeEvent (untidy, {}, 20) });
+    controller->handleCommand ("btn_Play");
+
+    auto& video = MainComponentProbe::videoComponentOf (probe->videoWindow());
+    ASSERT_TRUE (runUntil ([&video] { return video.getPlayPosition() > 1.5; }, 10000));
+
+    // The tick finds the same video open and leaves it playing (it used to reopen it from 0).
+    probe->advanceAndTick (1000);
+    EXPECT_GT (video.getPlayPosition(), 1.0);
+    EXPECT_TRUE (probe->videoWindow().isVideoFileOpen (untidy));
+}
+
 TEST_F (ControllerMediaTest, StopClosesTheVideoAndPauseHoldsIt)
 {
     auto avi = MediaFixtures::makeAvi (folder, "clip.avi", juce::Colour (0xFFE01010), 320, 240, 150);
