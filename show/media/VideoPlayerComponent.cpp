@@ -340,6 +340,11 @@ void VideoPlayerComponent::setPlayPosition (double newPositionSeconds)
 
     const auto target = (gint64) (seconds * (double) GST_SECOND);
 
+    // An end of stream the bus poll has not taken yet belongs to the stream before the seek:
+    // handled later, it would rewind and stop the video just moved.
+    while (auto* ended = gst_bus_pop_filtered (pipeline->bus, GST_MESSAGE_EOS))
+        gst_message_unref (ended);
+
     if (gst_element_seek_simple (pipeline->playbin, GST_FORMAT_TIME,
                                  (GstSeekFlags) (GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), target))
         pipeline->waitForState (seekTimeout);

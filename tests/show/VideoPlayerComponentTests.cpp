@@ -125,6 +125,30 @@ TEST_F (VideoPlayerTest, EndOfStreamPausesRewindsAndReportsStopped)
     EXPECT_EQ (started, 2);
 }
 
+TEST_F (VideoPlayerTest, AMoveAfterAnEndNotYetHandledPlaysOnFromThere)
+{
+    ASSERT_TRUE (player.load (makeVideo (25)).wasOk());
+    const auto length = player.getVideoDuration();
+    player.play();
+
+    // The message thread stays busy (nothing pumped) while the video reaches its end, so its
+    // end of stream waits on the bus.
+    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+
+    while (player.getPlayPosition() < length - 0.05 && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (10);
+
+    juce::Thread::sleep (200);
+
+    // A jump moves it and it plays on from there: the old end does not rewind and stop it.
+    player.setPlayPosition (0.5);
+    player.play();
+    velmora::test::pumpFor (200);
+    EXPECT_TRUE (player.isPlaying());
+    EXPECT_EQ (stopped, 0);
+    EXPECT_GT (player.getPlayPosition(), 0.4);
+}
+
 TEST_F (VideoPlayerTest, AVideoWithSoundPlaysWithoutASoundCard)
 {
     // This machine has no sound card: the sound track must not keep the picture from playing.
