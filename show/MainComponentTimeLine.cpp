@@ -51,6 +51,6 @@ void MainComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (timeLine == nullptr || source != timeLine.get())
         return;
 
-    if (timeLine->wasLastChangeACursorClick() && ! events.empty())
-        jumpToTime ((juce::int32) std::lround (timeLine->getCursorPosition()));
+    if (const auto clicked = timeLine->takeCursorClick(); clicked.has_value() && ! events.empty())
+        jumpToTime ((juce::int32) std::lround (*clicked));
 }

@@ -3,6 +3,7 @@
 #include "show/TimeText.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -149,9 +150,9 @@ void TimeLineX::rebuildImage()
     repaint();
 }
 
-bool TimeLineX::wasLastChangeACursorClick() const
+std::optional<float> TimeLineX::takeCursorClick()
 {
-    return lastChange == cursorClicked;
+    return std::exchange (pendingCursorClick, std::nullopt);
 }
 
 juce::String TimeLineX::getBottomBarText() const
@@ -289,6 +290,7 @@ void TimeLineX::mouseUp (const juce::MouseEvent& event)
     }
 
     cursorTime = (float) time;
+    pendingCursorClick = cursorTime;
     cursorX = scale.imageXAtTime (time);
     cursorStale = true;
     repaint();

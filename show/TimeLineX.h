@@ -75,8 +75,11 @@ public:
     */
     void rebuildImage();
 
-    /** True when the last change message was sent for a click that placed the cursor. */
-    bool wasLastChangeACursorClick() const;
+    /** The time a click on the ruler placed the cursor at, taken once (then nothing until the
+        next click). The click is kept apart from the cursor: a clock tick that moves the cursor
+        before the change message arrives, or another change reported meanwhile, does not lose it.
+    */
+    std::optional<float> takeCursorClick();
 
     /** What the last change message reports (a ChangeKind); -1 before the first. */
     int lastChange = -1;
@@ -158,6 +161,7 @@ private:
     float zoomBeforeWheel = 1.0f;
 
     float cursorTime = 0.0f;
+    std::optional<float> pendingCursorClick;   // a click's time until the owner takes it
     double cursorX = 0.0;
     float hoverX = -1.0f;
     float snappedHoverX = -1.0f;

@@ -104,12 +104,14 @@ namespace
         void changeListenerCallback (juce::ChangeBroadcaster*) override
         {
             ++count;
-            lastWasClick = timeLine.wasLastChangeACursorClick();
+            lastClick = timeLine.takeCursorClick();
+            lastWasClick = lastClick.has_value();
         }
 
         TimeLineX& timeLine;
         int count = 0;
         bool lastWasClick = false;
+        std::optional<float> lastClick;
     };
 
     int countColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
@@ -384,6 +386,15 @@ TEST_F (TimeLineXTest, ClickOnTheRulerSnapsAndReportsACursorPlacement)
     EXPECT_NEAR (f.timeLine.getCursorPosition(), 125.0 / 12.0, 1.0e-5);
     ASSERT_TRUE (velmora::test::runUntil ([&] { return changes.count == 3; }));
     EXPECT_TRUE (changes.lastWasClick);
+
+    // The show's clock moves the cursor before the click's message arrives: the click keeps its
+    // own time, and is taken only once.
+    click (f.timeLine, 250.0f, 50.0f);
+    f.timeLine.setCursorPosition (3.0f);
+    ASSERT_TRUE (velmora::test::runUntil ([&] { return changes.count == 4; }));
+    ASSERT_TRUE (changes.lastClick.has_value());
+    EXPECT_NEAR (*changes.lastClick, 250.0 / 12.0, 1.0e-5);
+    EXPECT_FALSE (f.timeLine.takeCursorClick().has_value());
 }
 
 TEST_F (TimeLineXTest, ClickWithoutAMoveFirstStillLandsWhereItWasMade)
