@@ -253,7 +253,10 @@ void HttpServer::serveConnections (NL::Socket& listener)
         }
 
         if (connection != nullptr)
+        {
+            connection->setSendStallLimit (answerStallMs);
             serveConnection (std::move (connection));
+        }
 
         flushWebSocketClients();
         std::this_thread::sleep_until (std::chrono::steady_clock::now() + std::chrono::milliseconds (1));

@@ -100,8 +100,12 @@ public:
     /** True while a connection is being read or answered. */
     bool isServingConnection() const;
 
-    /** The head and perl limits; tests shorten them. Only before run. */
+    /** The head, answer and perl limits; tests shorten them. Only before run. An answer whose
+        client takes nothing for answerStallMs (it stopped reading, or vanished) is given up,
+        so that one client never holds the server from everyone else.
+    */
     int headTimeoutMs = 2000;
+    int answerStallMs = 10000;
     PerlPageRunner::Limits perlLimits;
 
 private:

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -180,15 +181,34 @@ namespace NL
             if (count < 0 && errno == EINTR)
                 continue;
 
-            // A non-blocking socket waits here for room, as a blocking one would inside send.
+            // A non-blocking socket waits here for room, as a blocking one would inside send,
+            // but not past the stall limit.
             if (count < 0 && isWouldBlock (errno) && ! wasShutDown.load())
             {
-                pollOne (handle, POLLOUT, -1);
-                continue;
+                if (pollOne (handle, POLLOUT, sendStallLimitMs) > 0)
+                    continue;
             }
 
             fail (errorSend, "Error sending data");
         }
+    }
+
+    void Socket::setSendStallLimit (int milliseconds)
+    {
+        sendStallLimitMs = milliseconds;
+
+        // In blocking mode the wait is inside the kernel's send: it gives up after this long
+        // (with what it took, or with EAGAIN), and send's own wait then ends it.
+        timeval limit {};
+
+        if (milliseconds > 0)
+        {
+            limit.tv_sec = milliseconds / 1000;
+            limit.tv_usec = (milliseconds % 1000) * 1000;
+        }
+
+        if (handle >= 0)
+            ::setsockopt (handle, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof (limit));
     }
 
     size_t Socket::sendAvailable (const void* data, size_t size)

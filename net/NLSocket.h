@@ -82,9 +82,15 @@ namespace NL
         bool waitUntilReadable (int timeoutMs);
 
         /** Sends all the bytes, repeating partial sends, whatever the mode. Throws
-            "Error sending data" when the peer has gone or any other send error occurs.
+            "Error sending data" when the peer has gone, when it takes nothing for the send
+            stall limit (non-blocking mode), or when any other send error occurs.
         */
         void send (const void* data, size_t size);
+
+        /** How long send waits for a peer that takes nothing before giving up, in either
+            mode; -1 (the default) waits as long as it takes.
+        */
+        void setSendStallLimit (int milliseconds);
 
         /** Sends as many of the bytes as the socket takes now, without waiting. Returns the
             count taken (0 when its buffer is full). Throws "Error sending data" on failure.
@@ -114,6 +120,7 @@ namespace NL
 
     private:
         int handle = -1;
+        int sendStallLimitMs = -1;
         std::atomic<bool> wasShutDown { false };
 
         Socket (const Socket&) = delete;

@@ -360,6 +360,22 @@ TEST_F (HttpServerTest, ReportsOneSendFailureWhenABrowserLeavesMidFileAndGoesOn)
     EXPECT_EQ (reports(), std::vector<std::string> { "*** ERROR: Error sending data" });
 }
 
+TEST_F (HttpServerTest, GivesUpAnAnswerItsClientStopsTakingAndServesTheNext)
+{
+    juce::MemoryBlock big (16 * 1024 * 1024, true);
+    root.getChildFile ("big.zip").replaceWithData (big.getData(), big.getSize());
+    writeRootFile ("index.htm", "home");
+    startServer ([] (HttpServerHandle& h) { h.getServer().answerStallMs = 300; });
+
+    // A phone that asked for a large file and went to sleep: it never reads.
+    LoopbackClient sleeping (port(), 4096);
+    ASSERT_TRUE (sleeping.send (get ("/big.zip")));
+
+    // The next browser is answered once the sleeping one has been given up.
+    EXPECT_EQ (HttpAnswer::split (exchange (port(), get ("/"))).body, "home");
+    EXPECT_EQ (reports(), std::vector<std::string> { "*** ERROR: Error sending data" });
+}
+
 TEST_F (HttpServerTest, StopCutsOffAConnectionThatSendsNothing)
 {
     startServer ([] (HttpServerHandle& h) { h.getServer().headTimeoutMs = 60000; });
