@@ -248,7 +248,11 @@ TEST_F (ShowController, NextAndPreviousMoveToEventStartsAndKeepPlaying)
     EXPECT_EQ (probe->elapsedSeconds(), 11);
 
     // Everything up to that tick has arrived (a busy machine delivers late).
-    ASSERT_TRUE (velmora::test::runUntil ([this] { const auto m = browser->messages(); return m.size() > 0 && m[m.size() - 1] == "EventForwardTimeSeconds=1"; }, 10000));
+    ASSERT_TRUE (velmora::test::runUntil ([this]
+    {
+        const auto m = browser->messages();
+        return m.contains ("Event=3") && m[m.size() - 1] == "EventForwardTimeSeconds=1";
+    }, 10000));
     consumed = browser->messages().size();
     controller->handleCommand ("btn_Next");   // at the last event: nothing at all
     EXPECT_EQ (probe->currentEventIndex(), 2);
