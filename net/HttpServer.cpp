@@ -258,7 +258,7 @@ void HttpServer::serveConnections (NL::Socket& listener)
             serveConnection (std::move (connection));
         }
 
-        flushWebSocketClients();
+        serviceWebSocketClients();
         std::this_thread::sleep_until (std::chrono::steady_clock::now() + std::chrono::milliseconds (1));
     }
 }
@@ -509,10 +509,19 @@ void HttpServer::sendToWebSocket (const juce::StringArray& messages, const juce:
     webSocketClients.push (frames, key.toStdString());
 }
 
-void HttpServer::flushWebSocketClients()
+void HttpServer::serviceWebSocketClients()
 {
+    // Every pass would poll each client a thousand times a second; a closed page can wait.
+    constexpr auto hangUpCheckInterval = std::chrono::milliseconds (250);
+    const auto now = std::chrono::steady_clock::now();
     const juce::ScopedLock sl (clientsLock);
 
     if (webSocketClients.hasQueuedData())
         webSocketClients.flush();
+
+    if (now - lastHangUpCheck >= hangUpCheckInterval)
+    {
+        lastHangUpCheck = now;
+        webSocketClients.dropHungUp();
+    }
 }

@@ -7,6 +7,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -121,13 +122,18 @@ private:
     std::string processActivePage (const std::string& pageText, const std::string& extension,
                                    const std::string& query, const std::string& fullPath);
     std::string findDefaultDocument (const std::string& directoryPart) const;
-    void flushWebSocketClients();
+    /** Each pass of the server loop: sends what waits for the WebSocket clients and, a few
+        times a second, lets go of those whose browsers have closed. Server thread.
+    */
+    void serviceWebSocketClients();
     void report (const std::string& message);
 
     /** The connection being read or answered; owned by the server thread, which clears this
         under clientsLock before it closes the connection; stop() cuts it off through here.
     */
     NL::Socket* currentClient = nullptr;
+
+    std::chrono::steady_clock::time_point lastHangUpCheck {};   // server thread only
     int errorCount = 0;
     std::string rootDirectory;
     std::string host;

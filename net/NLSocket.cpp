@@ -158,6 +158,15 @@ namespace NL
         return pollOne (handle, POLLIN, timeoutMs) > 0;
     }
 
+    bool Socket::hasPeerHungUp() const
+    {
+        if (handle < 0)
+            return true;
+
+        pollfd entry { handle, POLLRDHUP, 0 };
+        return ::poll (&entry, 1, 0) > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+    }
+
     bool Socket::waitUntilWritable (int timeoutMs)
     {
         return pollOne (handle, POLLOUT, timeoutMs) > 0;

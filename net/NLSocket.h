@@ -81,6 +81,9 @@ namespace NL
         */
         bool waitUntilReadable (int timeoutMs);
 
+        /** True when the peer has closed its side or the connection has failed; never waits. */
+        bool hasPeerHungUp() const;
+
         /** Sends all the bytes, repeating partial sends, whatever the mode. Throws
             "Error sending data" when the peer has gone, when it takes nothing for the send
             stall limit (non-blocking mode), or when any other send error occurs.

@@ -147,6 +147,16 @@ void WebSocketClientList::flush (Clock::time_point now)
     removeIf (drop);
 }
 
+void WebSocketClientList::dropHungUp()
+{
+    std::vector<bool> drop;
+
+    for (auto& client : clients)
+        drop.push_back (client.socket->hasPeerHungUp());
+
+    removeIf (drop);
+}
+
 bool WebSocketClientList::hasQueuedData() const noexcept
 {
     for (auto& client : clients)

@@ -46,6 +46,11 @@ public:
     /** Sends what waits in the connections' queues and drops the stalled ones. */
     void flush (Clock::time_point now = Clock::now());
 
+    /** Closes and removes the connections whose browsers have closed theirs (a page closed or
+        reloaded while nothing is pushed would otherwise keep its descriptor).
+    */
+    void dropHungUp();
+
     bool hasQueuedData() const noexcept;
     size_t size() const noexcept { return clients.size(); }
 

@@ -119,6 +119,22 @@ TEST_F (WebSocketServerTest, ABatchArrivesAsTheSameFramesInOrder)
     EXPECT_EQ (server().getNumWebSocketClients(), 2);
 }
 
+TEST_F (WebSocketServerTest, LetsGoOfBrowsersThatClosedWhileNothingIsPushed)
+{
+    startServer();
+    auto staying = connectClient ("stay");
+    auto leaving = connectClient ("leave");
+    auto reset = connectClient ("reset");
+
+    // A page closed normally, and one whose connection was torn down; the show is stopped.
+    leaving->close();
+    reset->abort();
+    ASSERT_TRUE (velmora::test::runUntil ([this] { return server().getNumWebSocketClients() == 1; }, 5000));
+
+    push ("still here");
+    EXPECT_EQ (staying->readExactly (frameOf ("still here").size(), 2000), frameOf ("still here"));
+}
+
 TEST_F (WebSocketServerTest, EmptyMessageClosesByKeyOrEveryone)
 {
     startServer();
