@@ -382,6 +382,8 @@ void PluginUI::buildImgButton (juce::Component& panel, const LayoutParameter& p)
                               p.child.getText ("ButtonType") == "Latch",
                               p.child.getText ("Action") == "Reversed");
 
+    button->addKeyListener (&returnKeySwallower);
+
     if (button->isLatching())
         button->addListener (this);
     else
@@ -493,6 +495,7 @@ void PluginUI::buildComboBox (juce::Component& panel, const LayoutParameter& p)
 void PluginUI::buildToggleButton (juce::Component& panel, const LayoutParameter& p)
 {
     auto* button = addPlaced (widgets.toggleButtons, panel, p, p.label);
+    button->addKeyListener (&returnKeySwallower);
     button->addListener (this);
     button->setToggleState (p.defaultValue > 0.0, juce::dontSendNotification);
 }
@@ -500,6 +503,7 @@ void PluginUI::buildToggleButton (juce::Component& panel, const LayoutParameter&
 void PluginUI::buildRadioButton (juce::Component& panel, const LayoutParameter& p)
 {
     auto* button = widgets.textButtons.add (std::make_unique<juce::TextButton> (p.label));
+    button->addKeyListener (&returnKeySwallower);
     panel.addAndMakeVisible (button);
     button->setRadioGroupId (p.child.getInteger ("GroupID"));
     button->setClickingTogglesState (true);
@@ -536,6 +540,7 @@ void PluginUI::buildRadioButton (juce::Component& panel, const LayoutParameter& 
 void PluginUI::buildTextButton (juce::Component& panel, const LayoutParameter& p)
 {
     auto* button = addPlaced (widgets.textButtons, panel, p, p.label);
+    button->addKeyListener (&returnKeySwallower);
     button->addListener (this);
     button->setColour (juce::TextButton::buttonColourId, p.child.getColour ("Color"));
     addShadow (*button, p);

@@ -203,6 +203,21 @@ private:
     std::unique_ptr<OrvTabbedComponent> tabs;
     juce::LookAndFeel_V4 lookAndFeel;
     juce::MidiKeyboardState keyboardState;
+
+    /** On every layout button: a clicked framework button keeps the keyboard focus and would
+        click again on Return, a key that is no command of any window (ADD or DELETE repeated,
+        a transport button flipped). Return is taken here and does nothing; other keys go on to
+        the window as before. Declared before the widgets, which hold it.
+    */
+    struct ReturnKeySwallower : public juce::KeyListener
+    {
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override
+        {
+            return key.isKeyCode (juce::KeyPress::returnKey);
+        }
+    };
+
+    ReturnKeySwallower returnKeySwallower;
     WidgetRegistry widgets;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     LayoutResources::Lookup resourceLookup;

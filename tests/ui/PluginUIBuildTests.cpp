@@ -373,6 +373,36 @@ TEST_F (PluginUIBuild, RadioButtonEdgesAndColours)
     }
 }
 
+TEST_F (PluginUIBuild, ReturnAfterAClickDoesNotClickAgain)
+{
+    BuiltLayout layout (document (
+        parameter ("btn_Add", "TextButton", "PosX=\"10\" PosY=\"10\" Width=\"80\" Height=\"30\"", "<TextButton/>", "Label=\"ADD\"")
+      + parameter ("btn_Stop", "ImgButton", "PosX=\"100\" PosY=\"10\" Width=\"40\" Height=\"40\"",
+                   "<ImgButton ButtonImage=\"Stop_80px_2F.png\" Frames=\"2\" ButtonType=\"Latch\"/>")
+      + parameter ("btn_Once", "ImgButton", "PosX=\"150\" PosY=\"10\" Width=\"40\" Height=\"40\"",
+                   "<ImgButton ButtonImage=\"Stop_80px_2F.png\" Frames=\"2\"/>")
+      + parameter ("logo", "SingleImgButton", "PosX=\"200\" PosY=\"10\" Width=\"30\" Height=\"10\"", "<SingleImgButton ButtonImage=\"logo.png\"/>")
+      + parameter ("tgl", "ToggleButton", "PosX=\"10\" PosY=\"60\" Width=\"100\" Height=\"20\"", {})
+      + parameter ("rad", "RadioButton", "PosX=\"120\" PosY=\"60\" Width=\"100\" Height=\"20\"", "<RadioButton/>")));
+
+    for (auto* id : { "btn_Add", "btn_Stop", "btn_Once", "logo", "tgl", "rad" })
+    {
+        SCOPED_TRACE (id);
+        auto* button = layout.find<juce::Component> (id);
+        ASSERT_NE (button, nullptr);
+
+        // A click reports; a Return after it reports nothing more (it used to click again).
+        layout.reports.clear();
+        velmora::test::waitPastDoubleClickTime();
+        velmora::test::click (*button, button->getLocalBounds().getCentre());
+        const auto afterClick = layout.reports.size();
+        EXPECT_GE (afterClick, 1u);
+        velmora::test::pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+        velmora::test::pumpFor (50);
+        EXPECT_EQ (layout.reports.size(), afterClick);
+    }
+}
+
 TEST_F (PluginUIBuild, TextButtonBodyTakesItsColourOrStaysTransparent)
 {
     BuiltLayout layout (document (
