@@ -3,6 +3,8 @@
 #include "show/SettingsStore.h"
 #include "ui/platform/WindowManagerAtoms.h"
 
+#include <cstdio>
+
 static juce::JUCEApplicationBase* createVelmora()
 {
     return new VelmoraApplication();
@@ -10,7 +12,8 @@ static juce::JUCEApplicationBase* createVelmora()
 
 int main (int argc, char* argv[])
 {
-    // One instance per user: a later start hands its command line over and ends at once.
+    // One instance per user: a later start hands its command line over and ends at once. When
+    // the running one is just ending, this start takes its place instead of vanishing unseen.
     SingleInstance guard (juce::File (SettingsStore::getSettingsFolder()));
 
     if (guard.acquire() == SingleInstance::Role::secondary)
@@ -20,8 +23,16 @@ int main (int argc, char* argv[])
         for (int i = 1; i < argc; ++i)
             arguments.add (argv[i]);
 
-        guard.sendToPrimary (arguments.joinIntoString (" "));
-        return 0;
+        const auto role = guard.handOverOrTakeOver (arguments.joinIntoString (" "));
+
+        if (role == SingleInstance::Role::secondary)
+            return 0;
+
+        if (role == SingleInstance::Role::unanswered)
+        {
+            std::fprintf (stderr, "Velmora is already running but does not answer.\n");
+            return 1;
+        }
     }
 
     // A display without a window manager (a bare Xvfb) still gets working windows.

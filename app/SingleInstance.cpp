@@ -85,6 +85,15 @@ SingleInstance::Role SingleInstance::acquire()
     return heldByOther ? Role::secondary : Role::unavailable;
 }
 
+SingleInstance::Role SingleInstance::handOverOrTakeOver (const juce::String& commandLine, int timeoutMs)
+{
+    if (sendToPrimary (commandLine, timeoutMs))
+        return Role::secondary;
+
+    const auto role = acquire();
+    return role == Role::secondary ? Role::unanswered : role;
+}
+
 bool SingleInstance::sendToPrimary (const juce::String& commandLine, int timeoutMs)
 {
     sockaddr_un address;

@@ -20,7 +20,8 @@ public:
     {
         primary,     // this process holds the lock
         secondary,   // another process of this user holds it
-        unavailable  // the lock could not be made; run without the guard
+        unavailable, // the lock could not be made; run without the guard
+        unanswered   // another process holds the lock but never answered a hand-over
     };
 
     /** Nothing happens until acquire(). The folder is created when missing. */
@@ -36,6 +37,13 @@ public:
         timeoutMs while it starts up. Returns false when nobody could be reached.
     */
     bool sendToPrimary (const juce::String& commandLine, int timeoutMs = 3000);
+
+    /** Secondary only: hands the command line over; when nobody answers within timeoutMs (an
+        instance that is ending lets go of its socket first and of its lock last), tries for the
+        lock once more. Returns secondary when handed over, primary when this start holds the
+        lock now, unanswered when the holder never answered.
+    */
+    Role handOverOrTakeOver (const juce::String& commandLine, int timeoutMs = 3000);
 
     /** Primary only: listens on a thread of its own and calls the function, on that thread, with
         the command line of each later start by the same user. Returns false when the socket

@@ -76,6 +76,24 @@ TEST (SingleInstance, SecondStartWithNobodyListeningGivesUp)
     EXPECT_FALSE (second.sendToPrimary ("x", 200));
 }
 
+TEST (SingleInstance, AStartWhileTheFirstIsEndingTakesItsPlace)
+{
+    const auto folder = freshFolder();
+    auto first = std::make_unique<SingleInstance> (folder);
+    ASSERT_EQ (first->acquire(), SingleInstance::Role::primary);   // its listener already gone
+
+    SingleInstance second (folder);
+    ASSERT_EQ (second.acquire(), SingleInstance::Role::secondary);
+
+    // Still held and silent: the start says so instead of running a second instance.
+    EXPECT_EQ (second.handOverOrTakeOver ("show.VLMprj", 200), SingleInstance::Role::unanswered);
+
+    // The first has ended meanwhile: the start runs in its place.
+    first = nullptr;
+    EXPECT_EQ (second.handOverOrTakeOver ("show.VLMprj", 200), SingleInstance::Role::primary);
+    EXPECT_TRUE (second.startListening ([] (const juce::String&) {}));
+}
+
 TEST (SingleInstance, DeepFoldersStillGetAUsableSocket)
 {
     auto folder = velmora::test::getTestHome();
