@@ -48,10 +48,15 @@ void VelmoraApplication::initialise (const juce::String&)
     }
 
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
+
+    // The system's request to end (SIGTERM) takes the same road as any other request to quit.
+    terminationSignal = std::make_unique<TerminationSignal> ([this] { systemRequestedQuit(); });
 }
 
 void VelmoraApplication::shutdown()
 {
+    terminationSignal = nullptr;
+
     if (instanceGuard != nullptr)
         instanceGuard->stopListening();
 

@@ -41,6 +41,19 @@ TEST_F (ProgramTest, StartsWithItsMainWindowAndQuitsOnInterrupt)
     EXPECT_TRUE (velmora::test::getSettingsFolder().getChildFile ("Velmora.globals").existsAsFile());
 }
 
+TEST_F (ProgramTest, TheSystemsRequestToEndRunsTheShutDown)
+{
+    RealProgram program;
+    ASSERT_TRUE (program.start());
+    ASSERT_TRUE (program.waitForWindowTitled ("Velmora", 1, 30000));
+
+    // A logout or a service manager ends programs with SIGTERM: the shut-down still stores
+    // the video window's state (it used to end at once, code 143, with nothing stored).
+    program.sendSignal (SIGTERM);
+    EXPECT_EQ (program.waitForExit (15000), 0);
+    EXPECT_TRUE (velmora::test::getSettingsFolder().getChildFile ("Velmora.globals").loadFileAsString().contains ("VideoWindow"));
+}
+
 TEST_F (ProgramTest, SecondStartExitsAndTheFirstSaysSo)
 {
     RealProgram first;
