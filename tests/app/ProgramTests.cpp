@@ -30,28 +30,24 @@ protected:
     }
 };
 
-TEST_F (ProgramTest, StartsWithItsMainWindowAndQuitsOnInterrupt)
+TEST_F (ProgramTest, StartsWithItsMainWindowAndEndsThroughTheShutDownOnEitherSignal)
 {
-    RealProgram program;
-    ASSERT_TRUE (program.start());
-    ASSERT_TRUE (program.waitForWindowTitled ("Velmora", 1, 30000));
+    // An interrupt from a terminal, and the system's request to end (a logout, a service
+    // manager): both run the shut-down, which stores the video window's state. SIGTERM used to
+    // end the program at once (code 143) with nothing stored.
+    for (const int signal : { SIGINT, SIGTERM })
+    {
+        SCOPED_TRACE (signal);
+        writeSettings ("  <VALUE name=\"EnableWebserver\" val=\"0\"/>\n");
 
-    program.sendSignal (SIGINT);
-    EXPECT_EQ (program.waitForExit (15000), 0);
-    EXPECT_TRUE (velmora::test::getSettingsFolder().getChildFile ("Velmora.globals").existsAsFile());
-}
+        RealProgram program;
+        ASSERT_TRUE (program.start());
+        ASSERT_TRUE (program.waitForWindowTitled ("Velmora", 1, 30000));
 
-TEST_F (ProgramTest, TheSystemsRequestToEndRunsTheShutDown)
-{
-    RealProgram program;
-    ASSERT_TRUE (program.start());
-    ASSERT_TRUE (program.waitForWindowTitled ("Velmora", 1, 30000));
-
-    // A logout or a service manager ends programs with SIGTERM: the shut-down still stores
-    // the video window's state (it used to end at once, code 143, with nothing stored).
-    program.sendSignal (SIGTERM);
-    EXPECT_EQ (program.waitForExit (15000), 0);
-    EXPECT_TRUE (velmora::test::getSettingsFolder().getChildFile ("Velmora.globals").loadFileAsString().contains ("VideoWindow"));
+        program.sendSignal (signal);
+        EXPECT_EQ (program.waitForExit (15000), 0);
+        EXPECT_TRUE (velmora::test::getSettingsFolder().getChildFile ("Velmora.globals").loadFileAsString().contains ("VideoWindow"));
+    }
 }
 
 TEST_F (ProgramTest, SecondStartExitsAndTheFirstSaysSo)
@@ -78,7 +74,7 @@ TEST_F (ProgramTest, CrashLeavesALogNamingOurFunctions)
     ASSERT_TRUE (program.start());
     ASSERT_TRUE (program.waitForWindowTitled ("Velmora", 1, 30000));
 
-    program.sendSignal (SIGSEGV);
+    program.sendSignalToMainThread (SIGSEGV);
     EXPECT_NE (program.waitForExit (15000), -1);
 
     ASSERT_TRUE (log.existsAsFile());

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <optional>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -78,6 +79,13 @@ void RealProgram::sendSignal (int signalNumber)
 {
     if (pid > 0 && ! exited)
         kill (pid, signalNumber);
+}
+
+void RealProgram::sendSignalToMainThread (int signalNumber)
+{
+    // The main thread's id is the process id.
+    if (pid > 0 && ! exited)
+        ::syscall (SYS_tgkill, pid, pid, signalNumber);
 }
 
 namespace

@@ -34,6 +34,12 @@ namespace velmora::test
         /** Sends a signal to the program (SIGINT for an orderly quit, SIGSEGV for a crash). */
         void sendSignal (int signalNumber);
 
+        /** Sends the signal to the program's main thread only. A signal sent to the process may
+            land on any thread, one busy inside the allocator among them, where a crash handler
+            that allocates would wait until its alarm ends it.
+        */
+        void sendSignalToMainThread (int signalNumber);
+
         pid_t getPid() const { return pid; }
 
         /** True once at least count visible windows of this program carry exactly this title
