@@ -1,8 +1,8 @@
 #include "show/MainComponent.h"
 
 #include "show/RunningState.h"
-#include "ui/PluginUI.h"
 #include "show/TimeText.h"
+#include "ui/PluginUI.h"
 
 // The show clock: one tick a second while the show plays, the refresh of the running state after
 // every change of the clock, jumps, and the five transport commands.

@@ -217,7 +217,7 @@ void MainComponent::setCellText (int column, int row, const juce::String& text)
 
     // A new cue name or description changes no timing: the show goes on where it stands (a full
     // reload would send the clock back to the event's start and restart its media mid-show).
-    if (column == 3 || column == 4)
+    if (column == cueNameColumn || column == descriptionColumn)
     {
         if (eventTable != nullptr)
             eventTable->getTable().updateContent();

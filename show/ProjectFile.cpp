@@ -77,50 +77,6 @@ namespace
         return e;
     }
 
-    /** True when the prolog (the text before the first element) declares a document type.
-        Its entity definitions are expanded recursively by the parser without a limit, so a
-        small crafted file could exhaust the stack or memory.
-    */
-    bool declaresDocumentType (const juce::String& text)
-    {
-        auto p = text.getCharPointer();
-
-        for (;;)
-        {
-            const auto open = p.indexOf ((juce::juce_wchar) '<');
-
-            if (open < 0)
-                return false;
-
-            p += open + 1;
-
-            if (*p == '?')
-            {
-                const auto end = p.indexOf (juce::CharPointer_ASCII ("?>"));
-
-                if (end < 0)
-                    return false;
-
-                p += end + 2;
-            }
-            else if (*p == '!')
-            {
-                if (juce::CharacterFunctions::compareIgnoreCaseUpTo (p + 1, juce::CharPointer_ASCII ("DOCTYPE"), 7) == 0)
-                    return true;
-
-                const auto end = p.indexOf (juce::CharPointer_ASCII ("-->"));
-
-                if (end < 0)
-                    return false;
-
-                p += end + 3;
-            }
-            else
-            {
-                return false;   // the root element: no declaration came before it
-            }
-        }
-    }
     /** Moves past the next occurrence of the text; false (at the end) when there is none. */
     bool skipPast (juce::String::CharPointerType& p, const char* text)
     {
@@ -133,11 +89,13 @@ namespace
         return true;
     }
 
-    /** True when elements nest deeper than the limit anywhere in the text. The parser descends
-        on the stack once per level, so a crafted file of a few hundred kilobytes would overflow
-        it; a project needs three levels. Comments, declarations and CDATA are passed over.
+    /** True when the text is refused before the framework's parser sees it: when it declares a
+        document type (the parser expands entity definitions recursively without a limit, so a
+        small crafted file could exhaust the stack or memory), or when elements nest deeper than
+        the limit (the parser descends on the stack once per level; a project needs three).
+        Comments, processing instructions and CDATA are passed over.
     */
-    bool nestsDeeperThan (const juce::String& text, int limit)
+    bool isRefusedBeforeParsing (const juce::String& text, int limit)
     {
         auto p = text.getCharPointer();
         int depth = 0;
@@ -156,6 +114,9 @@ namespace
                 --depth;
                 continue;
             }
+
+            if (*p == '!' && juce::CharacterFunctions::compareIgnoreCaseUpTo (p + 1, juce::CharPointer_ASCII ("DOCTYPE"), 7) == 0)
+                return true;
 
             const bool skipped = *p == '?' ? skipPast (p, "?>")
                                : p.compareUpTo (juce::CharPointer_ASCII ("!--"), 3) == 0 ? skipPast (p, "-->")
@@ -222,7 +183,7 @@ juce::String toXmlText (const EventList& events)
 
 std::optional<EventList> parse (const juce::String& projectText)
 {
-    if (declaresDocumentType (projectText) || nestsDeeperThan (projectText, maximumNesting))
+    if (isRefusedBeforeParsing (projectText, maximumNesting))
         return std::nullopt;
 
     // Built from the text, the document has no input source, so no external entity or DTD

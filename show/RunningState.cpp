@@ -59,13 +59,9 @@ juce::int32 secondsIntoEvent (const EventList& events, int current, juce::int32 
     if (current < 0 || current >= (int) events.size())
         return 0;
 
-    juce::int64 start = 0;
-
-    for (int i = 0; i < current; ++i)
-        start += std::max (0, events[(size_t) i].DurationSeconds);
-
     const auto duration = std::max (0, events[(size_t) current].DurationSeconds);
-    return (juce::int32) juce::jlimit ((juce::int64) 0, (juce::int64) duration, (juce::int64) elapsedSeconds - start);
+    const auto played = (juce::int64) elapsedSeconds - EventRecords::startOfEvent (events, current);
+    return (juce::int32) juce::jlimit ((juce::int64) 0, (juce::int64) duration, played);
 }
 
 juce::StringArray buildRefreshMessages (int current,
