@@ -4,6 +4,7 @@
 #include "tests/show/EventTestHelpers.h"
 #include "tests/support/ControllerFixture.h"
 #include "tests/support/LoopbackClient.h"
+#include "tests/support/ProgramWindow.h"
 #include "tests/support/RealProgram.h"
 #include "tests/support/WebSocketRecorder.h"
 
@@ -91,13 +92,14 @@ TEST_F (ProjectRoundTrip, AddedEventsSavedWithCtrlSComeBackAtTheNextStart)
         ASSERT_TRUE (program.waitForWindowTitled ("Velmora", 1, 30000));
         ASSERT_TRUE (pageShows (port, 1, { row (1, "00:00:20", "Opening") }));
 
-        const auto window = program.findWindowTitled ("Velmora");
-        ASSERT_TRUE (RealProgram::clickInWindow (window, addButton));
+        ProgramWindow window (program.getPid(), "Velmora");
+        ASSERT_TRUE (window.isValid());
+        ASSERT_TRUE (window.clickAt (addButton));
         ASSERT_TRUE (pageShows (port, 2, { row (2, "00:00:10", "Type the Cue text") }));
-        ASSERT_TRUE (RealProgram::clickInWindow (window, addButton));
+        ASSERT_TRUE (window.clickAt (addButton));
         ASSERT_TRUE (pageShows (port, 3, { row (3, "00:00:10", "Type the Cue text") }));
 
-        ASSERT_TRUE (RealProgram::pressKeys ("ctrl+s"));
+        ASSERT_TRUE (window.pressKey ("ctrl+s"));
 
         events.push_back (EventRecords::initNewEvent (events));
         events.push_back (EventRecords::initNewEvent (events));

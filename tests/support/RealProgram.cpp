@@ -1,4 +1,5 @@
 #include "tests/support/RealProgram.h"
+#include "tests/support/ProgramWindow.h"
 
 #include <csignal>
 #include <optional>
@@ -88,31 +89,10 @@ void RealProgram::sendSignalToMainThread (int signalNumber)
         ::syscall (SYS_tgkill, pid, pid, signalNumber);
 }
 
-namespace
-{
-    /** Runs xdotool with the arguments (no shell); its output, or nothing when it failed. */
-    std::optional<juce::String> runXdotool (const juce::StringArray& arguments)
-    {
-        juce::StringArray command ("xdotool");
-        command.addArray (arguments);
-        juce::ChildProcess xdotool;
-
-        if (! xdotool.start (command))
-            return std::nullopt;
-
-        const auto output = xdotool.readAllProcessOutput();
-
-        if (! xdotool.waitForProcessToFinish (10000) || xdotool.getExitCode() != 0)
-            return std::nullopt;
-
-        return output;
-    }
-}
-
 juce::StringArray RealProgram::windowsTitled (const juce::String& title)
 {
-    const auto output = runXdotool ({ "search", "--all", "--onlyvisible", "--pid", juce::String (pid),
-                                      "--name", "^" + title + "$" });
+    const auto output = runTool ({ "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (pid),
+                                   "--name", "^" + title + "$" });
     juce::StringArray ids;
 
     if (output.has_value())
@@ -125,22 +105,6 @@ juce::StringArray RealProgram::windowsTitled (const juce::String& title)
 int RealProgram::countWindowsTitled (const juce::String& title)
 {
     return windowsTitled (title).size();
-}
-
-juce::String RealProgram::findWindowTitled (const juce::String& title)
-{
-    return windowsTitled (title)[0];
-}
-
-bool RealProgram::clickInWindow (const juce::String& windowId, juce::Point<int> position)
-{
-    return runXdotool ({ "mousemove", "--sync", "--window", windowId, juce::String (position.x), juce::String (position.y),
-                         "click", "1" }).has_value();
-}
-
-bool RealProgram::pressKeys (const juce::String& keys)
-{
-    return runXdotool ({ "key", "--clearmodifiers", keys }).has_value();
 }
 
 bool RealProgram::waitForWindowTitled (const juce::String& title, int count, int timeoutMs)

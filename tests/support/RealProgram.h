@@ -51,21 +51,6 @@ namespace velmora::test
         /** The number of this program's visible windows with exactly this title. */
         int countWindowsTitled (const juce::String& title);
 
-        /** The X window ID of this program's first visible window with exactly this title, or
-            an empty text.
-        */
-        juce::String findWindowTitled (const juce::String& title);
-
-        /** A left click at a place of the window (in the window's own pixels), through the X
-            server's input, as a user's click arrives.
-        */
-        static bool clickInWindow (const juce::String& windowId, juce::Point<int> position);
-
-        /** Presses and releases keys through the X server's input ("ctrl+s"); they go to the
-            window under the pointer.
-        */
-        static bool pressKeys (const juce::String& keys);
-
     private:
         juce::StringArray windowsTitled (const juce::String& title);
 
