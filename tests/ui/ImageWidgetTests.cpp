@@ -243,8 +243,14 @@ TEST_F (ImageWidgets, SingleImageButtonClicksWithoutDragAtItsOpacity)
     velmora::test::drag (host, { 30, 15 }, { 50, 25 });
     velmora::test::pumpFor (450);
     velmora::test::click (host, { 30, 15 }, juce::ModifierKeys::rightButtonModifier);
-
     EXPECT_EQ (clicks, 2);
+
+    // A slow click, held still, is a click too.
+    velmora::test::pumpFor (450);
+    velmora::test::mouseDown (host, { 30, 15 });
+    velmora::test::pumpFor (450);
+    velmora::test::mouseUp (host, { 30, 15 });
+    EXPECT_EQ (clicks, 3);
     EXPECT_EQ (button.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
 
     // Scaled to its whole bounds at half opacity.

@@ -208,6 +208,27 @@ TEST_F (TableListTest, ClicksOnCellLabelsSelectByModifierKeys)
     EXPECT_TRUE (reports.empty());
 }
 
+TEST_F (TableListTest, AClickHeldStillSelectsAndReportsLikeAQuickOne)
+{
+    std::vector<juce::String> order;
+    table.onSelectionChanged = [&] (int row) { order.push_back ("selected " + juce::String (row)); };
+    table.onRightClick = [&] (int row) { order.push_back ("right " + juce::String (row)); };
+    table.setNumRows (8);
+    show();
+
+    const auto heldClick = [&] (juce::Point<int> at, juce::ModifierKeys button)
+    {
+        waitPastDoubleClickTime();
+        mouseDown (table, at, button);
+        pumpFor (450);
+        mouseUp (table, at, button);
+    };
+
+    heldClick (cellPoint (2, 3), juce::ModifierKeys::leftButtonModifier);
+    heldClick (cellPoint (3, 5), juce::ModifierKeys::rightButtonModifier);
+    EXPECT_EQ (order, (std::vector<juce::String> { "selected 3", "selected 5", "right 5" }));
+}
+
 TEST_F (TableListTest, SelectionModesDecideWhatLabelsDoAndWhatIsDrawn)
 {
     struct ModeCase { int mode; int selectedAfterCtrlClick; };

@@ -1,5 +1,7 @@
 #include "ui/widgets/OrvImageSlideSelector.h"
 
+#include "ui/widgets/PointerTravel.h"
+
 #include <cmath>
 
 OrvImageSlideSelector::OrvImageSlideSelector (const juce::Image& image, int numFrames)
@@ -91,7 +93,7 @@ void OrvImageSlideSelector::mouseDrag (const juce::MouseEvent&)
 
 void OrvImageSlideSelector::mouseUp (const juce::MouseEvent& event)
 {
-    if (! event.mouseWasDraggedSinceMouseDown())
+    if (! PointerTravel::movedSincePress (event))
         return;
 
     userMoved = true;

@@ -1,5 +1,7 @@
 #include "ui/widgets/OrvTableList.h"
 
+#include "ui/widgets/PointerTravel.h"
+
 #include <functional>
 #include <utility>
 
@@ -59,7 +61,7 @@ void OrvTableList::EditableTextCustomComponent::setRowAndColumn (int newRow, int
 
 void OrvTableList::EditableTextCustomComponent::mouseUp (const juce::MouseEvent& event)
 {
-    if (event.mouseWasDraggedSinceMouseDown())
+    if (PointerTravel::movedSincePress (event))
         return;
 
     if (owner.mobileStyle && event.getNumberOfClicks() == 2)
@@ -261,7 +263,7 @@ void OrvTableList::editCellInOverlay (int columnId, int row, const juce::String&
 //==============================================================================
 void OrvTableList::mouseUp (const juce::MouseEvent& event)
 {
-    if (event.mods.isRightButtonDown() && ! event.mouseWasDraggedSinceMouseDown() && onRightClick != nullptr)
+    if (event.mods.isRightButtonDown() && ! PointerTravel::movedSincePress (event) && onRightClick != nullptr)
         onRightClick (table.getLastRowSelected());
 }
 

@@ -1,5 +1,7 @@
 #include "ui/widgets/SingleFrameImgButton.h"
 
+#include "ui/widgets/PointerTravel.h"
+
 SingleFrameImgButton::SingleFrameImgButton (const juce::Image& buttonImage, float buttonOpacity)
     : image (buttonImage), opacity (buttonOpacity)
 {
@@ -10,7 +12,7 @@ SingleFrameImgButton::~SingleFrameImgButton() = default;
 
 void SingleFrameImgButton::mouseUp (const juce::MouseEvent& event)
 {
-    if (! event.mouseWasDraggedSinceMouseDown() && onClick != nullptr)
+    if (! PointerTravel::movedSincePress (event) && onClick != nullptr)
         onClick();
 }
 

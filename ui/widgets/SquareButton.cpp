@@ -1,5 +1,7 @@
 #include "ui/widgets/SquareButton.h"
 
+#include "ui/widgets/PointerTravel.h"
+
 SquareButton::SquareButton (const juce::String& name, int newMode)
     : juce::Button (name), onText (name), offText (name)
 {
@@ -33,7 +35,7 @@ void SquareButton::setIcon (const juce::Image& newIcon)
 void SquareButton::mouseUp (const juce::MouseEvent& event)
 {
     // The framework's own release handling (which would fire onClick) is deliberately not called.
-    if (! isEnabled() || event.mouseWasDraggedSinceMouseDown())
+    if (! isEnabled() || PointerTravel::movedSincePress (event))
         return;
 
     if (mode == 0)
