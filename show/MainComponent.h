@@ -251,6 +251,7 @@ private:
     void moveToNeighbour (int step);
     void setTransportButtonStates (bool stopOn, bool playOn, bool pauseOn);
     juce::int32 secondsIntoCurrentEvent() const;
+    void positionMediaAtClock();
 
     /** Pushes one message to every browser of the web remote, when the server exists. */
     void sendToWebRemote (const juce::String& message);
@@ -277,6 +278,12 @@ private:
     */
     juce::uint64 sessionKeyOfRow (int row);
     void commitLongTextEdit (int column);
+
+    /** Writes the texts of the pop-up editors still open into their events (they stay open), so
+        that a save or export made meanwhile holds what was typed.
+    */
+    void storeOpenLongTextEdits();
+    bool storeLongTextEdit (int column);
     void createLongTextEditors();
     void longTextChanged();
 
@@ -362,6 +369,7 @@ private:
     bool projectModified = false;
     juce::int32 elapsedSeconds = 0;
     ShowClock showClock;            // schedules the timer's ticks on wall time
+    bool tickIsRefreshing = false;  // the row selection made by a tick's refresh keeps the clock
     juce::int32 countdownSeconds = 0;
     juce::int32 totalSeconds = 0;
     const juce::StringArray videoExtensions;

@@ -19,7 +19,17 @@ void MainComponent::timerCallback()
         return;
 
     elapsedSeconds = EventRecords::toClockSeconds ((juce::int64) elapsedSeconds + due);
-    refreshRunningState();
+    const auto eventBefore = currentEventIndex;
+
+    {
+        const juce::ScopedValueSetter<bool> tick (tickIsRefreshing, true);
+        refreshRunningState();
+    }
+
+    // A catch-up after a stall may enter the next event past its start; its media, just loaded
+    // from its beginning, joins the clock there.
+    if (currentEventIndex != eventBefore && secondsIntoCurrentEvent() > 0)
+        positionMediaAtClock();
 }
 
 void MainComponent::startShowClock()
@@ -82,16 +92,20 @@ void MainComponent::jumpToTime (juce::int32 seconds)
     if (events.empty() || currentEventIndex < 0 || currentEventIndex >= (int) events.size())
         return;
 
-    const auto offset = secondsIntoCurrentEvent();
+    positionMediaAtClock();
+    sendToWebRemote ("JumpTime=" + juce::String (secondsIntoCurrentEvent()));
+}
 
-    setVideoPosition ((double) offset);
+void MainComponent::positionMediaAtClock()
+{
+    const auto offset = (double) secondsIntoCurrentEvent();
+
+    setVideoPosition (offset);
 
     if (currentAudioPath.isNotEmpty() && readerSource != nullptr
         && readerSource->getAudioFormatReader() != nullptr
         && readerSource->getAudioFormatReader()->sampleRate > 0.0)
-        transportSource.setPosition ((double) offset);
-
-    sendToWebRemote ("JumpTime=" + juce::String (offset));
+        transportSource.setPosition (offset);
 }
 
 //==============================================================================

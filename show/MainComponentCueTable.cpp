@@ -1,5 +1,7 @@
 #include "show/MainComponent.h"
 
+#include "show/RunningState.h"
+
 #include "show/CueTableCells.h"
 #include "show/OrvVideoWindow.h"
 #include "show/SettingsKeys.h"
@@ -53,7 +55,16 @@ void MainComponent::reloadList()
 void MainComponent::eventRowSelected (int row)
 {
     currentEventIndex = row;
-    elapsedSeconds = row < 0 ? 0 : EventRecords::toClockSeconds (EventRecords::startOfEvent (events, row));
+
+    // The tick's own move into the event where its clock already stands keeps the clock: after a
+    // catch-up the seconds past the event's start are real time, and the start would lose them.
+    // Every other selection (a click, a jump, Next, Previous) starts the event.
+    const auto clockIsInRow = tickIsRefreshing && row >= 0
+                              && RunningState::findPosition (events, elapsedSeconds).index == row;
+
+    if (! clockIsInRow)
+        elapsedSeconds = row < 0 ? 0 : EventRecords::toClockSeconds (EventRecords::startOfEvent (events, row));
+
     refreshRunningState();
 }
 
@@ -332,7 +343,7 @@ juce::uint64 MainComponent::sessionKeyOfRow (int row)
     return events[(size_t) row].sessionKey;
 }
 
-void MainComponent::commitLongTextEdit (int column)
+bool MainComponent::storeLongTextEdit (int column)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
@@ -341,7 +352,7 @@ void MainComponent::commitLongTextEdit (int column)
     const auto field = longTextField (column);
 
     if (editor == nullptr || openKey == nullptr || field == nullptr)
-        return;
+        return false;
 
     // The event it was opened for, wherever rows were inserted, moved or deleted meanwhile; when
     // that event is gone (deleted, or the whole list replaced), the text is dropped.
@@ -353,8 +364,25 @@ void MainComponent::commitLongTextEdit (int column)
         events[(size_t) row].*field = editor->getText();
     }
 
-    *openKey = 0;
-    editor->setVisible (false);
+    return true;
+}
+
+void MainComponent::storeOpenLongTextEdits()
+{
+    for (auto column : { annotationColumn, prompterColumn, cameraColumn })
+        if (auto* openKey = longTextEditKeyFor (column); openKey != nullptr && *openKey != 0)
+            storeLongTextEdit (column);
+}
+
+void MainComponent::commitLongTextEdit (int column)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (! storeLongTextEdit (column))
+        return;
+
+    *longTextEditKeyFor (column) = 0;
+    longTextEditorFor (column)->setVisible (false);
 
     if (eventTable != nullptr)
         eventTable->getTable().updateContent();

@@ -391,6 +391,24 @@ TEST_F (ControllerMediaTest, NextAndPreviousWhilePlayingStartTheNewEventsAudioAt
     EXPECT_TRUE (probe->clockRunning());
 }
 
+TEST_F (ControllerMediaTest, AStallAcrossTheStartOfAnAudioEventStartsItsAudioWhereTheClockStands)
+{
+    const auto longTone = MediaFixtures::makeToneWav (folder, "long.wav", 0.25f, 6.0).getFullPathName();
+    probe->useTestClock();
+    probe->setEvents ({ makeEvent (toneA, {}, 2), makeEvent (longTone, {}, 6) });
+
+    controller->handleCommand ("btn_Play");
+    probe->advanceAndTick (1000);
+
+    // The message thread stands still past the second event's start: at wall time 4.5 s the
+    // clock says 4, two seconds into the second event, and so does its audio.
+    probe->advanceAndTick (3500);
+    EXPECT_EQ (probe->elapsedSeconds(), 4);
+    EXPECT_EQ (probe->currentAudioPath(), longTone);
+    EXPECT_EQ (position(), 2.0);
+    EXPECT_NEAR (pull(), 0.25f, 0.02f);
+}
+
 TEST_F (ControllerMediaTest, AVideoNamedUntidilyKeepsPlayingAcrossTicks)
 {
     auto avi = MediaFixtures::makeAvi (folder, "clip.avi", juce::Colour (0xFFE01010), 320, 240, 250);

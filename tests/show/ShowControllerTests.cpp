@@ -178,6 +178,43 @@ TEST_F (ShowController, StallIsCaughtUpInOneRefresh)
     EXPECT_EQ (probe->elapsedSeconds(), 5);
 }
 
+TEST_F (ShowController, StallAcrossEventsKeepsTheSecondsPastTheirStart)
+{
+    struct Case
+    {
+        std::initializer_list<int> durations;
+        double stallMs;
+        int event, elapsed;
+    };
+
+    // From 9 s into the show, the message thread stands still; the next tick lands at wall time.
+    for (const auto& c : { Case { { 10, 20 }, 2500.0, 1, 11 },
+                           Case { { 10, 2, 30 }, 5000.0, 2, 14 },
+                           Case { { 10, 0, 30 }, 1000.0, 2, 10 } })
+    {
+        SCOPED_TRACE (c.stallMs);
+        probe = nullptr;
+        controller = nullptr;
+        createController();
+        probe->useTestClock();
+        probe->setEvents (makeEvents (c.durations));
+        controller->handleCommand ("btn_Play");
+
+        for (int second = 1; second <= 9; ++second)
+            probe->advanceAndTick (1000.0);
+
+        ASSERT_EQ (probe->elapsedSeconds(), 9);
+        probe->advanceAndTick (c.stallMs);
+        EXPECT_EQ (probe->currentEventIndex(), c.event);
+        EXPECT_EQ (probe->elapsedSeconds(), c.elapsed);
+        EXPECT_EQ (probe->eventTable()->getTable().getSelectedRow(), c.event);
+
+        // The schedule goes on from there: the clock stays with the wall clock.
+        probe->advanceAndTick (1000.0);
+        EXPECT_EQ (probe->elapsedSeconds(), c.elapsed + 1);
+    }
+}
+
 TEST_F (ShowController, PauseHoldsAndStopReturnsToZero)
 {
     start ({ 10, 20 });
