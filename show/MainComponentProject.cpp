@@ -38,6 +38,7 @@ namespace
 juce::String MainComponent::getProjectXmlText()
 {
     handleCommand ("btn_Stop");
+    storeOpenLongTextEdits();
     return ProjectFile::toXmlText (events);
 }
 
@@ -348,6 +349,7 @@ void MainComponent::exportCsvChosen (const juce::FileChooser& chooser)
 
 void MainComponent::exportCsv (const juce::File& target)
 {
+    storeOpenLongTextEdits();
     const auto written = CsvFile::writeFile (target, events);
 
     if (written.failed())

@@ -277,6 +277,35 @@ TEST_F (ProjectCommands, SaveWritesTheCurrentFileWithoutAsking)
     EXPECT_EQ (file.loadFileAsString(), ProjectFile::toXmlText (expected));
 }
 
+TEST_F (ProjectCommands, SaveWhileAPopUpEditorIsOpenHoldsWhatWasTyped)
+{
+    const auto file = writeProject (temp["gala.VLMprj"], twoCues());
+    start();
+    openProject (file);
+
+    controller->editAnnotationCell (0);
+    auto* editor = probe->annotationEditor();
+    ASSERT_TRUE (runUntil ([editor] { return editor->hasKeyboardFocus (true); }, 2000));
+
+    for (auto c : juce::String ("Bows at 8"))
+        pressKey (*editor, juce::KeyPress ((int) c, {}, c));
+
+    // Ctrl+S typed in the editor saves the text as it stands and leaves the editor open.
+    EXPECT_TRUE (pressKey (*editor, juce::KeyPress ('s', juce::ModifierKeys::ctrlModifier, 0)));
+    EXPECT_TRUE (file.loadFileAsString().contains ("Annotation=\"Bows at 8\""));
+    EXPECT_EQ (title(), file.getFullPathName());
+    EXPECT_TRUE (editor->isVisible());
+
+    // Typing on marks the project again, so closing the program asks first.
+    for (auto c : juce::String (" sharp"))
+        pressKey (*editor, juce::KeyPress ((int) c, {}, c));
+
+    EXPECT_TRUE (runUntil ([this] { return probe->projectModified(); }, 2000));
+    EXPECT_EQ (title(), file.getFullPathName() + "*");
+    controller->commitAnnotationEdit();
+    EXPECT_EQ (probe->events()[0].Annotation, "Bows at 8 sharp");
+}
+
 TEST_F (ProjectCommands, SavingAnEmptyListDoesNothing)
 {
     start();
