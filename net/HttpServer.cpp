@@ -351,6 +351,13 @@ void HttpServer::completeHandshake (std::unique_ptr<NL::Socket>& connection, con
     // Listed in the same hold of the lock that answers the handshake: a push can neither come
     // before the answer nor fall between the answer and the listing.
     const juce::ScopedLock sl (clientsLock);
+
+    if (webSocketClients.isFullFor (connection->getPeerAddress()))
+    {
+        sendAnswer (*connection, std::string (HttpTexts::statusServiceUnavailable), "htm", {});
+        return;
+    }
+
     connection->send (reply.data(), reply.size());
 
     // A handshake that finishes while stop() is at work is closed, not listed.
@@ -488,7 +495,7 @@ void HttpServer::sendToWebSocket (const juce::String& message, const juce::Strin
     }
 
     // Built once, before the lock, and sent to each client as it is.
-    const auto frame = makeWebSocketFrame (message.toStdString());
+    const auto frame = makeWebSocketFrame (webSocketTextOf (message));
 
     const juce::ScopedLock sl (clientsLock);
     webSocketClients.push (frame, keyText);
@@ -500,7 +507,7 @@ void HttpServer::sendToWebSocket (const juce::StringArray& messages, const juce:
 
     for (auto& message : messages)
         if (message.isNotEmpty())
-            frames += makeWebSocketFrame (message.toStdString());
+            frames += makeWebSocketFrame (webSocketTextOf (message));
 
     if (frames.empty())
         return;

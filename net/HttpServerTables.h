@@ -57,6 +57,7 @@ namespace HttpTexts
 
     inline constexpr std::string_view statusOk = "200 OK";
     inline constexpr std::string_view statusNotFound = "404 Not Found";
+    inline constexpr std::string_view statusServiceUnavailable = "503 Service Unavailable";
     inline constexpr std::string_view statusMovedPermanently = "301 Moved Permanently";
 
     inline constexpr std::string_view activePageError = "<html>Error parsing active page!</html>";

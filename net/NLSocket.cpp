@@ -284,4 +284,17 @@ namespace NL
 
         return ntohs (address.sin_port);
     }
+
+    std::string Socket::getPeerAddress() const
+    {
+        sockaddr_in address {};
+        socklen_t length = sizeof (address);
+        char text[INET_ADDRSTRLEN] = {};
+
+        if (handle < 0 || ::getpeername (handle, reinterpret_cast<sockaddr*> (&address), &length) != 0
+            || ::inet_ntop (AF_INET, &address.sin_addr, text, sizeof (text)) == nullptr)
+            return {};
+
+        return text;
+    }
 }

@@ -121,6 +121,9 @@ namespace NL
         /** The local port this socket is bound to (the real one when 0 was asked for). */
         unsigned int getLocalPort() const;
 
+        /** The peer's IPv4 address as text ("192.168.1.20"); empty when it cannot be read. */
+        std::string getPeerAddress() const;
+
     private:
         int handle = -1;
         int sendStallLimitMs = -1;

@@ -8,9 +8,47 @@ WebSocketClientList::~WebSocketClientList()
 void WebSocketClientList::append (std::unique_ptr<NL::Socket> socket, const std::string& key)
 {
     WebSocketClient client;
+    client.peerAddress = socket->getPeerAddress();
     client.socket = std::move (socket);
     client.key = key;
+
+    if (countFrom (client.peerAddress) >= maxClientsPerAddress)
+    {
+        std::vector<bool> drop (clients.size(), false);
+
+        for (size_t i = 0; i < clients.size(); ++i)
+        {
+            if (clients[i].peerAddress == client.peerAddress)
+            {
+                drop[i] = true;
+                break;
+            }
+        }
+
+        removeIf (drop);
+    }
+
     clients.push_back (std::move (client));
+}
+
+bool WebSocketClientList::isFullFor (const std::string& peerAddress) const
+{
+    const auto fromPeer = countFrom (peerAddress);
+
+    if (fromPeer >= maxClientsPerAddress)
+        return false;
+
+    return clients.size() >= maxClients;
+}
+
+size_t WebSocketClientList::countFrom (const std::string& peerAddress) const
+{
+    size_t count = 0;
+
+    for (auto& client : clients)
+        count += client.peerAddress == peerAddress ? 1 : 0;
+
+    return count;
 }
 
 bool WebSocketClientList::sendQueued (WebSocketClient& client, Clock::time_point now)

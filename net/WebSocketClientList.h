@@ -16,6 +16,11 @@
     waiting for it, or whose queue exceeds maxQueuedBytes, is closed and removed, so a vanished
     or frozen browser can neither block the caller nor leak a descriptor.
 
+    The list is bounded, so that no peer on the network can use up the program's descriptors
+    (media files and the video pipeline need them too): at most maxClients connections in all,
+    and at most maxClientsPerAddress from one address, where a new one replaces the oldest (a
+    page that reconnects while its old connection lingers).
+
     Not locked itself: every call is made under the owning server's clientsLock.
 */
 class WebSocketClientList
@@ -25,12 +30,26 @@ public:
 
     static constexpr std::chrono::milliseconds stallLimit { 100 };
     static constexpr size_t maxQueuedBytes = 4 * 1024 * 1024;
+    static constexpr size_t defaultMaxClients = 256;
+    static constexpr size_t defaultMaxClientsPerAddress = 64;
 
-    WebSocketClientList() = default;
+    explicit WebSocketClientList (size_t clientLimit = defaultMaxClients,
+                                  size_t perAddressLimit = defaultMaxClientsPerAddress) noexcept
+        : maxClients (clientLimit), maxClientsPerAddress (perAddressLimit)
+    {
+    }
+
     ~WebSocketClientList();
 
-    /** Lists a connection after its handshake; the list owns the socket from now on. */
+    /** Lists a connection after its handshake; the list owns the socket from now on. When the
+        peer's address already has maxClientsPerAddress entries, its oldest is closed and removed.
+    */
     void append (std::unique_ptr<NL::Socket> socket, const std::string& key);
+
+    /** True when no further connection may be listed (maxClients from other addresses); the
+        handshake is then refused. A peer that still has entries may always replace its oldest.
+    */
+    bool isFullFor (const std::string& peerAddress) const;
 
     /** Sends a frame: to the last entry whose key equals the key, or to every entry in list
         order when none does (the empty key never matches).
@@ -59,6 +78,7 @@ private:
     {
         std::unique_ptr<NL::Socket> socket;
         std::string key;
+        std::string peerAddress;
         std::string queued;                 // bytes of frames the socket has not taken yet
         size_t queuedOffset = 0;            // how many bytes of queued have gone out
         Clock::time_point lastProgress {};  // when the socket last took bytes (while queued)
@@ -69,7 +89,9 @@ private:
     static bool sendQueued (WebSocketClient& client, Clock::time_point now);
 
     void removeIf (const std::vector<bool>& drop);
+    size_t countFrom (const std::string& peerAddress) const;
 
+    const size_t maxClients, maxClientsPerAddress;
     std::vector<WebSocketClient> clients;
 
     WebSocketClientList (const WebSocketClientList&) = delete;

@@ -84,3 +84,34 @@ TEST (WebSocketFrame, CarriesUtf8BytesAsTheyAre)
     EXPECT_EQ ((unsigned char) frame[1], text.size());
     EXPECT_EQ (frame.substr (2), text);
 }
+
+TEST (WebSocketFrame, TextIsValidUtf8WhateverSurrogatesItHolds)
+{
+    const auto withUnits = [] (std::initializer_list<juce::juce_wchar> units)
+    {
+        juce::String text ("Smile ");
+
+        for (auto unit : units)
+            text += unit;
+
+        return text + " now";
+    };
+
+    const std::string face = "\xf0\x9f\x98\x80", unknown = "\xef\xbf\xbd";
+
+    const struct
+    {
+        juce::String message;
+        std::string expected;
+    } cases[] = {
+        { withUnits ({ 0xD83D, 0xDE00 }), "Smile " + face + " now" },     // a pair: the character
+        { withUnits ({ 0xD83D }), "Smile " + unknown + " now" },          // a lone high half
+        { withUnits ({ 0xDE00, 0xD83D }), "Smile " + unknown + unknown + " now" },
+        { withUnits ({ 0x1F600 }), "Smile " + face + " now" },            // already whole
+        { juce::String::fromUTF8 ("Gr\xc3\xbc\xc3\x9f" "e \xed\x9f\xbf"), "Gr\xc3\xbc\xc3\x9f" "e \xed\x9f\xbf" },
+        { juce::String ("Line1=plain"), "Line1=plain" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (webSocketTextOf (c.message), c.expected) << c.message;
+}

@@ -1,6 +1,8 @@
 #include "tests/support/LoopbackClient.h"
 #include "support/ServerFixture.h"
 
+#include "net/NLSocket.h"
+#include "net/WebSocketClientList.h"
 #include "net/WebSocketFrame.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -297,4 +299,45 @@ TEST_F (WebSocketServerTest, ARealClientLibraryReceivesPushedTextIntact)
         bytes.loadFromHexString (output[(int) i]);
         EXPECT_EQ (std::string ((const char*) bytes.getData(), bytes.getSize()), messages[i]);
     }
+}
+
+TEST_F (WebSocketServerTest, OneAddressKeepsItsNewestConnectionsUpToTheLimit)
+{
+    startServer();
+    std::vector<std::unique_ptr<LoopbackClient>> clients;
+
+    for (size_t i = 0; i < WebSocketClientList::defaultMaxClientsPerAddress; ++i)
+        clients.push_back (connectClient ("page" + std::to_string (i)));
+
+    // One more from the same address: its oldest connection makes room, and the new one is served.
+    auto newest = std::make_unique<LoopbackClient> (port());
+    EXPECT_EQ (newest->upgrade ("newest").rfind ("HTTP/1.1 101 Switching Protocols\r\n", 0), 0u);
+    clients.front()->readUntilClosed (5000);
+    EXPECT_TRUE (clients.front()->closedByPeer);
+    EXPECT_EQ (server().getNumWebSocketClients(), (int) WebSocketClientList::defaultMaxClientsPerAddress);
+
+    push ("cue");
+    EXPECT_EQ (newest->readExactly (frameOf ("cue").size(), 2000), frameOf ("cue"));
+    EXPECT_EQ (clients.back()->readExactly (frameOf ("cue").size(), 2000), frameOf ("cue"));
+}
+
+TEST (WebSocketClientListLimits, AFullListRefusesNewAddressesButLetsAListedOneReplaceItsOldest)
+{
+    auto listener = NL::Socket::listenOn (0, 8);
+    WebSocketClientList list (2, 2);
+    std::vector<std::unique_ptr<LoopbackClient>> peers;
+
+    for (int i = 0; i < 2; ++i)
+    {
+        peers.push_back (std::make_unique<LoopbackClient> (listener->getLocalPort()));
+        auto accepted = listener->accept();
+        ASSERT_NE (accepted, nullptr);
+        EXPECT_EQ (accepted->getPeerAddress(), "127.0.0.1");
+        EXPECT_FALSE (list.isFullFor ("127.0.0.1"));
+        list.append (std::move (accepted), "k" + std::to_string (i));
+    }
+
+    EXPECT_TRUE (list.isFullFor ("192.168.1.20"));
+    EXPECT_FALSE (list.isFullFor ("127.0.0.1"));
+    EXPECT_EQ (list.size(), 2u);
 }
