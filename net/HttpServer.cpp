@@ -8,6 +8,7 @@
 #include "RequestPath.h"
 #include "WebSocketFrame.h"
 #include "WebSocketHandshake.h"
+#include "WebSocketText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

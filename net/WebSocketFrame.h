@@ -1,7 +1,5 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-
 #include <cstddef>
 #include <string>
 
@@ -13,9 +11,3 @@ std::string makeWebSocketFrame (const std::string& payload);
 
 /** The length of the frame header that makeWebSocketFrame writes for a payload length. */
 size_t webSocketFrameHeaderSize (size_t payloadLength);
-
-/** A message as the UTF-8 that a text frame must carry (a browser drops the connection on any
-    other): a surrogate pair held as two characters (as a file's "&#55357;&#56832;" reads) becomes
-    the one character it stands for; a lone surrogate becomes U+FFFD. Other text is unchanged.
-*/
-std::string webSocketTextOf (const juce::String& message);

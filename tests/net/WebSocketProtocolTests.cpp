@@ -1,5 +1,6 @@
 #include "net/HttpServerTables.h"
 #include "net/WebSocketFrame.h"
+#include "net/WebSocketText.h"
 #include "net/WebSocketHandshake.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ TEST (WebSocketFrame, CarriesUtf8BytesAsTheyAre)
     EXPECT_EQ (frame.substr (2), text);
 }
 
-TEST (WebSocketFrame, TextIsValidUtf8WhateverSurrogatesItHolds)
+TEST (WebSocketText, IsValidUtf8WhateverSurrogatesItHolds)
 {
     const auto withUnits = [] (std::initializer_list<juce::juce_wchar> units)
     {
