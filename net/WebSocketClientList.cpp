@@ -1,5 +1,7 @@
 #include "WebSocketClientList.h"
 
+#include <algorithm>
+
 WebSocketClientList::~WebSocketClientList()
 {
     closeAll();
@@ -14,18 +16,13 @@ void WebSocketClientList::append (std::unique_ptr<NL::Socket> socket, const std:
 
     if (countFrom (client.peerAddress) >= maxClientsPerAddress)
     {
-        std::vector<bool> drop (clients.size(), false);
-
-        for (size_t i = 0; i < clients.size(); ++i)
+        const auto oldest = std::find_if (clients.begin(), clients.end(),
+                                          [&] (const WebSocketClient& c) { return c.peerAddress == client.peerAddress; });
+        if (oldest != clients.end())
         {
-            if (clients[i].peerAddress == client.peerAddress)
-            {
-                drop[i] = true;
-                break;
-            }
+            oldest->socket->close();
+            clients.erase (oldest);
         }
-
-        removeIf (drop);
     }
 
     clients.push_back (std::move (client));
@@ -33,22 +30,13 @@ void WebSocketClientList::append (std::unique_ptr<NL::Socket> socket, const std:
 
 bool WebSocketClientList::isFullFor (const std::string& peerAddress) const
 {
-    const auto fromPeer = countFrom (peerAddress);
-
-    if (fromPeer >= maxClientsPerAddress)
-        return false;
-
-    return clients.size() >= maxClients;
+    return clients.size() >= maxClients && countFrom (peerAddress) < maxClientsPerAddress;
 }
 
 size_t WebSocketClientList::countFrom (const std::string& peerAddress) const
 {
-    size_t count = 0;
-
-    for (auto& client : clients)
-        count += client.peerAddress == peerAddress ? 1 : 0;
-
-    return count;
+    return (size_t) std::count_if (clients.begin(), clients.end(),
+                                   [&] (const WebSocketClient& c) { return c.peerAddress == peerAddress; });
 }
 
 bool WebSocketClientList::sendQueued (WebSocketClient& client, Clock::time_point now)

@@ -1,9 +1,8 @@
 #include "show/MainComponent.h"
 
-#include "show/RunningState.h"
-
 #include "show/CueTableCells.h"
 #include "show/OrvVideoWindow.h"
+#include "show/RunningState.h"
 #include "show/SettingsKeys.h"
 #include "ui/PluginUI.h"
 #include "ui/editors/MediaPathText.h"
