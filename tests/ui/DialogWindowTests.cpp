@@ -187,6 +187,37 @@ TEST_F (DialogWindow, KeysTravelOnToTheParents)
     EXPECT_EQ (d.answers, std::vector<bool> { false });
 }
 
+TEST_F (DialogWindow, TheKeysGoBackWhereTheyWentBeforeTheQuestion)
+{
+    DialogOnView d;
+    juce::TextButton firstButton ("FILE");   // where the framework would put the focus
+    firstButton.setBounds (10, 10, 100, 30);
+    d.view.addAndMakeVisible (firstButton);
+    juce::TextEditor editor;
+    editor.setBounds (10, 50, 300, 30);
+    d.view.addAndMakeVisible (editor);
+    d.dialog.toFront (false);
+
+    for (bool byKey : { true, false })
+    {
+        SCOPED_TRACE (byKey ? "Escape" : "Cancel");
+        editor.grabKeyboardFocus();
+        ASSERT_TRUE (runUntil ([&] { return editor.hasKeyboardFocus (false); }, 2000));
+
+        d.show (3);
+        ASSERT_TRUE (runUntil ([&] { return d.dialog.hasKeyboardFocus (true); }, 2000));
+
+        if (byKey)
+            velmora::test::pressKey (d.dialog, juce::KeyPress (juce::KeyPress::escapeKey));
+        else
+            velmora::test::click (d.view, d.centreOf (d.dialog.getCancelButton()));
+
+        EXPECT_TRUE (editor.hasKeyboardFocus (false));
+        velmora::test::pumpFor (400);   // the fade-out ends
+        EXPECT_TRUE (editor.hasKeyboardFocus (false));
+    }
+}
+
 TEST_F (DialogWindow, SelfClosingMessageGoesAfterFiveSecondsUnanswered)
 {
     DialogOnView d;

@@ -104,6 +104,11 @@ void OrvDialogWindow::showDialog (int kind, const juce::String& newTitle, const 
             break;
     }
 
+    // Remembered from the first show only: a dialog shown over itself keeps the earlier owner.
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        focused != nullptr && focused != this && ! isParentOf (focused))
+        focusBeforeShow = focused;
+
     repaint();
     centreWithSize (w, h);
     juce::Desktop::getInstance().getAnimator().fadeIn (this, fadeMs);
@@ -129,6 +134,13 @@ void OrvDialogWindow::close()
         exitModalState (0);
 
     stopTimer();
+
+    // The keys go back to where they went before (a pop-up editor being typed in), not to the
+    // layout's first button, which would pass Space, Home or Delete on to the show.
+    if (auto* previous = focusBeforeShow.getComponent(); previous != nullptr && previous->isShowing())
+        previous->grabKeyboardFocus();
+
+    focusBeforeShow = nullptr;
 }
 
 void OrvDialogWindow::answer (bool result)

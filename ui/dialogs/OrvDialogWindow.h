@@ -65,6 +65,7 @@ private:
     juce::Colour panelColour;
     float spinnerAngle = 0.0f;
     std::function<void (bool)> resultCallback;
+    juce::Component::SafePointer<juce::Component> focusBeforeShow;   // gets the keys back on close
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvDialogWindow)
 };
