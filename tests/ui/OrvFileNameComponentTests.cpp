@@ -284,3 +284,19 @@ TEST_F (FileNameComponentTest, CancelledChooserChangesNothing)
     EXPECT_EQ (shownName(), "intro.wav");
     EXPECT_EQ (field.getCurrentFile(), media.clip);
 }
+
+TEST_F (FileNameComponentTest, ADragOverTheNameOpensNoChooser)
+{
+    bool opened = false;
+    field.onChooserOpened = [&] { opened = true; };
+    field.setFile (media.clip.getFullPathName());
+    show();
+
+    // As when the table under the field scrolls by dragging.
+    auto& label = field.getFileNameLabel();
+    drag (label, label.getLocalBounds().getCentre(), label.getLocalBounds().getCentre().translated (0, -40));
+    pumpFor (200);
+
+    EXPECT_FALSE (opened);
+    EXPECT_EQ (field.getChooser(), nullptr);
+}

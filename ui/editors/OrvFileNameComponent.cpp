@@ -1,15 +1,17 @@
 #include "ui/editors/OrvFileNameComponent.h"
 
 #include "ui/editors/MediaPathText.h"
+#include "ui/widgets/PointerTravel.h"
 
 //==============================================================================
 OrvFileNameComponent::ClickableLabel::ClickableLabel() = default;
 
 OrvFileNameComponent::ClickableLabel::~ClickableLabel() = default;
 
-void OrvFileNameComponent::ClickableLabel::mouseUp (const juce::MouseEvent&)
+void OrvFileNameComponent::ClickableLabel::mouseUp (const juce::MouseEvent& event)
 {
-    if (onClick != nullptr)
+    // A drag that scrolls the table under the label is no click.
+    if (onClick != nullptr && ! PointerTravel::movedSincePress (event))
         onClick();
 }
 
