@@ -68,6 +68,8 @@ MainComponent::MainComponent()
     dialogWindow = std::make_unique<OrvDialogWindow>();
     dialogWindow->setTransform (juce::AffineTransform::scale (1.5f));
     pluginUI->addChildComponent (*dialogWindow);
+    dialogWindow->onOpened = [this] { keepDialogInSight (true); };
+    dialogWindow->onClosed = [this] { keepDialogInSight (false); };
 
     videoWindow = std::make_unique<OrvVideoWindow> ("Velmora - Video Output", juce::Colour (0xFF000000),
                                                     getSetting (SettingsKeys::videoWindow, {}));

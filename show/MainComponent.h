@@ -362,6 +362,11 @@ private:
     void closeVideoMedia();
     void setVideoPosition (double seconds);
 
+    /** While a dialog is open the main window stands above the video window, which otherwise
+        stays above everything and would hide the question, with the whole program waiting on it.
+    */
+    void keepDialogInSight (bool dialogOpen);
+
     //==============================================================================
     const juce::String csvHeader;
     juce::String settingsFolder;

@@ -4,6 +4,7 @@
 #include "show/SettingsKeys.h"
 #include "show/SettingsStore.h"
 #include "show/media/MediaRules.h"
+#include "ui/platform/WindowStacking.h"
 
 // Media playback: each event's audio through the transport, its video or picture in the video
 // output window.
@@ -226,4 +227,19 @@ void MainComponent::releaseResources()
 void MainComponent::getNextAudioBlock (const juce::AudioSourceChannelInfo& bufferToFill)
 {
     transportSource.getNextAudioBlock (bufferToFill);
+}
+
+void MainComponent::keepDialogInSight (bool dialogOpen)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (videoWindow == nullptr || ! videoWindow->isOnDesktop() || ! videoWindow->isVisible())
+        return;
+
+    WindowStacking::keepAbove (*videoWindow, ! dialogOpen);
+
+    if (! dialogOpen)
+        WindowStacking::raise (*videoWindow);
+    else if (auto* mainWindow = getTopLevelComponent(); mainWindow != nullptr && mainWindow->isOnDesktop())
+        WindowStacking::raise (*mainWindow);
 }

@@ -5,6 +5,8 @@
 #include "tests/show/MediaFixtures.h"
 #include "tests/support/ControllerFixture.h"
 #include "tests/support/DesktopInput.h"
+#include "tests/support/ProgramWindow.h"
+#include "ui/platform/WindowStacking.h"
 
 using velmora::test::runUntil;
 
@@ -256,6 +258,39 @@ TEST_F (ControllerMediaTest, APictureEventShowsThePicture)
     auto centre = content->getBoundsInParent().getCentre();
     EXPECT_TRUE (MediaFixtures::isNear (velmora::test::snapshot (window).getPixelAt (centre.x, centre.y), pictureBlue, 2))
         << velmora::test::saveSnapshot (window, "picture-event").getFullPathName();
+}
+
+TEST_F (ControllerMediaTest, AQuestionShowsAboveTheVideoWindowWhichComesBackAfterIt)
+{
+    auto png = MediaFixtures::makePng (folder, "slide.png", 640, 360, pictureBlue);
+    probe->setEvents ({ makeEvent (png.getFullPathName()) });
+    controller->loadEventMedia (0);
+    auto& video = probe->videoWindow();
+    ASSERT_TRUE (runUntil ([&] { return video.isShowing(); }));
+
+    // The main window under the video window, their centres together, as on one screen.
+    const auto spot = video.getContentComponent()->getScreenBounds().getCentre();
+    velmora::test::DesktopWindow mainWindow (*controller, spot - controller->getLocalBounds().getCentre());
+    ASSERT_TRUE (runUntil ([&] { return mainWindow.isShowing(); }));
+    WindowStacking::raise (video);
+
+    const auto screenAtSpot = [&]
+    {
+        const auto screen = velmora::test::captureScreen();
+        return screen.isValid() ? screen.getPixelAt (spot.x, spot.y) : juce::Colour();
+    };
+
+    ASSERT_TRUE (runUntil ([&] { return MediaFixtures::isNear (screenAtSpot(), pictureBlue, 8); }, 5000));
+
+    auto& dialog = *probe->dialogWindow();
+    dialog.showDialog (3, "Discard changes?", "All changes will be lost if you quit now. Proceed anyway?", {});
+    ASSERT_TRUE (dialog.getScreenBounds().contains (spot));
+    EXPECT_TRUE (runUntil ([&] { return ! MediaFixtures::isNear (screenAtSpot(), pictureBlue, 8); }, 5000))
+        << "the question is hidden behind the video window";
+
+    dialog.close();
+    EXPECT_TRUE (runUntil ([&] { return MediaFixtures::isNear (screenAtSpot(), pictureBlue, 8); }, 5000))
+        << "the video window stayed behind the main window";
 }
 
 TEST_F (ControllerMediaTest, OtherFilesCloseTheMediaButTheirPrompterCounts)

@@ -131,17 +131,34 @@ void ProgramWindow::moveOn (juce::Point<int> pointInWindow)
     runTool ({ "xdotool", "mousemove", "--window", windowId, juce::String (pointInWindow.x), juce::String (pointInWindow.y) });
 }
 
+namespace
+{
+    /** Reads a window (or the whole screen, with "-root") through xwd. */
+    juce::Image captureWithXwd (const juce::StringArray& which)
+    {
+        juce::TemporaryFile dump (".xwd");
+        juce::TemporaryFile picture (".png");
+        juce::StringArray xwd { "xwd", "-silent" };
+        xwd.addArray (which);
+        xwd.addArray ({ "-out", dump.getFile().getFullPathName() });
+
+        if (! runTool (xwd).has_value()
+            || ! runTool ({ "convert", "xwd:" + dump.getFile().getFullPathName(),
+                            "png:" + picture.getFile().getFullPathName() }).has_value())
+            return {};
+
+        return juce::ImageFileFormat::loadFrom (picture.getFile());
+    }
+}
+
 juce::Image ProgramWindow::capture() const
 {
-    juce::TemporaryFile dump (".xwd");
-    juce::TemporaryFile picture (".png");
+    return captureWithXwd ({ "-id", windowId });
+}
 
-    if (! runTool ({ "xwd", "-silent", "-id", windowId, "-out", dump.getFile().getFullPathName() }).has_value()
-        || ! runTool ({ "convert", "xwd:" + dump.getFile().getFullPathName(),
-                        "png:" + picture.getFile().getFullPathName() }).has_value())
-        return {};
-
-    return juce::ImageFileFormat::loadFrom (picture.getFile());
+juce::Image captureScreen()
+{
+    return captureWithXwd ({ "-root" });
 }
 
 } // namespace velmora::test

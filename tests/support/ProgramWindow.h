@@ -54,6 +54,11 @@ namespace velmora::test
         JUCE_DECLARE_NON_COPYABLE (ProgramWindow)
     };
 
+    /** The whole screen of the display as it stands, stacking of windows included; a null image
+        when it cannot be read.
+    */
+    juce::Image captureScreen();
+
     /** Runs a tool with its arguments (no shell) and returns its standard output; nothing when
         it could not be started, did not end in time or ended with a non-zero exit code.
     */

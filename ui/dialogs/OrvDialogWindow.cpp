@@ -54,6 +54,7 @@ void OrvDialogWindow::showDialog (int kind, const juce::String& newTitle, const 
     if (! lock.lockWasGained())
         return;
 
+    const auto opening = ! isCurrentlyModal (false);
     dialogKind = kind;
     title = newTitle;
     message = newMessage;
@@ -111,6 +112,10 @@ void OrvDialogWindow::showDialog (int kind, const juce::String& newTitle, const 
 
     repaint();
     centreWithSize (w, h);
+
+    if (opening && onOpened != nullptr)
+        onOpened();
+
     juce::Desktop::getInstance().getAnimator().fadeIn (this, fadeMs);
     toFront (true);
 
@@ -125,12 +130,14 @@ void OrvDialogWindow::close()
     if (! lock.lockWasGained())
         return;
 
+    const auto wasOpen = isCurrentlyModal (false);
+
     if (isShowing())
         juce::Desktop::getInstance().getAnimator().fadeOut (this, fadeMs);
     else
         setVisible (false);
 
-    if (isCurrentlyModal (false))
+    if (wasOpen)
         exitModalState (0);
 
     stopTimer();
@@ -141,6 +148,9 @@ void OrvDialogWindow::close()
         previous->grabKeyboardFocus();
 
     focusBeforeShow = nullptr;
+
+    if (wasOpen && onClosed != nullptr)
+        onClosed();
 }
 
 void OrvDialogWindow::answer (bool result)

@@ -33,6 +33,11 @@ public:
     */
     void close();
 
+    /** Told when the dialog opens (before it takes the focus) and when it closes, so that the
+        owner can keep it in sight of windows that stay above its own.
+    */
+    std::function<void()> onOpened, onClosed;
+
     int getDialogKind() const noexcept { return dialogKind; }
     const juce::String& getTitle() const noexcept { return title; }
     const juce::String& getMessage() const noexcept { return message; }
