@@ -194,8 +194,11 @@ void VideoPlayerComponent::shutDownInBackground (std::unique_ptr<Pipeline> finis
         return;
 
     finished->detachFromPlayer();
-    std::shared_ptr<Pipeline> leaving (std::move (finished));
-    GStreamerSession::getInstance().runInBackground ([leaving]() mutable { leaving.reset(); });
+
+    // Moved into the job, so that the worker holds the only reference: a copy left here could be
+    // the last one when the worker is quicker, and the pipeline would end on this thread.
+    GStreamerSession::getInstance().runInBackground ([leaving = std::shared_ptr<Pipeline> (std::move (finished))]() mutable
+                                                     { leaving.reset(); });
 }
 
 juce::Result VideoPlayerComponent::load (const juce::File& file)
