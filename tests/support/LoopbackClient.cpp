@@ -134,6 +134,12 @@ void LoopbackClient::abort()
     }
 }
 
+void LoopbackClient::shutdown()
+{
+    if (fd >= 0)
+        ::shutdown (fd, SHUT_RDWR);
+}
+
 void LoopbackClient::close()
 {
     if (fd >= 0)

@@ -29,6 +29,11 @@ public:
     /** Closes at once with a reset (nothing more is read). */
     void abort();
 
+    /** Ends both directions and wakes a thread waiting on the socket; the descriptor stays open
+        until close() or abort().
+    */
+    void shutdown();
+
     void close();
 
     bool closedByPeer = false;

@@ -23,11 +23,15 @@ WebSocketRecorder::WebSocketRecorder (unsigned int port)
 
 WebSocketRecorder::~WebSocketRecorder()
 {
+    // The reader may be waiting on the socket: woken first, the descriptor closed only after it
+    // has gone (a descriptor closed under it could be reused by another socket meanwhile).
     stopping = true;
-    client.abort();
+    client.shutdown();
 
     if (reader.joinable())
         reader.join();
+
+    client.abort();
 }
 
 void WebSocketRecorder::readLoop()
