@@ -272,7 +272,6 @@ TEST_F (ControllerMediaTest, AQuestionShowsAboveTheVideoWindowWhichComesBackAfte
     const auto spot = video.getContentComponent()->getScreenBounds().getCentre();
     velmora::test::DesktopWindow mainWindow (*controller, spot - controller->getLocalBounds().getCentre());
     ASSERT_TRUE (runUntil ([&] { return mainWindow.isShowing(); }));
-    WindowStacking::raise (video);
 
     const auto screenAtSpot = [&]
     {
@@ -280,16 +279,22 @@ TEST_F (ControllerMediaTest, AQuestionShowsAboveTheVideoWindowWhichComesBackAfte
         return screen.isValid() ? screen.getPixelAt (spot.x, spot.y) : juce::Colour();
     };
 
-    ASSERT_TRUE (runUntil ([&] { return MediaFixtures::isNear (screenAtSpot(), pictureBlue, 8); }, 5000));
+    // Raised until it shows: the main window's mapping, sent on the framework's own connection
+    // to the display, may reach the server after the first raise.
+    ASSERT_TRUE (runUntil ([&]
+    {
+        WindowStacking::raise (video);
+        return MediaFixtures::isNear (screenAtSpot(), pictureBlue, 8);
+    }, 15000));
 
     auto& dialog = *probe->dialogWindow();
     dialog.showDialog (3, "Discard changes?", "All changes will be lost if you quit now. Proceed anyway?", {});
     ASSERT_TRUE (dialog.getScreenBounds().contains (spot));
-    EXPECT_TRUE (runUntil ([&] { return ! MediaFixtures::isNear (screenAtSpot(), pictureBlue, 8); }, 5000))
+    EXPECT_TRUE (runUntil ([&] { return ! MediaFixtures::isNear (screenAtSpot(), pictureBlue, 8); }, 15000))
         << "the question is hidden behind the video window";
 
     dialog.close();
-    EXPECT_TRUE (runUntil ([&] { return MediaFixtures::isNear (screenAtSpot(), pictureBlue, 8); }, 5000))
+    EXPECT_TRUE (runUntil ([&] { return MediaFixtures::isNear (screenAtSpot(), pictureBlue, 8); }, 15000))
         << "the video window stayed behind the main window";
 }
 
