@@ -46,8 +46,9 @@ public:
     */
     void append (std::unique_ptr<NL::Socket> socket, const std::string& key);
 
-    /** True when no further connection may be listed (maxClients from other addresses); the
-        handshake is then refused. A peer that still has entries may always replace its oldest.
+    /** True when the list holds maxClients and a connection from this address would not take
+        the place of one of its own (only an address at its own limit does); the handshake is
+        then refused.
     */
     bool isFullFor (const std::string& peerAddress) const;
 

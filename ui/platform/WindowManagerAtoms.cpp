@@ -1,7 +1,8 @@
 #include "ui/platform/WindowManagerAtoms.h"
 
+#include "ui/platform/XlibSymbols.h"
+
 #include <cstdlib>
-#include <dlfcn.h>
 
 namespace
 {
@@ -14,13 +15,6 @@ namespace
         "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_MOTIF_WM_HINTS", "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE",
         "KWM_WIN_DECORATION", "_WIN_HINTS",
     };
-
-    // Xlib is loaded the way the framework loads it, so nothing here links against X.
-    void* xlib()
-    {
-        static void* library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-        return library;
-    }
 
     using OpenDisplay = void* (*) (const char*);
     using InternAtom = unsigned long (*) (void*, const char*, int);
@@ -40,11 +34,11 @@ bool create()
 {
     const char* name = std::getenv ("DISPLAY");
 
-    if (name == nullptr || *name == 0 || xlib() == nullptr)
+    if (name == nullptr || *name == 0)
         return false;
 
-    auto open = reinterpret_cast<OpenDisplay> (dlsym (xlib(), "XOpenDisplay"));
-    auto intern = reinterpret_cast<InternAtom> (dlsym (xlib(), "XInternAtom"));
+    auto open = XlibSymbols::find<OpenDisplay> ("XOpenDisplay");
+    auto intern = XlibSymbols::find<InternAtom> ("XInternAtom");
 
     if (open == nullptr || intern == nullptr)
         return false;
@@ -65,10 +59,7 @@ bool create()
 
 void tolerateProtocolErrors()
 {
-    if (xlib() == nullptr)
-        return;
-
-    if (auto setHandler = reinterpret_cast<SetErrorHandler> (dlsym (xlib(), "XSetErrorHandler")))
+    if (auto setHandler = XlibSymbols::find<SetErrorHandler> ("XSetErrorHandler"))
         setHandler (&ignoreError);
 }
 

@@ -1,33 +1,21 @@
 #include "ui/platform/WindowStacking.h"
 
+#include "ui/platform/XlibSymbols.h"
+
+// Only for the types and the event's layout; the functions come through XlibSymbols.
 #include <X11/Xlib.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
 
 namespace
 {
-    // Xlib is loaded the way the framework loads it, so nothing here links against X; the
-    // header only gives the event's layout.
-    void* xlib()
-    {
-        static void* library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-        return library;
-    }
-
-    template <typename Function>
-    Function xlibFunction (const char* name)
-    {
-        return xlib() != nullptr ? reinterpret_cast<Function> (dlsym (xlib(), name)) : nullptr;
-    }
-
     /** A connection of our own to the display the framework uses, opened once and kept. */
     Display* connection()
     {
         static Display* display = []() -> Display*
         {
             const char* name = std::getenv ("DISPLAY");
-            auto open = xlibFunction<Display* (*) (const char*)> ("XOpenDisplay");
+            auto open = XlibSymbols::find<Display* (*) (const char*)> ("XOpenDisplay");
             return name != nullptr && *name != 0 && open != nullptr ? open (name) : nullptr;
         }();
 
@@ -46,8 +34,8 @@ void WindowStacking::raise (juce::Component& window)
 
     auto* peer = window.getPeer();
     auto* display = connection();
-    auto raiseWindow = xlibFunction<int (*) (Display*, Window)> ("XRaiseWindow");
-    auto flush = xlibFunction<int (*) (Display*)> ("XFlush");
+    auto raiseWindow = XlibSymbols::find<int (*) (Display*, Window)> ("XRaiseWindow");
+    auto flush = XlibSymbols::find<int (*) (Display*)> ("XFlush");
 
     if (peer == nullptr || display == nullptr || raiseWindow == nullptr || flush == nullptr)
         return;
@@ -62,10 +50,10 @@ void WindowStacking::keepAbove (juce::Component& window, bool shouldStayAbove)
 
     auto* peer = window.getPeer();
     auto* display = connection();
-    auto intern = xlibFunction<Atom (*) (Display*, const char*, Bool)> ("XInternAtom");
-    auto rootOf = xlibFunction<Window (*) (Display*)> ("XDefaultRootWindow");
-    auto send = xlibFunction<Status (*) (Display*, Window, Bool, long, XEvent*)> ("XSendEvent");
-    auto flush = xlibFunction<int (*) (Display*)> ("XFlush");
+    auto intern = XlibSymbols::find<Atom (*) (Display*, const char*, Bool)> ("XInternAtom");
+    auto rootOf = XlibSymbols::find<Window (*) (Display*)> ("XDefaultRootWindow");
+    auto send = XlibSymbols::find<Status (*) (Display*, Window, Bool, long, XEvent*)> ("XSendEvent");
+    auto flush = XlibSymbols::find<int (*) (Display*)> ("XFlush");
 
     if (peer == nullptr || display == nullptr || intern == nullptr || rootOf == nullptr || send == nullptr
         || flush == nullptr)

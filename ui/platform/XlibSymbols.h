@@ -1,0 +1,20 @@
+#pragma once
+
+#include <dlfcn.h>
+
+/** Xlib, loaded the way the framework loads it (at run time, by name), so that nothing of ours
+    links against X. Any thread.
+*/
+namespace XlibSymbols
+{
+    /** The library's handle, or nullptr when it cannot be loaded. */
+    void* library();
+
+    /** One of its functions as the given function pointer type, or nullptr. */
+    template <typename Function>
+    Function find (const char* name)
+    {
+        auto* handle = library();
+        return handle != nullptr ? reinterpret_cast<Function> (dlsym (handle, name)) : nullptr;
+    }
+}
