@@ -74,6 +74,9 @@ TEST_F (ProgramTest, CrashLeavesALogNamingOurFunctions)
     ASSERT_TRUE (program.start());
     ASSERT_TRUE (program.waitForWindowTitled ("Velmora", 1, 30000));
 
+    // A crash inside the allocator would leave the handler waiting for it until its alarm ends
+    // the program without a log; the crash here comes while the main thread waits for events.
+    ASSERT_TRUE (program.waitUntilMainThreadWaitsForEvents (10000));
     program.sendSignalToMainThread (SIGSEGV);
     EXPECT_NE (program.waitForExit (15000), -1);
 

@@ -89,6 +89,24 @@ void RealProgram::sendSignalToMainThread (int signalNumber)
         ::syscall (SYS_tgkill, pid, pid, signalNumber);
 }
 
+bool RealProgram::waitUntilMainThreadWaitsForEvents (int timeoutMs)
+{
+    const juce::File waitChannel ("/proc/" + juce::String (pid) + "/wchan");
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (pid > 0 && ! exited && juce::Time::getMillisecondCounter() < deadline)
+    {
+        const auto where = waitChannel.loadFileAsString();
+
+        if (where.contains ("poll") || where.contains ("select"))
+            return true;
+
+        juce::Thread::sleep (5);
+    }
+
+    return false;
+}
+
 juce::StringArray RealProgram::windowsTitled (const juce::String& title)
 {
     const auto output = runTool ({ "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (pid),

@@ -40,6 +40,12 @@ namespace velmora::test
         */
         void sendSignalToMainThread (int signalNumber);
 
+        /** Waits until the program's main thread sleeps in its event loop's wait (the kernel
+            names poll or select as where it waits), so that a signal sent next does not land in
+            the middle of an allocation. False when it did not within timeoutMs.
+        */
+        bool waitUntilMainThreadWaitsForEvents (int timeoutMs);
+
         pid_t getPid() const { return pid; }
 
         /** True once at least count visible windows of this program carry exactly this title
