@@ -186,9 +186,14 @@ TEST_F (RunningShowTest, AddThreeTimesThenSpaceRunsTheShowOnceASecondAndHomeStop
     const auto countdownArea = inWindow (countdownLabel).reduced (2);
     const auto runningTimeArea = inWindow (runningTimeLabel).reduced (2);
 
-    pumpFor (300);
-    const auto atStart = captureOrFail ("at-start");
-    ASSERT_TRUE (atStart.isValid());
+    // The first picture waits for the window's first whole paint (a busy machine takes a while
+    // to draw the clocks' font): it is the reference for 00:00:00 at the end.
+    juce::Image atStart;
+    ASSERT_TRUE (runUntil ([&]
+    {
+        atStart = captureOrFail ("at-start");
+        return atStart.isValid() && countPixels (atStart, runningTimeArea, runningTimeYellow, 40) > 30;
+    }, reactionMs)) << "the running time was never drawn";
 
     for (int count = 1; count <= 3; ++count)
         ASSERT_TRUE (clickAdd (count));
