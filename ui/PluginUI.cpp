@@ -3,11 +3,23 @@
 #include "ui/layout/LayoutDocument.h"
 #include "ui/layout/LayoutValues.h"
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
     int dragSensitivityFor (const LayoutParameter& p)
     {
         return juce::jmax (128, juce::jmax (p.bounds.getWidth(), p.bounds.getHeight()));
+    }
+
+    // Item IDs come from decimals that may be huge or not a number.
+    int truncatedId (double value)
+    {
+        if (std::isnan (value))
+            return 0;
+
+        return (int) juce::jlimit ((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(), value);
     }
 
     // The order in which the builder tests type names. Types whose widget classes have not
@@ -180,9 +192,9 @@ void PluginUI::setParameterValue (const juce::String& id, double value)
     for (auto* s : widgets.imageSliders)     if (s->getComponentID() == id) s->setValue (value, juce::dontSendNotification);
     for (auto* s : widgets.sliders)          if (s->getComponentID() == id) s->setValue (value, juce::dontSendNotification);
 
-    for (auto* c : widgets.comboBoxes)       if (c->getComponentID() == id) c->setSelectedId ((int) value, juce::dontSendNotification);
+    for (auto* c : widgets.comboBoxes)       if (c->getComponentID() == id) c->setSelectedId (truncatedId (value), juce::dontSendNotification);
 
-    // Custom combo boxes take the value here once their class exists.
+    for (auto* c : widgets.customComboBoxes) if (c->getComponentID() == id) c->setSelectedId (truncatedId (value));
 
     for (auto* m : widgets.needleMeters)     if (m->getComponentID() == id) m->setLevel ((float) value);
 
@@ -192,7 +204,7 @@ void PluginUI::setParameterValue (const juce::String& id, double value)
 
     for (auto* a : widgets.animations)       if (a->getComponentID() == id) a->setValue ((float) value);
 
-    // VU meters take the value here once their class exists.
+    for (auto* m : widgets.vuMeters)         if (m->getComponentID() == id) m->setValue (value);
 }
 
 juce::Label* PluginUI::findLabelById (const juce::String& id) const
@@ -272,26 +284,26 @@ void PluginUI::buildParameter (juce::Component& panel, const LayoutParameter& p)
         { "SingleImgButton",  &PluginUI::buildSingleImgButton },
         { "ImgSlider",        &PluginUI::buildImgSlider },
         { "Slider",           &PluginUI::buildSlider },
-        { "CustomSlider",     nullptr },
-        { "CustomKnob",       nullptr },
+        { "CustomSlider",     &PluginUI::buildCustomSlider },
+        { "CustomKnob",       &PluginUI::buildCustomKnob },
         { "ComboBox",         &PluginUI::buildComboBox },
-        { "CustomComboBox",   nullptr },
+        { "CustomComboBox",   &PluginUI::buildCustomComboBox },
         { "ToggleButton",     &PluginUI::buildToggleButton },
         { "RadioButton",      &PluginUI::buildRadioButton },
         { "TextButton",       &PluginUI::buildTextButton },
         { "Label",            &PluginUI::buildLabel },
         { "PadXY",            &PluginUI::buildPadXY },
         { "NeedleVuMeter",    &PluginUI::buildNeedleVuMeter },
-        { "Keyboard",         nullptr },
+        { "Keyboard",         &PluginUI::buildKeyboard },
         { "HtmlView",         nullptr },
         { "TableList",        &PluginUI::buildTableList },
         { "ImgSlideSelector", &PluginUI::buildImgSlideSelector },
         { "TextField",        &PluginUI::buildTextField },
         { "TextEditor",       &PluginUI::buildTextEditor },
-        { "vuMeter",          nullptr },
+        { "vuMeter",          &PluginUI::buildVuMeter },
         { "ImgAnimation",     &PluginUI::buildImgAnimation },
         { "SlideMenu",        &PluginUI::buildSlideMenu },
-        { "RockerSwitch",     nullptr },
+        { "RockerSwitch",     &PluginUI::buildRockerSwitch },
     };
 
     for (auto& [name, builder] : typesInTestingOrder)
@@ -340,13 +352,14 @@ void PluginUI::addShadow (juce::Component& widget, const LayoutParameter& p)
     shadower->setOwner (&widget);
 }
 
-void PluginUI::attachLabel (juce::Component& panel, juce::Component& widget, const LayoutParameter& p, bool onLeft)
+juce::Label* PluginUI::attachLabel (juce::Component& panel, juce::Component& widget, const LayoutParameter& p, bool onLeft)
 {
     auto* label = widgets.labels.add (std::make_unique<juce::Label> (juce::String(), p.label));
     label->setColour (juce::Label::textColourId, p.labelColour);
     label->setFont (juce::Font (p.labelSize, juce::Font::plain));
     panel.addAndMakeVisible (label);
     label->attachToComponent (&widget, onLeft);
+    return label;
 }
 
 //==============================================================================
@@ -465,6 +478,149 @@ void PluginUI::buildSlider (juce::Component& panel, const LayoutParameter& p)
                        p.bounds.getWidth() - labelWidth, p.bounds.getHeight());
     slider->setTextBoxStyle (juce::Slider::TextBoxRight, false, 40, p.bounds.getHeight());
     attachLabel (panel, *slider, p, p.child.getText ("ShowLabel") != "Top");
+}
+
+void PluginUI::buildCustomSlider (juce::Component& panel, const LayoutParameter& p)
+{
+    auto owned = std::make_unique<OrvCustomSlider> (p.bounds.getWidth(), p.bounds.getHeight(), p.child.getBoolean ("MobileStyle"));
+    auto* slider = owned.get();
+    widgets.sliders.add (std::move (owned));
+    panel.addAndMakeVisible (slider);
+    slider->setTopLeftPosition (p.bounds.getPosition());
+    slider->setComponentID (p.id);
+    slider->setName (p.label);
+    setUpSlider (*slider, p, dragSensitivityFor (p));
+    slider->setSliderColour (p.child.getColour ("Color"));
+    addShadow (*slider, p);
+    attachLabel (panel, *slider, p, p.child.getText ("LabelPosition", "Top") != "Top");
+}
+
+void PluginUI::buildCustomKnob (juce::Component& panel, const LayoutParameter& p)
+{
+    auto owned = std::make_unique<OrvCustomKnob> (p.id);
+    auto* knob = owned.get();
+    widgets.sliders.add (std::move (owned));
+    panel.addAndMakeVisible (knob);
+    knob->setBounds (p.bounds);
+    knob->setComponentID (p.id);
+    knob->setName (p.label);
+    setUpSlider (*knob, p, dragSensitivityFor (p));
+
+    const std::pair<const char*, int> colours[] = { { "BackgroundColor", juce::Slider::backgroundColourId },
+                                                    { "OutlineColor", juce::Slider::textBoxOutlineColourId },
+                                                    { "NotchColor", juce::Slider::thumbColourId } };
+
+    for (auto& [attribute, colourId] : colours)
+        if (p.child.getText (attribute).isNotEmpty())
+            knob->setKnobColour (colourId, p.child.getColour (attribute));
+
+    if (p.child.getBoolean ("ShowTextBox"))
+        knob->setTextBoxStyle (juce::Slider::TextBoxBelow, false, p.bounds.getWidth(), 20);
+
+    const auto innerLabel = p.child.getText ("InnerLabel");
+
+    if (innerLabel.isNotEmpty())
+        knob->setInnerLabel (innerLabel);
+
+    attachLabel (panel, *knob, p, p.child.getText ("LabelPosition", "Top") != "Top")
+        ->setJustificationType (juce::Justification::centred);
+}
+
+void PluginUI::buildCustomComboBox (juce::Component& panel, const LayoutParameter& p)
+{
+    auto* box = addPlaced (widgets.customComboBoxes, panel, p, p.child.getInteger ("AnimationTime"),
+                           p.child.getBoolean ("DrawArrow", true), p.child.getBoolean ("MenuMode"));
+
+    const std::pair<const char*, int> colours[] = { { "BackgroundColor", juce::ComboBox::backgroundColourId },
+                                                    { "LabelBackgroundColor", juce::Label::backgroundColourId },
+                                                    { "TextColor", juce::ComboBox::textColourId },
+                                                    { "OutlineColor", juce::ComboBox::outlineColourId } };
+
+    for (auto& [attribute, colourId] : colours)
+        if (p.child.getText (attribute).isNotEmpty())
+            box->setColour (colourId, p.child.getColour (attribute));
+
+    box->setItemWidth (p.child.getInteger ("ItemWidth"));
+    box->setItemHeight (p.child.getInteger ("ItemHeight"));
+    box->setForceOpenBelow (p.child.getBoolean ("ForceOpenBelow"));
+
+    const auto typeface = LayoutResources::loadTypeface (resourceLookup, p.child.getText ("FontFace"));
+    auto font = typeface != nullptr ? juce::Font (typeface) : juce::Font();
+    font.setHeight ((float) juce::jmax (8, p.bounds.getHeight() - 4));
+    box->setFont (font);
+
+    box->onChange = [this, id = p.id, box] { report (id, (double) box->getSelectedId()); };
+
+    for (auto& item : p.items)
+        box->addItem (item.getText ("Text"), item.getInteger ("ID"), true, juce::Colour());
+
+    box->setSelectedId (truncatedId (p.defaultValue));
+    addShadow (*box, p);
+
+    if (p.label.isNotEmpty())
+        attachLabel (panel, *box, p, p.child.getText ("LabelPosition") != "Top");
+}
+
+void PluginUI::buildKeyboard (juce::Component& panel, const LayoutParameter& p)
+{
+    auto* keyboard = widgets.keyboards.add (std::make_unique<MidiKeyboardWithOverlays> (
+        keyboardState, juce::KeyboardComponentBase::horizontalKeyboard));
+    keyboardState.addListener (this);
+    panel.addAndMakeVisible (keyboard);
+    keyboard->setComponentID (p.id);
+    keyboard->setBounds (p.bounds);
+
+    // A layout may give notes outside 0..127 or an end below the start; the keyboard needs an
+    // ordered MIDI range, a channel of 1..16 and at least one visible note.
+    const auto startNote = juce::jlimit (0, 127, p.child.getInteger ("StartNote"));
+    const auto endNote = juce::jlimit (startNote, 127, p.child.getInteger ("EndNote"));
+    const auto channel = juce::jlimit (1, 16, p.child.getInteger ("Channel"));
+    const auto visibleNotes = juce::jmax (1, p.child.getInteger ("VisibleNotes", 15));
+    const auto white = p.child.getColour ("WhiteColor");
+
+    keyboard->setAvailableRange (startNote, endNote);
+    keyboard->setScrollButtonsVisible (p.child.getBoolean ("Scroll"));
+    keyboard->setColour (juce::MidiKeyboardComponent::whiteNoteColourId, white);
+    keyboard->setColour (juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, juce::Colour (0x00FFFFFF));
+    keyboard->setColour (juce::MidiKeyboardComponent::keyDownOverlayColourId, white.darker (0.4f));
+    keyboard->setWhiteKeyOverlayColour (white.darker (0.4f).withAlpha (0.75f));
+    keyboard->setMidiChannel (channel);
+    keyboard->setMidiChannelsToDisplay (1 << (channel - 1));
+
+    // A keyboard without width still needs keys of some width.
+    const auto keyWidth = (float) p.bounds.getWidth() / (float) visibleNotes;
+    keyboard->setKeyWidth (keyWidth > 0.0f ? keyWidth : 1.0f);
+    keyboard->setScrollButtonWidth (juce::jmax (1, (int) (keyboard->getKeyWidth() * 0.5f)));
+    keyboard->setBlackNoteLengthProportion (0.61f);
+    keyboard->setLowestVisibleKey (60);
+}
+
+void PluginUI::buildVuMeter (juce::Component& panel, const LayoutParameter& p)
+{
+    auto* meter = addPlaced (widgets.vuMeters, panel, p);
+    meter->setMeterColour (p.child.getColour ("Color"));
+    meter->setSegments (p.child.getInteger ("Green"), p.child.getInteger ("Yellow"), p.child.getInteger ("Red"));
+    meter->setLinearScale (p.child.getBoolean ("LinearScale"));
+    meter->setReversed (p.child.getBoolean ("Reversed"));
+    meter->setHoldPeak (p.child.getBoolean ("HoldPeak"));
+    meter->setHoldTime (p.child.getInteger ("HoldTime"));
+    meter->setDbRange ((float) p.child.getInteger ("dbMin"), (float) p.child.getInteger ("dbMax"));
+}
+
+void PluginUI::buildRockerSwitch (juce::Component& panel, const LayoutParameter& p)
+{
+    auto owned = std::make_unique<OrvRockerSwitch> (p.label);
+    auto* rocker = owned.get();
+    widgets.toggleButtons.add (std::move (owned));
+    place (panel, *rocker, p);
+    rocker->addKeyListener (&returnKeySwallower);
+    rocker->addListener (this);
+    rocker->setToggleState (p.defaultValue > 0.0, juce::dontSendNotification);
+    rocker->setLabels (p.child.getText ("OffLabel", "OFF"), p.child.getText ("OnLabel", "ON"));
+    addShadow (*rocker, p);
+
+    if (p.label.isNotEmpty())
+        attachLabel (panel, *rocker, p, p.child.getText ("LabelPosition", "Top") != "Top");
 }
 
 void PluginUI::buildComboBox (juce::Component& panel, const LayoutParameter& p)

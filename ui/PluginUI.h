@@ -10,10 +10,16 @@
 #include "ui/widgets/ImgRotaryKnob.h"
 #include "ui/widgets/ImgToggleButton.h"
 #include "ui/widgets/ImgVerticalSlider.h"
+#include "ui/widgets/MidiKeyboardWithOverlays.h"
 #include "ui/widgets/NeedleVuMeter.h"
+#include "ui/widgets/OrvCustomComboBox.h"
+#include "ui/widgets/OrvCustomKnob.h"
+#include "ui/widgets/OrvCustomSlider.h"
 #include "ui/widgets/OrvImageSlideSelector.h"
 #include "ui/widgets/OrvPadXY.h"
+#include "ui/widgets/OrvRockerSwitch.h"
 #include "ui/widgets/OrvSlideMenu.h"
+#include "ui/widgets/OrvVuMeter2.h"
 #include "ui/widgets/SingleFrameImgButton.h"
 
 #include <functional>
@@ -122,7 +128,7 @@ public:
         juce::OwnedArray<ImgVerticalSlider> imageSliders;
         juce::OwnedArray<juce::Slider> sliders;
         juce::OwnedArray<juce::ComboBox> comboBoxes;
-        juce::OwnedArray<juce::Component> customComboBoxes;
+        juce::OwnedArray<OrvCustomComboBox> customComboBoxes;
         juce::OwnedArray<juce::ToggleButton> toggleButtons;
         juce::OwnedArray<juce::TextButton> textButtons;
         juce::OwnedArray<juce::Label> labels;
@@ -134,8 +140,8 @@ public:
         juce::OwnedArray<OrvImageSlideSelector> slideSelectors;
         juce::OwnedArray<TextFieldWithLabel> textFields;
         juce::OwnedArray<juce::TextEditor> textEditors;
-        juce::OwnedArray<juce::Component> keyboards;
-        juce::OwnedArray<juce::Component> vuMeters;
+        juce::OwnedArray<MidiKeyboardWithOverlays> keyboards;
+        juce::OwnedArray<OrvVuMeter2> vuMeters;
         juce::OwnedArray<ImgAnimation> animations;
         juce::OwnedArray<OrvSlideMenu> slideMenus;
         juce::OwnedArray<juce::DropShadower> dropShadowers;
@@ -175,7 +181,7 @@ private:
     }
     void setUpSlider (juce::Slider& slider, const LayoutParameter& p, int dragSensitivity);
     void addShadow (juce::Component& widget, const LayoutParameter& p);
-    void attachLabel (juce::Component& panel, juce::Component& widget, const LayoutParameter& p, bool onLeft);
+    juce::Label* attachLabel (juce::Component& panel, juce::Component& widget, const LayoutParameter& p, bool onLeft);
     juce::Image image (const juce::String& fileName) const;
 
     void buildGroup (juce::Component& panel, const LayoutParameter& p);
@@ -184,6 +190,12 @@ private:
     void buildSingleImgButton (juce::Component& panel, const LayoutParameter& p);
     void buildImgSlider (juce::Component& panel, const LayoutParameter& p);
     void buildSlider (juce::Component& panel, const LayoutParameter& p);
+    void buildCustomSlider (juce::Component& panel, const LayoutParameter& p);
+    void buildCustomKnob (juce::Component& panel, const LayoutParameter& p);
+    void buildCustomComboBox (juce::Component& panel, const LayoutParameter& p);
+    void buildKeyboard (juce::Component& panel, const LayoutParameter& p);
+    void buildVuMeter (juce::Component& panel, const LayoutParameter& p);
+    void buildRockerSwitch (juce::Component& panel, const LayoutParameter& p);
     void buildComboBox (juce::Component& panel, const LayoutParameter& p);
     void buildToggleButton (juce::Component& panel, const LayoutParameter& p);
     void buildRadioButton (juce::Component& panel, const LayoutParameter& p);

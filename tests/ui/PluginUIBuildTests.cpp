@@ -59,9 +59,9 @@ TEST_F (PluginUIBuild, EachTypeGoesIntoItsListAndOthersBuildNothing)
       + parameter ("menu", "SlideMenu", "Width=\"200\" Height=\"300\"", "<SlideMenu/>")
       + parameter ("tbl", "TableList", "Width=\"100\" Height=\"50\"", "<TableList/>")
       + parameter ("fld", "TextField", "Width=\"100\" Height=\"50\"", "<TextField/>")
-      // Types whose classes come later, a misspelt type, a type in lower case, no type at all.
-      + parameter ("html", "HtmlView", "Width=\"100\" Height=\"50\"", "<HtmlView/>")
       + parameter ("ck", "CustomKnob", "Width=\"100\" Height=\"50\"", "<CustomKnob/>")
+      // A type whose class comes later, a misspelt type, a type in lower case, no type at all.
+      + parameter ("html", "HtmlView", "Width=\"100\" Height=\"50\"", "<HtmlView/>")
       + parameter ("unknown", "Spinner", "Width=\"100\" Height=\"50\"", "<Spinner/>")
       + parameter ("lower", "textbutton", "Width=\"100\" Height=\"50\"", "<TextButton/>")
       + parameter ("none", "", "Width=\"100\" Height=\"50\"", {}));
@@ -76,11 +76,11 @@ TEST_F (PluginUIBuild, EachTypeGoesIntoItsListAndOthersBuildNothing)
         { "image buttons", w.imageButtons.size(), 1 },
         { "single image buttons", w.singleImageButtons.size(), 1 },
         { "image sliders", w.imageSliders.size(), 1 },
-        { "sliders", w.sliders.size(), 1 },
+        { "sliders (plain and custom knob)", w.sliders.size(), 2 },
         { "combo boxes", w.comboBoxes.size(), 1 },
         { "toggle buttons", w.toggleButtons.size(), 1 },
         { "text buttons (radio and text)", w.textButtons.size(), 2 },
-        { "labels (one Label, attached to slider and combo box)", w.labels.size(), 3 },
+        { "labels (one Label, attached to slider, combo box and knob)", w.labels.size(), 4 },
         { "pads", w.pads.size(), 1 },
         { "needle meters", w.needleMeters.size(), 1 },
         { "slide selectors", w.slideSelectors.size(), 1 },
@@ -100,10 +100,10 @@ TEST_F (PluginUIBuild, EachTypeGoesIntoItsListAndOthersBuildNothing)
     }
 
     // Every widget built is a visible child of the panel, and nothing else is there.
-    for (auto* id : { "html", "ck", "unknown", "lower", "none" })
+    for (auto* id : { "html", "unknown", "lower", "none" })
         EXPECT_EQ (findChildComponentById (&layout.panel(), id, &layout.panel(), 99), nullptr) << id;
 
-    EXPECT_EQ (layout.panel().getNumChildComponents(), 19 + 2);   // widgets and attached labels
+    EXPECT_EQ (layout.panel().getNumChildComponents(), 20 + 3);   // widgets and attached labels
 
     // The initial values of the build are never reported.
     velmora::test::pumpFor (50);
