@@ -188,9 +188,13 @@ void PluginUI::setParameterValue (const juce::String& id, double value)
     for (auto* b : widgets.toggleButtons)    if (b->getComponentID() == id) b->setToggleState (on, juce::dontSendNotification);
     for (auto* b : widgets.textButtons)      if (b->getComponentID() == id) b->setToggleState (on, juce::dontSendNotification);
 
-    for (auto* s : widgets.imageKnobs)       if (s->getComponentID() == id) s->setValue (value, juce::dontSendNotification);
-    for (auto* s : widgets.imageSliders)     if (s->getComponentID() == id) s->setValue (value, juce::dontSendNotification);
-    for (auto* s : widgets.sliders)          if (s->getComponentID() == id) s->setValue (value, juce::dontSendNotification);
+    // A slider given a value that is not a number would post value changes to itself forever.
+    if (! std::isnan (value))
+    {
+        for (auto* s : widgets.imageKnobs)   if (s->getComponentID() == id) s->setValue (value, juce::dontSendNotification);
+        for (auto* s : widgets.imageSliders) if (s->getComponentID() == id) s->setValue (value, juce::dontSendNotification);
+        for (auto* s : widgets.sliders)      if (s->getComponentID() == id) s->setValue (value, juce::dontSendNotification);
+    }
 
     for (auto* c : widgets.comboBoxes)       if (c->getComponentID() == id) c->setSelectedId (truncatedId (value), juce::dontSendNotification);
 
@@ -334,9 +338,13 @@ void PluginUI::place (juce::Component& panel, juce::Component& widget, const Lay
 
 void PluginUI::setUpSlider (juce::Slider& slider, const LayoutParameter& p, int dragSensitivity)
 {
-    slider.setDoubleClickReturnValue (true, p.defaultValue, juce::ModifierKeys::altModifier);
+    // A Default written as "NaN" is unreadable as a number and reads as 0, like other
+    // unreadable decimals; a slider holding NaN would post value changes to itself forever.
+    const auto defaultValue = std::isnan (p.defaultValue) ? 0.0 : p.defaultValue;
+
+    slider.setDoubleClickReturnValue (true, defaultValue, juce::ModifierKeys::altModifier);
     slider.setRange (p.minimum, p.maximum, p.step);
-    slider.setValue (p.defaultValue, juce::dontSendNotification);
+    slider.setValue (defaultValue, juce::dontSendNotification);
     slider.addListener (this);
     slider.setMouseDragSensitivity (dragSensitivity);
 }

@@ -247,7 +247,7 @@ TEST_F (CustomWidgetTypes, CustomKnobDrawsItsColoursAndReportsDrags)
     EXPECT_TRUE (velmora::test::countPixels (image, tinted->getLocalBounds(), juce::Colour (0xFF0000C0)) > 100);
     EXPECT_TRUE (velmora::test::countPixels (image, tinted->getLocalBounds(), juce::Colour (0xFF00FF00)) > 3);
 
-    velmora::test::drag (*plain, { 30, 50 }, { 30, 0 });
+    velmora::test::drag (*plain, { 30, 10 }, { 30, 60 });
     ASSERT_FALSE (layout.reports.empty());
     EXPECT_EQ (std::get<1> (layout.reports.back()), "plain");
 }
@@ -304,7 +304,7 @@ TEST_F (CustomWidgetTypes, CustomComboBoxOpensPicksAndReports)
     EXPECT_EQ (layout.panel().getNumChildComponents(), 1);    // no label for an empty Label
 
     velmora::test::click (*box, { 40, 15 });
-    ASSERT_TRUE (runUntil ([box] { return box->isListOpen(); }));
+    ASSERT_TRUE (runUntil ([box] { return box->isListOpen() && ! juce::Desktop::getInstance().getAnimator().isAnimating(); }));
     auto& viewport = box->getViewport();
     EXPECT_EQ (viewport.getParentComponent(), &layout.panel());
     EXPECT_FALSE (box->wasOpenedAbove());
@@ -359,7 +359,8 @@ TEST_F (CustomWidgetTypes, CustomComboBoxNearTheBottomOpensUpwardsUnlessForcedBe
         box->showPopup();
         ASSERT_TRUE (runUntil ([box] { return box->isListOpen() && ! juce::Desktop::getInstance().getAnimator().isAnimating(); }));
         EXPECT_EQ (box->wasOpenedAbove(), ! forced);
-        EXPECT_EQ (box->getViewport().getBounds(), forced ? juce::Rectangle<int> (20, 230, 150, 70)
+        const auto roomBelow = layout.panel().getHeight() - 230;
+        EXPECT_EQ (box->getViewport().getBounds(), forced ? juce::Rectangle<int> (20, 230, 150, roomBelow)
                                                           : juce::Rectangle<int> (20, 80, 150, 120));
     }
 }
@@ -400,7 +401,7 @@ TEST_F (CustomWidgetTypes, KeyboardSendsExactNoteBytesAndIgnoresRightClicks)
     {
         SCOPED_TRACE (c.channelText);
         BuiltLayout layout (document (parameter ("k", "Keyboard", "Width=\"300\" Height=\"100\"",
-                                                 "<Keyboard StartNote=\"36\" EndNote=\"96\" Channel=\"" + juce::String (c.channelText)
+                                                 "<Keyboard StartNote=\"36\" EndNote=\"96\" Scroll=\"1\" Channel=\"" + juce::String (c.channelText)
                                                  + "\" WhiteColor=\"0xFFF0F0F0\"/>")));
         std::vector<juce::MemoryBlock> sent;
         layout.ui.midiMessageCallback = [&sent] (const juce::MidiMessage& m) { sent.push_back (bytesOf (m)); };
@@ -411,14 +412,15 @@ TEST_F (CustomWidgetTypes, KeyboardSendsExactNoteBytesAndIgnoresRightClicks)
         int rightClicked = -2;
         keyboard->onRightClick = [&rightClicked] (int note) { rightClicked = note; };
 
-        velmora::test::click (*keyboard, { 10, 70 }, juce::ModifierKeys::rightButtonModifier);
+        const auto middleC = juce::Point<int> ((int) keyboard->getRectangleForKey (60).getCentreX(), 70);
+        velmora::test::click (*keyboard, middleC, juce::ModifierKeys::rightButtonModifier);
         velmora::test::pumpFor (30);
         EXPECT_TRUE (sent.empty());
         EXPECT_EQ (rightClicked, 60);
 
         // Middle C at 0.7 of the key's length: velocity 0.7 × 127 = 88.9, truncated to 88.
         velmora::test::waitPastDoubleClickTime();
-        velmora::test::click (*keyboard, { 10, 70 });
+        velmora::test::click (*keyboard, middleC);
         ASSERT_EQ (sent.size(), 2u);
         EXPECT_EQ (dump (sent[0]), dump (bytes ({ c.status, 60, 88 })));
         EXPECT_EQ (dump (sent[1]), dump (bytes ({ c.status - 0x10, 60, 88 })));
@@ -429,7 +431,7 @@ TEST_F (CustomWidgetTypes, KeyboardSendsExactNoteBytesAndIgnoresRightClicks)
 TEST_F (CustomWidgetTypes, KeyboardOverlaysAndOddAttributes)
 {
     BuiltLayout layout (document (
-        parameter ("k", "Keyboard", "Width=\"300\" Height=\"100\"", "<Keyboard StartNote=\"36\" EndNote=\"96\" WhiteColor=\"0xFFFFFFFF\"/>")
+        parameter ("k", "Keyboard", "Width=\"300\" Height=\"100\"", "<Keyboard StartNote=\"36\" EndNote=\"96\" Scroll=\"1\" WhiteColor=\"0xFFFFFFFF\"/>")
       + parameter ("odd", "Keyboard", "PosY=\"150\" Width=\"0\" Height=\"50\"",
                    "<Keyboard StartNote=\"200\" EndNote=\"-5\" Channel=\"-3\" VisibleNotes=\"0\" Scroll=\"1\"/>")));
     auto* keyboard = layout.ui.getWidgets().keyboards[0];
@@ -567,7 +569,7 @@ TEST_F (CustomWidgetTypes, VuMeterHoldsItsPeakForTheHoldTimeInPaints)
     EXPECT_TRUE (areaHasColour (velmora::test::snapshot (*meter), peakSegment, green));
     layout.ui.setParameterValue ("m", 0.2);
 
-    for (int paint = 1; paint <= 74; ++paint)
+    for (int paint = 1; paint <= 75; ++paint)
         ASSERT_TRUE (areaHasColour (velmora::test::snapshot (*meter), peakSegment, green)) << paint;
 
     // The paint after those takes 0.2 as the new peak.
