@@ -183,6 +183,8 @@ void OrvCustomComboBox::setFont (const juce::Font& newFont)
 //==============================================================================
 void OrvCustomComboBox::showPopup()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     auto* parent = getParentComponent();
 
     if (parent == nullptr)
@@ -263,6 +265,8 @@ void OrvCustomComboBox::finishOpening()
 
 void OrvCustomComboBox::hidePopup()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (! isShowing())
         return;
 
