@@ -75,6 +75,10 @@ namespace
 
 std::unique_ptr<MidiDevices::Input> MidiDevices::openInputNamed (const juce::String& name, juce::MidiInputCallback& callback)
 {
+    // No device wanted: the platform is not asked (ALSA reports its absence on every listing).
+    if (name.isEmpty())
+        return {};
+
     const auto devices = getInputs();
 
     if (auto* device = findNamed (devices, name))
@@ -85,6 +89,9 @@ std::unique_ptr<MidiDevices::Input> MidiDevices::openInputNamed (const juce::Str
 
 std::unique_ptr<MidiDevices::Output> MidiDevices::openOutputNamed (const juce::String& name)
 {
+    if (name.isEmpty())
+        return {};
+
     const auto devices = getOutputs();
 
     if (auto* device = findNamed (devices, name))
