@@ -36,7 +36,7 @@ namespace
     }
 }
 
-MainComponent::MainComponent()
+MainComponent::MainComponent (std::unique_ptr<MidiDevices> midiDevicesToUse)
     : csvHeader ("\"Event Number\",\"Event Duration\",\"Cue Name\",\"Description\",\"Annotation\","
                  "\"Prompter\",\"CameraText\",\"Media file\""),
       videoExtensions (EventRecords::defaultVideoExtensions()),
@@ -50,6 +50,7 @@ MainComponent::MainComponent()
     settings = SettingsStore::open (settingsFolder);
     settings->save();   // creates the folder and the file on a first run
 
+    midiDevices = midiDevicesToUse != nullptr ? std::move (midiDevicesToUse) : MidiDevices::createSystemDevices();
     loadGlobalSettings();
 
     lastMediaPath = getSetting (SettingsKeys::lastMediaFilePath,
@@ -264,6 +265,10 @@ void MainComponent::setSetting (const juce::String& key, const juce::String& val
 void MainComponent::loadGlobalSettings()
 {
     settings->reload();
+
+    for (auto* key : { SettingsKeys::midiInputMmc, SettingsKeys::midiOutputMmc, SettingsKeys::midiOutputMtc })
+        openMidiDevice (key, getSetting (key, {}));
+
     prompterSpeed = SettingsStore::toWholeNumber (getSetting (SettingsKeys::prompterSpeed, "6"));
 }
 

@@ -4,6 +4,7 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include "net/HttpServerHandle.h"
+#include "show/MidiDevices.h"
 #include "show/RecentFiles.h"
 #include "show/ShowClock.h"
 #include "show/TimelineEvent.h"
@@ -11,6 +12,8 @@
 #include "ui/dialogs/OrvDialogWindow.h"
 #include "ui/editors/VelmoraTextEditor.h"
 #include "ui/widgets/OrvSlideMenu.h"
+#include "ui/windows/ComponentWithXMLContent.h"
+#include "ui/windows/OrvDocumentWindow.h"
 
 #include <functional>
 #include <optional>
@@ -39,8 +42,9 @@ public:
 
     /** The start-up sequence: crash handler, settings store, stored settings, layout, windows,
         web remote, audio, the project named on the command line, and finally "btn_Stop".
+        MIDI devices are the platform's unless others are given (tests).
     */
-    MainComponent();
+    explicit MainComponent (std::unique_ptr<MidiDevices> midiDevicesToUse = {});
 
     /** The shut-down sequence: "btn_Stop", audio off, clock off, web remote stopped, window
         states and settings saved, MIDI devices closed. Nothing of the project is saved.
@@ -210,11 +214,33 @@ public:
     void sendMmcCommand (int command);
     void sendMtcFullFrame();
 
+    /** Opens the device of the role that the settings key names ("MidiInputMMC",
+        "MidiOutputMMC", "MidiOutputMTC"), closing the role's device first, and stores the name
+        under the key. An empty or absent name leaves the role closed; the name stays stored.
+    */
+    void openMidiDevice (const juce::String& settingsKey, const juce::String& deviceName);
+
+    /** Fills the settings window's three device boxes ("OFF" and the present devices) and
+        selects the stored devices; nothing while the window's content does not exist.
+    */
+    void fillMidiDeviceCombos();
+    void midiInputMmcChanged();
+    void midiOutputMmcChanged();
+    void midiOutputMtcChanged();
+    void sendMidiBytes (MidiDevices::Output& output, const std::vector<juce::uint8>& bytes);
+
     //==============================================================================
     // Settings store
     /** The stored value of the key when present and not empty, otherwise the default. */
     juce::String getSetting (const juce::String& key, const juce::String& defaultValue) const;
     void setSetting (const juce::String& key, const juce::String& value);
+
+    /** The settings window's layout reports (its web server toggle, port restart, prompter
+        speed); other IDs do nothing.
+    */
+    void globalSettingChanged (const juce::String& componentId, double value);
+    void mtcTimerViewChosen();
+    void videoWindowBackgroundChosen();
 
     /** The per-user folder of settings, crash log and web root (ends with the separator). */
     const juce::String& getSettingsFolder() const { return settingsFolder; }
@@ -367,6 +393,15 @@ private:
     */
     void keepDialogInSight (bool dialogOpen);
 
+    // The settings window's steps
+    void midiDeviceChosen (juce::ComboBox* box, const juce::String& settingsKey);
+    bool midiRoleIsOpenOn (const juce::String& settingsKey, const juce::String& deviceName) const;
+    juce::ComboBox* findSettingsComboBox (const juce::String& componentId) const;
+    void showSettingsChoice (juce::ComboBox*& box, const juce::String& componentId, const juce::String& settingsKey,
+                             void (MainComponent::*handler)());
+    bool storeComboChoice (juce::ComboBox* box, const juce::String& settingsKey, const juce::String& defaultValue);
+    void restartWebServerOnFieldPort();
+
     //==============================================================================
     const juce::String csvHeader;
     juce::String settingsFolder;
@@ -427,15 +462,19 @@ private:
     juce::ComboBox* midiOutputMtcCombo = nullptr;
     juce::ComboBox* mtcTimerViewCombo = nullptr;
     juce::ComboBox* videoBackgroundCombo = nullptr;
+    std::unique_ptr<ComponentWithXMLContent> settingsContent;   // made at the first opening
+    std::unique_ptr<OrvDocumentWindow> settingsWindow;          // shows settingsContent, not owning it
+    std::unique_ptr<OrvDialogWindow> settingsDialog;            // the settings window's own messages
     std::unique_ptr<OrvVideoWindow> videoWindow;
 
     std::unique_ptr<juce::FileChooser> fileChooser;
     bool useNativeFileChooser = true;
     juce::String currentProjectFile;
     std::unique_ptr<RecentFiles> recentFiles;   // made while the layout is built (the menu shows it)
-    std::unique_ptr<juce::MidiInput> mmcInput;
-    std::unique_ptr<juce::MidiOutput> mmcOutput;
-    std::unique_ptr<juce::MidiOutput> mtcOutput;
+    std::unique_ptr<MidiDevices> midiDevices;   // outlives the devices opened through it
+    std::unique_ptr<MidiDevices::Input> mmcInput;
+    std::unique_ptr<MidiDevices::Output> mmcOutput;
+    std::unique_ptr<MidiDevices::Output> mtcOutput;
     std::unique_ptr<HttpServerHandle> webServer;
     std::thread webServerThread;   // runs the server's loop from a start until a stop joins it
 

@@ -4,11 +4,6 @@
 // settings window, the Big Display, the about overlay, the cloud panel and the update check.
 // Each does nothing visible until then.
 
-void MainComponent::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) {}
-void MainComponent::sendMmcCommand (int) {}
-void MainComponent::sendMtcFullFrame() {}
-
-void MainComponent::showGlobalSettings() {}
 void MainComponent::showBigDisplay() {}
 void MainComponent::showAbout() {}
 

@@ -46,6 +46,13 @@ public:
     VelmoraTextEditor* prompterEditor() const { return mc.prompterEditor.get(); }
     VelmoraTextEditor* cameraTextEditor() const { return mc.cameraTextEditor.get(); }
 
+    // The settings window (null before its first opening) and its dialog.
+    OrvDocumentWindow* settingsWindow() const { return mc.settingsWindow.get(); }
+    ComponentWithXMLContent* settingsContent() const { return mc.settingsContent.get(); }
+    OrvDialogWindow* settingsDialog() const { return mc.settingsDialog.get(); }
+    bool webServerExists() const { return mc.webServer != nullptr; }
+    bool settingsNeedSaving() const { return mc.settings->needsToBeSaved(); }
+
     /** The stored setting as it is in the store (an empty value stays empty). */
     juce::String storedSetting (const juce::String& key) const { return mc.settings->getValue (key); }
 
