@@ -91,6 +91,8 @@ MainComponent::MainComponent()
                              ? juce::File (firstArgument)
                              : juce::File::getCurrentWorkingDirectory().getChildFile (firstArgument));
 
+    createCloudManager();
+
     handleCommand ("btn_Stop");
 }
 
