@@ -83,7 +83,7 @@ void CloudDownloadList::refresh (int type)
 
 void CloudDownloadList::run()
 {
-    const auto reply = request.perform (CLOUD_ENDPOINT_URL + "?a=list&ftp=" + juce::String (fileType.load()), {}, 1000, true)
+    const auto reply = request.perform (CLOUD_ENDPOINT_URL() + "?a=list&ftp=" + juce::String (fileType.load()), {}, 1000, true)
                            .value_or (ERROR_MARKER);
 
     if (! threadShouldExit())

@@ -69,6 +69,7 @@ public:
     SingleFrameImgButton& getDeleteButton() { return *deleteButton; }
     int getSelectedFileId() const { return selectedFileId; }
     const juce::String& getSelectedFileName() const { return selectedFileName; }
+    const juce::String& getDeviceIdText() const { return deviceIdText; }
 
 private:
     void run() override;

@@ -7,6 +7,7 @@
 CloudManager::CloudManager (const juce::String& deviceIdentifier)
     : juce::Thread ("OrvCloudManager")
 {
+    CLOUD_ENDPOINT_URL();   // the address is settled here, before any request thread starts
     deviceId = deviceIdentifier.isNotEmpty() ? deviceIdentifier : deriveDeviceId();
     addChildComponent (messageBox);
     createForms();
@@ -71,7 +72,7 @@ void CloudManager::createForms()
 
 void CloudManager::run()
 {
-    const auto reply = findRequest.perform (CLOUD_ENDPOINT_URL + "?a=find&did=" + deviceId, {}, 1000, true)
+    const auto reply = findRequest.perform (CLOUD_ENDPOINT_URL() + "?a=find&did=" + deviceId, {}, 1000, true)
                            .value_or (ERROR_MARKER).trim();
 
     if (threadShouldExit())
@@ -222,7 +223,7 @@ void CloudManager::uploadFile (const juce::String& user, const juce::String& fil
 
     const auto body = buildSaveBody (deviceId, user, type, fileName, description, pendingData);
     uploadRequest = nullptr;   // a request still running is cancelled and its answer dropped
-    uploadRequest = std::make_unique<ThreadedHttp> (CLOUD_ENDPOINT_URL, body, 2000,
+    uploadRequest = std::make_unique<ThreadedHttp> (CLOUD_ENDPOINT_URL(), body, 2000,
                                                     [this, user] (juce::String reply) { uploadFinished (user, reply); });
 }
 
@@ -272,7 +273,7 @@ void CloudManager::downloadFile (int fileId, const juce::String& fileName)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    const auto reply = httpGetString (CLOUD_ENDPOINT_URL + "?a=load&did=" + deviceId + "&fid=" + juce::String (fileId)).trim();
+    const auto reply = httpGetString (CLOUD_ENDPOINT_URL() + "?a=load&did=" + deviceId + "&fid=" + juce::String (fileId)).trim();
     const int type = getFileType();
 
     // A payload that is no project counts as a failed download: the open project stays.
@@ -290,7 +291,7 @@ void CloudManager::deleteFile (int fileId)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    const auto reply = httpGetString (CLOUD_ENDPOINT_URL + "?a=del&did=" + deviceId + "&fid=" + juce::String (fileId)).trim();
+    const auto reply = httpGetString (CLOUD_ENDPOINT_URL() + "?a=del&did=" + deviceId + "&fid=" + juce::String (fileId)).trim();
 
     if (reply == ERROR_MARKER)
         return;

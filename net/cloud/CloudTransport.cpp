@@ -28,9 +28,17 @@ namespace
     }
 }
 
-// One translation unit, so the endpoint is built after the base.
-const juce::String SERVER_BASE_URL = readServerBaseUrl();
-const juce::String CLOUD_ENDPOINT_URL = SERVER_BASE_URL + "Products/Velmora/cloud/cloud.asp";
+const juce::String& SERVER_BASE_URL()
+{
+    static const juce::String base = readServerBaseUrl();
+    return base;
+}
+
+const juce::String& CLOUD_ENDPOINT_URL()
+{
+    static const juce::String endpoint = SERVER_BASE_URL() + "Products/Velmora/cloud/cloud.asp";
+    return endpoint;
+}
 const juce::String ERROR_MARKER = "***ERROR***";
 
 juce::String httpGetString (const juce::String& url)

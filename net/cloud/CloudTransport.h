@@ -8,14 +8,15 @@
     parameter escaping and the service's date parse.
 
     The base address is fixed at build time and may be overridden by the environment variable
-    VELMORA_SERVER_BASE_URL; both are read once, before any thread starts, and only read after.
+    VELMORA_SERVER_BASE_URL, read once, at the first use (the cloud panel's construction at
+    start-up); both addresses are only read after that. Any thread.
 */
 
 /** The services' base address; always ends with "/". */
-extern const juce::String SERVER_BASE_URL;
+const juce::String& SERVER_BASE_URL();
 
 /** The one script every cloud request goes to. */
-extern const juce::String CLOUD_ENDPOINT_URL;
+const juce::String& CLOUD_ENDPOINT_URL();
 
 /** The reply text that stands for any failed cloud request. */
 extern const juce::String ERROR_MARKER;
