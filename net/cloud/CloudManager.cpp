@@ -146,9 +146,12 @@ void CloudManager::open()
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
+    // A fade-out still running from a close just before would otherwise end with the panel hidden.
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    animator.cancelAnimation (this, false);
     toFront (false);
     setVisible (true);
-    juce::Desktop::getInstance().getAnimator().fadeIn (this, 200);
+    animator.fadeIn (this, 200);
 
     if (isOffline())
     {

@@ -316,6 +316,19 @@ TEST_F (CloudPanel, AFailedListShowsUnavailabilityAndOtherDocumentsGiveAnEmptyTa
     }
 }
 
+TEST_F (CloudPanel, OpeningRightAfterAClosingShowsThePanel)
+{
+    createPanel();
+    panel->prepareUpload (1, "Show", "QUJD");
+    panel->open();
+    panel->close();
+    EXPECT_FALSE (panel->isVisible());
+    panel->open();
+    ASSERT_TRUE (runUntil ([this] { return panel->isShowing() && panel->getAlpha() == 1.0f; }, 5000));
+    velmora::test::pumpFor (400);   // the earlier fade-out would have ended by now
+    EXPECT_TRUE (panel->isShowing());
+}
+
 TEST_F (CloudPanel, DownloadAsksThenLoadsAndHandsTheDataOver)
 {
     server->addFile (storedFile (7, "Our show", "dev-1", "PD94bWw/Pg=="));
@@ -401,8 +414,11 @@ TEST_F (CloudPanel, DeleteAsksShowsTheReplyAndRefreshesOrStaysSilentOnFailure)
 
 TEST_F (CloudPanel, DestroyingThePanelDuringRequestsEndsThemWithNothingDelivered)
 {
-    server->setHandler ([] (const CloudTestServer::Request&) -> std::optional<Reply>
+    server->setHandler ([] (const CloudTestServer::Request& request) -> std::optional<Reply>
     {
+        if (request.param ("a") == "find")
+            return std::nullopt;
+
         Reply reply;
         reply.neverAnswer = true;
         return reply;

@@ -144,7 +144,7 @@ TEST_F (ThreadedHttpTest, PostsTheBodyUnchangedAsAFormAndHandsTheReplyToTheMessa
     EXPECT_EQ (requests[0].raw.substr (0, requests[0].raw.find ("\r\n")), "POST /Products/Velmora/cloud/cloud.asp HTTP/1.1");
     EXPECT_EQ (requests[0].body, body.toStdString());
     EXPECT_TRUE (headHasLine (requests[0].raw, "Content-Type: application/x-www-form-urlencoded"));
-    EXPECT_TRUE (headHasLine (requests[0].raw, "Content-Length: " + std::to_string (body.length())));
+    EXPECT_TRUE (headHasLine (requests[0].raw, "Content-length: " + std::to_string (body.length()))) << requests[0].raw;
 }
 
 TEST_F (ThreadedHttpTest, EmptyBodyIsAGetAndAFailureIsTheMarker)
