@@ -92,6 +92,8 @@ MainComponent::MainComponent (std::unique_ptr<MidiDevices> midiDevicesToUse)
                              ? juce::File (firstArgument)
                              : juce::File::getCurrentWorkingDirectory().getChildFile (firstArgument));
 
+    createCloudManager();
+
     handleCommand ("btn_Stop");
 }
 

@@ -4,6 +4,8 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include "net/HttpServerHandle.h"
+#include "net/cloud/AsyncCheckUpdate.h"
+#include "net/cloud/CloudManager.h"
 #include "show/MidiDevices.h"
 #include "show/RecentFiles.h"
 #include "show/ShowClock.h"
@@ -252,6 +254,17 @@ public:
     void showAbout();
 
     //==============================================================================
+    // Cloud panel and update check
+    /** The cloud panel's load callback: a downloaded project (type 1, Base64 of a project text)
+        replaces the list, after "Discard changes?" when the project is modified. False, with
+        the list untouched, when the data is no project; other types are ignored.
+    */
+    bool onCloudFileLoaded (int fileType, juce::String data);
+
+    /** The update check's result in the dialog window ("Version check"). */
+    void showUpdateResult (int status, const juce::String& message);
+
+    //==============================================================================
     // Web remote
     void startWebServer();
     void stopWebServer();
@@ -336,6 +349,7 @@ private:
     void openMainMenu();
     void openMakerWebsite();
     void startUpdateCheck();
+    void createCloudManager();
     void openRecentFileItem (int index);
 
     /** Runs the action at once when nothing is modified; otherwise asks "Discard changes?" with
@@ -477,6 +491,10 @@ private:
     std::unique_ptr<MidiDevices::Output> mtcOutput;
     std::unique_ptr<HttpServerHandle> webServer;
     std::thread webServerThread;   // runs the server's loop from a start until a stop joins it
+
+    // Last, so that their request threads end before anything they report to goes.
+    std::unique_ptr<CloudManager> cloudManager;        // a hidden child covering the main layout
+    std::unique_ptr<AsyncCheckUpdate> updateChecker;   // the latest update check
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

@@ -6,9 +6,3 @@
 
 void MainComponent::showBigDisplay() {}
 void MainComponent::showAbout() {}
-
-// The cloud panel does not exist yet, and without it both cloud commands do nothing; the
-// upload's name and content are prepared by CloudUploadText.
-void MainComponent::downloadFromCloudCommand() {}
-void MainComponent::uploadToCloudCommand() {}
-void MainComponent::startUpdateCheck() {}

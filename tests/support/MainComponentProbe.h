@@ -37,6 +37,8 @@ public:
     OrvSlideMenu* mainMenu() const { return mc.mainMenu; }
     OrvTableList* eventTable() const { return mc.eventTable; }
     OrvDialogWindow* dialogWindow() const { return mc.dialogWindow.get(); }
+    CloudManager* cloudManager() const { return mc.cloudManager.get(); }
+    AsyncCheckUpdate* updateChecker() const { return mc.updateChecker.get(); }
     juce::Component* mainTab() const { return mc.mainTab; }
     juce::Label* countdownLabel() const { return mc.countdownLabel; }
     juce::Label* runningTimeLabel() const { return mc.runningTimeLabel; }

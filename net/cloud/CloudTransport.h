@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+
+/** The cloud and update services' addresses, the failed-request marker, the blocking GET, the
+    parameter escaping and the service's date parse.
+
+    The base address is fixed at build time and may be overridden by the environment variable
+    VELMORA_SERVER_BASE_URL, read once, at the first use (the cloud panel's construction at
+    start-up); both addresses are only read after that. Any thread.
+*/
+
+/** The services' base address; always ends with "/". */
+const juce::String& SERVER_BASE_URL();
+
+/** The one script every cloud request goes to. */
+const juce::String& CLOUD_ENDPOINT_URL();
+
+/** The reply text that stands for any failed cloud request. */
+extern const juce::String ERROR_MARKER;
+
+/** The base address for a build-time default and an override (empty: none); a "/" is added
+    when missing.
+*/
+juce::String chooseServerBaseUrl (const juce::String& buildDefault, const juce::String& overrideText);
+
+/** Blocking GET on the calling thread with a 1000 ms connection time-out: the whole body when
+    the status is exactly 200, otherwise ERROR_MARKER. Any thread.
+*/
+juce::String httpGetString (const juce::String& url);
+
+/** Parameter escaping: ASCII letters, digits and "_-.~()" stay, every other UTF-8 byte becomes
+    "%" and two upper-case hexadecimal digits.
+*/
+juce::String escapeParameter (const juce::String& text);
+
+/** Local midnight of a day written as day, month and four-digit year, read by a format of "%d"
+    conversions and literal characters ("%d/%d/%d"), in milliseconds since 1970. Nothing when
+    the text does not hold three numbers in that form or they name no day.
+*/
+std::optional<juce::int64> parseDateTimeToMillis (const juce::String& text, const juce::String& format);

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include "show/ProjectFile.h"
+#include "tests/show/EventTestHelpers.h"
+#include "tests/support/CloudTestServer.h"
+#include "tests/support/ControllerFixture.h"
+#include "tests/support/LoopbackClient.h"
+#include "tests/support/ProgramWindow.h"
+#include "tests/support/RealProgram.h"
+#include "tests/support/WebSocketRecorder.h"
+#include "ui/dialogs/CoveringBigDialog.h"
+
+#include <csignal>
+
+using namespace velmora::test;
+
+namespace
+{
+    juce::String listPage (int port)
+    {
+        const auto answer = exchange ((unsigned int) port, "GET /?a=list HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        const auto body = answer.find ("\r\n\r\n");
+        return body == std::string::npos ? juce::String() : juce::String::fromUTF8 (answer.substr (body + 4).c_str());
+    }
+
+    juce::String row (int number, const char* duration, const char* cueName)
+    {
+        return "<tr id='ListRow_" + juce::String (number) + "'><td>" + juce::String (number) + "</td><td>"
+               + duration + "</td><td>" + cueName + "</td>";
+    }
+
+    bool pageShows (int port, int count, const juce::StringArray& rows)
+    {
+        return runUntil ([&]
+        {
+            const auto page = listPage (port);
+
+            for (auto& r : rows)
+                if (! page.contains (r))
+                    return false;
+
+            return page.contains ("ListRow_" + juce::String (count) + "'")
+                && ! page.contains ("ListRow_" + juce::String (count + 1) + "'");
+        }, 15000);
+    }
+
+    /** Places in the program's main window, measured on a controller of this process built from
+        the same layout, in a window framed like the program's.
+    */
+    struct Places
+    {
+        juce::Point<int> fileButton, downloadItem, uploadItem, userField, uploadButton;
+        juce::Point<int> firstListRow, downloadButton, yesSquare, messageCentre;
+    };
+
+    Places measurePlaces()
+    {
+        writeSettings ({ { "EnableWebserver", "0" } });
+        MainComponent controller;
+        MainComponentProbe probe (controller);
+        Places p;
+
+        for (auto* button : probe.pluginUI()->getWidgets().textButtons)
+            if (button->getComponentID() == "btn_MainMenu")
+                p.fileButton = controller.getLocalPoint (button, button->getLocalBounds().getCentre());
+
+        auto* menu = probe.mainMenu();
+        auto itemCentre = [&] (int index)
+        {
+            return controller.getLocalPoint (menu->getParentComponent(),
+                                             menu->getShownBounds().getPosition() + menu->getEntryBounds (index).getCentre());
+        };
+        p.downloadItem = itemCentre (9);
+        p.uploadItem = itemCentre (10);
+
+        // The cloud panel covers the main layout from its top left corner.
+        auto& panel = *probe.cloudManager();
+        const auto origin = controller.getLocalPoint (&panel, juce::Point<int>());
+        const int w = panel.getWidth(), h = panel.getHeight();
+        p.userField = origin + juce::Point<int> (10 + 120 + 100, 10 + 16);
+        p.uploadButton = origin + juce::Point<int> (535, 95);
+        p.firstListRow = origin + juce::Point<int> (300, 60);
+        p.downloadButton = origin + juce::Point<int> (w - 95, h - 30);
+        p.yesSquare = origin + panel.getMessageBox().getRightSquare().getCentre();
+        p.messageCentre = origin + juce::Point<int> (w / 2, h / 8);
+
+        juce::DocumentWindow frame ("Velmora", juce::Colour (0xFF000000), juce::DocumentWindow::allButtons, false);
+        frame.setUsingNativeTitleBar (false);
+        frame.setResizable (true, true);
+        const juce::Point<int> border (frame.getContentComponentBorder().getLeft(), frame.getContentComponentBorder().getTop());
+
+        for (auto* point : { &p.fileButton, &p.downloadItem, &p.uploadItem, &p.userField, &p.uploadButton,
+                             &p.firstListRow, &p.downloadButton, &p.yesSquare, &p.messageCentre })
+            *point += border;
+
+        return p;
+    }
+
+    /** Opens the main menu and picks an item, clicking again while the menu slides in. */
+    bool pickMenuItem (ProgramWindow& window, juce::Point<int> fileButton, juce::Point<int> item,
+                       const std::function<bool()>& done)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            if (! window.clickAt (fileButton))
+                return false;
+
+            pumpFor (300);   // the menu slides in over 100 ms; a click too early is retried
+            window.clickAt (item);
+
+            if (runUntil (done, 3000))
+                return true;
+        }
+
+        return false;
+    }
+}
+
+class CloudProgram : public GuiTest {};
+
+TEST_F (CloudProgram, UploadsTheOpenShowListsItAndDownloadsItIntoAnEmptyProgram)
+{
+    auto& server = CloudTestServer::shared();   // the program inherits its address
+    const auto places = measurePlaces();
+    server.reset();
+
+    TempFolder temp;
+    EventList events (3);
+    const char* names[] = { "Doors", "Overture", "Curtain" };
+
+    for (int i = 0; i < 3; ++i)
+    {
+        events[(size_t) i].ID = i + 1;
+        events[(size_t) i].DurationSeconds = 30 * (i + 1);
+        events[(size_t) i].CueName = names[i];
+        events[(size_t) i].Description = "Part " + juce::String (i + 1);
+    }
+
+    const auto project = temp["gala.VLMprj"];
+    ASSERT_TRUE (ProjectFile::writeFile (project, events).wasOk());
+
+    const auto port = findFreePort();
+    writeSettings ({ { "EnableWebserver", "1" }, { "WebserverPort", juce::String (port) } });
+
+    {
+        RealProgram program;
+        ASSERT_TRUE (program.start ({ project.getFullPathName() }));
+        ASSERT_TRUE (program.waitForWindowTitled ("Velmora", 1, 30000));
+        ASSERT_TRUE (pageShows (port, 3, { row (1, "00:00:30", "Doors") }));
+        ASSERT_TRUE (runUntil ([&] { return server.requestCount() >= 1; }, 10000));   // the find at start-up
+
+        ProgramWindow window (program.getPid(), "Velmora");
+        ASSERT_TRUE (window.isValid());
+
+        // The upload form shows: a click into the user field puts the caret there.
+        ASSERT_TRUE (pickMenuItem (window, places.fileButton, places.uploadItem, [&]
+        {
+            window.clickAt (places.userField);
+            window.pressKey ("J");
+            window.pressKey ("o");
+            window.clickAt (places.uploadButton);
+            return runUntil ([&] { return server.files().size() == 1; }, 3000);
+        }));
+
+        const auto stored = server.files()[0];
+        EXPECT_EQ (stored.fileName, "gala");
+        EXPECT_EQ (stored.user, "Jo");
+        EXPECT_EQ (stored.device.size(), 64u);
+
+        juce::MemoryOutputStream decoded;
+        ASSERT_TRUE (juce::Base64::convertFromBase64 (decoded, stored.data));
+        EXPECT_EQ (decoded.toUTF8(), ProjectFile::toXmlText (events));
+
+        saveImage (window.capture(), "cloud-uploaded");
+        program.sendSignal (SIGTERM);
+        ASSERT_EQ (program.waitForExit (15000), 0);
+    }
+
+    RealProgram empty;
+    ASSERT_TRUE (empty.start());
+    ASSERT_TRUE (empty.waitForWindowTitled ("Velmora", 1, 30000));
+    ASSERT_TRUE (runUntil ([&] { return listPage (port).isNotEmpty(); }, 15000));
+    EXPECT_FALSE (listPage (port).contains ("ListRow_1'"));
+
+    ProgramWindow window (empty.getPid(), "Velmora");
+    ASSERT_TRUE (window.isValid());
+
+    auto listRequests = [&]
+    {
+        int count = 0;
+
+        for (auto& r : server.requests())
+            count += r.param ("a") == "list" ? 1 : 0;
+
+        return count;
+    };
+
+    ASSERT_TRUE (pickMenuItem (window, places.fileButton, places.downloadItem, [&] { return listRequests() == 1; }));
+
+    // The table shows its row once the list has arrived: the file name is written in it.
+    juce::Image listPicture;
+    const bool rowShows = runUntil ([&]
+    {
+        listPicture = window.capture();
+        int lightPixels = 0;
+
+        for (int y = places.firstListRow.y - 15; y < places.firstListRow.y + 15; ++y)
+            for (int x = places.firstListRow.x - 280; x < places.firstListRow.x + 300; ++x)
+                if (listPicture.getPixelAt (x, y).getBrightness() > 0.5f)
+                    ++lightPixels;
+
+        return lightPixels > 20;
+    }, 10000);
+    saveImage (listPicture, "cloud-list");
+    ASSERT_TRUE (rowShows);
+
+    ASSERT_TRUE (window.clickAt (places.firstListRow));
+    ASSERT_TRUE (window.clickAt (places.downloadButton));
+    ASSERT_TRUE (window.clickAt (places.yesSquare));
+
+    EXPECT_TRUE (pageShows (port, 3, { row (1, "00:00:30", "Doors"), row (2, "00:01:00", "Overture"),
+                                    row (3, "00:01:30", "Curtain") }))
+        << listPage (port);
+    saveImage (window.capture(), "cloud-downloaded");
+
+    empty.sendSignal (SIGINT);
+    EXPECT_EQ (empty.waitForExit (15000), 0);
+}

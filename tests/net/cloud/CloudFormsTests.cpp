@@ -1,0 +1,85 @@
+#include "net/cloud/CloudDownloadList.h"
+#include "net/cloud/CloudUploadForm.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+class CloudForms : public GuiTest {};
+
+TEST_F (CloudForms, UploadFieldsRefuseCharactersOutsideTheirSetsAndBeyondTheirLength)
+{
+    CloudUploadForm form;
+
+    struct Case { TextFieldWithLabel* field; juce::String typed; juce::String kept; };
+    const Case cases[] = {
+        { form.fldFileName.get(), "my/show-1.v2_x", "myshow-1.v2_x" },
+        { form.fldFileName.get(), juce::String::repeatedString ("a", 40), juce::String::repeatedString ("a", 32) },
+        { form.fldUserName.get(), "Jo Ann_2!", "Jo Ann2" },
+        { form.fldFileDesc.get(), "a/b*c&d=e?", "a/b*cde?" },
+        { form.fldFileDesc.get(), juce::String::repeatedString ("d", 70), juce::String::repeatedString ("d", 64) },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        c.field->editor->setText ({}, false);
+        c.field->editor->insertTextAtCaret (c.typed);
+        EXPECT_EQ (c.field->editor->getText(), c.kept);
+    }
+}
+
+TEST_F (CloudForms, SubmitHandsTheTrimmedTexts)
+{
+    CloudUploadForm form;
+    juce::StringArray got;
+    form.onUpload = [&] (juce::String u, juce::String f, juce::String d) { got = { u, f, d }; };
+    form.fldUserName->editor->setText ("   ", false);
+    form.fldFileName->editor->setText ("  Show 1 ", false);
+    form.fldFileDesc->editor->setText (" notes", false);
+    form.submit();
+    EXPECT_EQ (got, juce::StringArray ({ "", "Show 1", "notes" }));
+}
+
+TEST (CloudFileList, ReadsFileElementsInAnyLetterCaseWithExactAttributeNames)
+{
+    juce::XmlDocument document (
+        "<filelist>"
+        "<File ID=\"12abc\" FileName=\"A\" FileNotes=\"n\" UserName=\"Jo\" DeviceID=\"dev-1\" Date=\"5/3/2022\"/>"
+        "<other ID=\"4\" DeviceID=\"dev-1\"/>"
+        "<FILE filename=\"lower\" DeviceID=\"dev-1\"/>"
+        "<FILE ID=\"5\" FileName=\"Theirs\" DeviceID=\"dev-2\"/>"
+        "</filelist>");
+
+    const auto all = CloudDownloadList::readFileList (document, false, "dev-1");
+    ASSERT_TRUE (all.has_value());
+    ASSERT_EQ (all->size(), 3u);
+    EXPECT_EQ ((*all)[0].ID, 12);
+    EXPECT_EQ ((*all)[0].FileNotes, "n");
+    EXPECT_EQ ((*all)[1].ID, 0);
+    EXPECT_EQ ((*all)[1].FileName, "");
+    EXPECT_EQ ((*all)[2].FileName, "Theirs");
+
+    const auto own = CloudDownloadList::readFileList (document, true, "dev-1");
+    ASSERT_TRUE (own.has_value());
+    EXPECT_EQ (own->size(), 2u);
+
+    juce::XmlDocument notAList ("<FILES><FILE ID=\"1\"/></FILES>");
+    EXPECT_FALSE (CloudDownloadList::readFileList (notAList, false, "dev-1").has_value());
+}
+
+TEST (CloudFileList, DateTextIsTheSameForPaddedNumbersAndEmptyForNoDate)
+{
+    EXPECT_EQ (CloudDownloadList::dateText ("05/03/2022"), "5 Mar 2022");
+    EXPECT_EQ (CloudDownloadList::dateText ("5/3/2022"), "5 Mar 2022");
+    EXPECT_EQ (CloudDownloadList::dateText ("2022-03-05"), "");
+    EXPECT_EQ (CloudDownloadList::dateText (""), "");
+}
+
+TEST_F (CloudForms, ADeviceIdWithALineBreakStillMatchesItsFiles)
+{
+    CloudDownloadList list ("dev-1\r\n", true);
+    juce::XmlDocument document ("<FILELIST><FILE ID=\"1\" DeviceID=\"dev-1\"/></FILELIST>");
+    const auto own = CloudDownloadList::readFileList (document, true, list.getDeviceIdText());
+    ASSERT_TRUE (own.has_value());
+    EXPECT_EQ (own->size(), 1u);
+}

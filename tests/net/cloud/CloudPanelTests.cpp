@@ -1,0 +1,437 @@
+#include "net/cloud/CloudManager.h"
+#include "net/cloud/CloudTexts.h"
+#include "net/cloud/CloudTransport.h"
+#include "tests/support/CloudTestServer.h"
+#include "tests/support/DesktopInput.h"
+
+#include <gtest/gtest.h>
+
+using velmora::test::CloudTestServer;
+using velmora::test::runUntil;
+
+namespace
+{
+    using Reply = CloudTestServer::Reply;
+
+    /** Answers one action with a status and body; everything else as the protocol does. */
+    CloudTestServer::Handler answerAction (const std::string& action, int status, const std::string& body)
+    {
+        return [=] (const CloudTestServer::Request& request) -> std::optional<Reply>
+        {
+            if (request.param ("a") != action)
+                return std::nullopt;
+
+            Reply reply;
+            reply.status = status;
+            reply.body = body;
+            return reply;
+        };
+    }
+
+    CloudTestServer::StoredFile storedFile (int id, const std::string& name, const std::string& device,
+                                            const std::string& data = "QUJD")
+    {
+        CloudTestServer::StoredFile f;
+        f.id = id;
+        f.fileName = name;
+        f.notes = "Notes of " + name;
+        f.user = "Jo";
+        f.device = device;
+        f.date = "5/3/2022";
+        f.data = data;
+        return f;
+    }
+}
+
+TEST (CloudProtocol, FindReplyNamesAUserOnlyWhenShortAndFreeOfMarkup)
+{
+    struct Case { juce::String reply; bool isUser; };
+    const Case cases[] = {
+        { juce::String::repeatedString ("u", 32), true },
+        { juce::String::repeatedString ("u", 33), false },
+        { "<html><body>Server error</body></html>", false },
+        { "a>b", false },
+        { "", true },
+        { "***ERROR***", false },
+        { "Jo Ann", true },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.reply);
+        EXPECT_EQ (CloudManager::isUserNameReply (c.reply), c.isUser);
+    }
+}
+
+TEST (CloudProtocol, DeviceIdentifierIsAStableHexDigest)
+{
+    const auto id = CloudManager::deriveDeviceId();
+    EXPECT_EQ (id.length(), 64);
+    EXPECT_TRUE (id.containsOnly ("0123456789abcdef"));
+    EXPECT_EQ (CloudManager::deriveDeviceId(), id);
+}
+
+class CloudPanel : public velmora::test::WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        server = &CloudTestServer::shared();
+    }
+
+    /** The panel over a 1400 x 800 host, shown; waits for its "find" to be answered. */
+    void createPanel (const std::string& userName = "")
+    {
+        server->setUserName (userName);
+        host.setSize (1400, 800);
+        panel = std::make_unique<CloudManager> ("dev-1");
+        panel->setBounds (host.getLocalBounds());
+        host.addChildComponent (*panel);
+        show();
+        ASSERT_TRUE (runUntil ([this] { return server->requestCount() >= 1; }, 10000));
+        velmora::test::pumpFor (200);   // the thread stores the answer after the server got the request
+    }
+
+    void TearDown() override
+    {
+        panel = nullptr;
+        WindowTest::TearDown();
+    }
+
+    CoveringBigDialog& box() { return panel->getMessageBox(); }
+
+    bool showsMessage (const juce::String& text) { return box().isVisible() && box().getMessage() == text; }
+
+    void answer (bool yes)
+    {
+        velmora::test::click (box(), yes ? box().getRightSquare().getCentre() : box().getLeftSquare().getCentre());
+    }
+
+    void typeInto (TextFieldWithLabel& field, const juce::String& text)
+    {
+        field.editor->setText (text, true);
+    }
+
+    void openDownloadList()
+    {
+        panel->prepareDownload (1);
+        panel->open();
+    }
+
+    CloudTestServer* server = nullptr;
+    std::unique_ptr<CloudManager> panel;
+};
+
+TEST_F (CloudPanel, FindAtStartSendsTheDeviceIdAndAUserNameLocksTheUserField)
+{
+    createPanel ("Alice");
+    ASSERT_TRUE (runUntil ([this] { return panel->getUserName() == "Alice"; }));
+    EXPECT_EQ (server->requests()[0].target, "/Products/Velmora/cloud/cloud.asp?a=find&did=dev-1");
+    EXPECT_FALSE (panel->isOffline());
+
+    panel->prepareUpload (1, "Show", "QUJD");
+    panel->open();
+    auto& user = *panel->getUploadForm().fldUserName->editor;
+    EXPECT_EQ (user.getText(), "Alice");
+    EXPECT_TRUE (user.isReadOnly());
+    EXPECT_FALSE (user.isEnabled());
+}
+
+TEST_F (CloudPanel, AnEmptyFindReplyIsOnlineWithAnEditableUserField)
+{
+    createPanel ("");
+    EXPECT_FALSE (panel->isOffline());
+    panel->prepareUpload (1, "Show", "QUJD");
+    panel->open();
+    EXPECT_FALSE (box().isVisible());
+    EXPECT_FALSE (panel->getUploadForm().fldUserName->editor->isReadOnly());
+}
+
+TEST_F (CloudPanel, OpeningWhileOfflineShowsUnavailabilityClosesOnTheAnswerAndFindsAgain)
+{
+    server->setHandler (answerAction ("find", 200, "<html>" + std::string (40, 'x') + "</html>"));
+    createPanel();
+    ASSERT_TRUE (runUntil ([this] { return panel->isOffline(); }));
+
+    panel->prepareUpload (1, "Show", "QUJD");
+    panel->open();
+    EXPECT_TRUE (showsMessage (CloudTexts::serviceUnavailable));
+    ASSERT_TRUE (runUntil ([this] { return server->requestCount() == 2; }));
+
+    answer (false);
+    EXPECT_FALSE (panel->isVisible());
+    EXPECT_EQ (panel->getFileType(), 0);   // the failed find dropped the pending upload
+}
+
+TEST_F (CloudPanel, UploadChecksItsFieldsInOrderAndStaysOpen)
+{
+    createPanel();
+
+    struct Case { const char* user; const char* file; const char* data; const char* message; };
+    const Case cases[] = {
+        { "", "", "QUJD", CloudTexts::insertUserName },
+        { "   ", "Show", "QUJD", CloudTexts::insertUserName },
+        { "Jo", "  ", "QUJD", CloudTexts::insertFileName },
+        { "Jo", "Show", "", CloudTexts::nothingPending },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.message);
+        panel->prepareUpload (1, "Show", c.data);
+        panel->open();
+        typeInto (*panel->getUploadForm().fldUserName, c.user);
+        typeInto (*panel->getUploadForm().fldFileName, c.file);
+        velmora::test::click (*panel->getUploadForm().uploadButton, { 25, 25 });
+        EXPECT_TRUE (showsMessage (c.message)) << box().getMessage();
+
+        answer (false);
+        EXPECT_TRUE (panel->isVisible());
+    }
+
+    velmora::test::pumpFor (200);
+    EXPECT_EQ (server->requestCount(), 1u);   // only the find
+}
+
+TEST_F (CloudPanel, UploadSendsTheSaveBodyByteForByteAndASuccessClosesOnTheAnswer)
+{
+    createPanel();
+    panel->prepareUpload (1, "Show A", "PD94bWw+/w==");
+    panel->open();
+    EXPECT_EQ (panel->getUploadForm().fldFileName->editor->getText(), "Show A");
+    typeInto (*panel->getUploadForm().fldUserName, "Jo Ann");
+    typeInto (*panel->getUploadForm().fldFileDesc, "a/b*c");
+    velmora::test::click (*panel->getUploadForm().uploadButton, { 25, 25 });
+
+    ASSERT_TRUE (runUntil ([this] { return showsMessage ("Your file has been uploaded."); }, 10000)) << box().getMessage();
+    const auto save = server->requests().back();
+    EXPECT_EQ (save.method, "POST");
+    EXPECT_EQ (save.path, "/Products/Velmora/cloud/cloud.asp");
+    EXPECT_EQ (save.body, "a=save&did=dev-1&unm=Jo%20Ann&ftp=1&fnm=Show%20A&fnt=a%2Fb%2Ac&fdt=PD94bWw%2B%2Fw%3D%3D");
+    ASSERT_EQ (server->files().size(), 1u);
+    EXPECT_EQ (server->files()[0].data, "PD94bWw+/w==");
+
+    EXPECT_EQ (panel->getUploadForm().fldFileName->editor->getText(), "");
+    EXPECT_EQ (panel->getUploadForm().fldFileDesc->editor->getText(), "");
+    EXPECT_EQ (panel->getFileType(), 0);
+
+    answer (false);
+    EXPECT_FALSE (panel->isVisible());
+
+    panel->prepareUpload (1, "Next", "QUJD");
+    panel->open();
+    EXPECT_EQ (panel->getUploadForm().fldUserName->editor->getText(), "Jo Ann");
+    EXPECT_TRUE (panel->getUploadForm().fldUserName->editor->isReadOnly());
+}
+
+TEST_F (CloudPanel, AFailedUploadShowsTheUploadErrorAndStaysOpen)
+{
+    struct Case { int status; const char* body; };
+    const Case cases[] = { { 500, "Your file has been uploaded." }, { 200, "***ERROR***\r\n" } };
+
+    createPanel();
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.status);
+        server->setHandler (answerAction ("save", c.status, c.body));
+        panel->prepareUpload (1, "Show", "QUJD");
+        panel->open();
+        typeInto (*panel->getUploadForm().fldUserName, "Jo");
+        velmora::test::click (*panel->getUploadForm().uploadButton, { 25, 25 });
+        ASSERT_TRUE (runUntil ([this] { return showsMessage (CloudTexts::uploadFailed); }, 10000)) << box().getMessage();
+
+        answer (false);
+        EXPECT_TRUE (panel->isVisible());
+        EXPECT_EQ (panel->getUploadForm().fldFileName->editor->getText(), "Show");
+    }
+}
+
+TEST_F (CloudPanel, TheListShowsOnlyThisComputersFilesWithTheirDetails)
+{
+    server->addFile (storedFile (3, "Other show", "dev-2"));
+    server->addFile (storedFile (7, "Our show", "dev-1"));
+    server->addFile (storedFile (9, "Third", "dev-3"));
+    createPanel();
+    openDownloadList();
+
+    auto& list = panel->getDownloadList();
+    ASSERT_TRUE (runUntil ([&] { return list.getTable().isVisible(); }, 10000));
+    EXPECT_EQ (server->requests().back().target, "/Products/Velmora/cloud/cloud.asp?a=list&ftp=1");
+    ASSERT_EQ (list.getTable().getNumRows(), 1);
+    EXPECT_EQ (list.getInfoLabel().getText(), CloudTexts::selectFile);
+    EXPECT_EQ (list.getCellText (1, 0), "Our show");
+    EXPECT_EQ (list.getCellText (2, 0), "Jo");
+    EXPECT_EQ (list.getCellText (3, 0), "5 Mar 2022");
+    EXPECT_FALSE (list.getDownloadButton().isVisible());
+
+    list.getTable().selectRow (0);
+    EXPECT_TRUE (list.getDeleteButton().isVisible());
+    EXPECT_TRUE (list.getDownloadButton().isVisible());
+    EXPECT_EQ (list.getSelectedFileId(), 7);
+    EXPECT_EQ (list.getInfoLabel().getText(),
+               "File Name: Our show\nDescription: Notes of Our show\nUploaded on: 5 Mar 2022 by Jo");
+}
+
+TEST_F (CloudPanel, AFailedListShowsUnavailabilityAndOtherDocumentsGiveAnEmptyTable)
+{
+    struct Case { int status; std::string body; bool message; };
+    const Case cases[] = {
+        { 500, "<FILELIST></FILELIST>", true },
+        { 200, "", true },
+        { 200, "  \r\n", true },
+        { 200, "***ERROR***", true },
+        { 200, "<FILELIST><FILE ID=\"1\"", false },
+        { 200, "<html><body>oops</body></html>", false },
+        { 200, "not xml at all", false },
+    };
+
+    createPanel();
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.body);
+        server->setHandler (answerAction ("list", c.status, c.body));
+        const auto before = server->requestCount();
+        openDownloadList();
+        ASSERT_TRUE (runUntil ([&] { return server->requestCount() > before; }, 10000));
+        auto& list = panel->getDownloadList();
+
+        if (c.message)
+        {
+            ASSERT_TRUE (runUntil ([this] { return showsMessage (CloudTexts::serviceUnavailable); }, 10000));
+            EXPECT_FALSE (list.getTable().isVisible());
+            answer (false);
+            EXPECT_FALSE (panel->isVisible());
+        }
+        else
+        {
+            ASSERT_TRUE (runUntil ([&] { return list.getTable().isVisible(); }, 10000));
+            EXPECT_EQ (list.getTable().getNumRows(), 0);
+            EXPECT_EQ (list.getInfoLabel().getText(), "");
+            EXPECT_FALSE (box().isVisible());
+            panel->close();
+        }
+    }
+}
+
+TEST_F (CloudPanel, OpeningRightAfterAClosingShowsThePanel)
+{
+    createPanel();
+    panel->prepareUpload (1, "Show", "QUJD");
+    panel->open();
+    panel->close();
+    EXPECT_FALSE (panel->isVisible());
+    panel->open();
+    ASSERT_TRUE (runUntil ([this] { return panel->isShowing() && panel->getAlpha() == 1.0f; }, 5000));
+    velmora::test::pumpFor (400);   // the earlier fade-out would have ended by now
+    EXPECT_TRUE (panel->isShowing());
+}
+
+TEST_F (CloudPanel, DownloadAsksThenLoadsAndHandsTheDataOver)
+{
+    server->addFile (storedFile (7, "Our show", "dev-1", "PD94bWw/Pg=="));
+    createPanel();
+    std::vector<std::pair<int, juce::String>> loaded;
+    panel->onFileLoaded = [&] (int type, juce::String data) { loaded.emplace_back (type, data); return true; };
+    openDownloadList();
+    auto& list = panel->getDownloadList();
+    ASSERT_TRUE (runUntil ([&] { return list.getTable().isVisible(); }, 10000));
+    list.getTable().selectRow (0);
+
+    velmora::test::click (list.getDownloadButton(), { 25, 25 });
+    EXPECT_TRUE (showsMessage (CloudTexts::confirmDownload));
+    answer (false);
+    EXPECT_TRUE (loaded.empty());
+
+    velmora::test::click (list.getDownloadButton(), { 25, 25 });
+    answer (true);
+    ASSERT_EQ (loaded.size(), 1u);
+    EXPECT_EQ (loaded[0].first, 1);
+    EXPECT_EQ (loaded[0].second, "PD94bWw/Pg==");
+    EXPECT_EQ (server->requests().back().target, "/Products/Velmora/cloud/cloud.asp?a=load&did=dev-1&fid=7");
+    EXPECT_FALSE (panel->isVisible());
+    EXPECT_EQ (panel->getPendingFileName(), "Our show");
+}
+
+TEST_F (CloudPanel, AFailedOrRefusedDownloadShowsTheErrorAndRefreshesTheList)
+{
+    struct Case { int status; bool accepted; };
+    const Case cases[] = { { 404, true }, { 200, false } };
+
+    server->addFile (storedFile (7, "Our show", "dev-1"));
+    createPanel();
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.status);
+        server->setHandler (answerAction ("load", c.status, "QUJD"));
+        panel->onFileLoaded = [&] (int, juce::String) { return c.accepted; };
+        openDownloadList();
+        auto& list = panel->getDownloadList();
+        ASSERT_TRUE (runUntil ([&] { return list.getTable().isVisible(); }, 10000));
+
+        panel->downloadFile (7, "Our show");
+        EXPECT_TRUE (showsMessage (CloudTexts::downloadFailed));
+        EXPECT_TRUE (panel->isVisible());
+
+        const auto before = server->requestCount();
+        answer (false);
+        ASSERT_TRUE (runUntil ([&] { return server->requestCount() == before + 1; }, 10000));
+        EXPECT_EQ (server->requests().back().param ("a"), "list");
+        panel->close();
+    }
+}
+
+TEST_F (CloudPanel, DeleteAsksShowsTheReplyAndRefreshesOrStaysSilentOnFailure)
+{
+    server->addFile (storedFile (7, "Our show", "dev-1"));
+    createPanel();
+    openDownloadList();
+    auto& list = panel->getDownloadList();
+    ASSERT_TRUE (runUntil ([&] { return list.getTable().isVisible(); }, 10000));
+
+    // A failed delete: nothing shown, nothing asked again.
+    server->setHandler (answerAction ("del", 500, "oops"));
+    list.getTable().selectRow (0);
+    velmora::test::click (list.getDeleteButton(), { 25, 25 });
+    EXPECT_TRUE (showsMessage (CloudTexts::confirmDelete));
+    answer (true);
+    EXPECT_FALSE (box().isVisible());
+    EXPECT_EQ (list.getTable().getNumRows(), 1);
+    EXPECT_EQ (server->requests().back().target, "/Products/Velmora/cloud/cloud.asp?a=del&did=dev-1&fid=7");
+
+    server->setHandler ({});
+    velmora::test::click (list.getDeleteButton(), { 25, 25 });
+    answer (true);
+    EXPECT_TRUE (showsMessage ("The file has been deleted."));
+    EXPECT_TRUE (server->files().empty());
+
+    answer (false);
+    ASSERT_TRUE (runUntil ([&] { return list.getTable().isVisible() && list.getTable().getNumRows() == 0; }, 10000));
+}
+
+TEST_F (CloudPanel, DestroyingThePanelDuringRequestsEndsThemWithNothingDelivered)
+{
+    server->setHandler ([] (const CloudTestServer::Request& request) -> std::optional<Reply>
+    {
+        if (request.param ("a") == "find")
+            return std::nullopt;
+
+        Reply reply;
+        reply.neverAnswer = true;
+        return reply;
+    });
+
+    createPanel();
+    openDownloadList();
+    ASSERT_TRUE (runUntil ([this] { return server->requestCount() == 2; }, 10000));
+    panel->prepareUpload (1, "Show", "QUJD");
+    typeInto (*panel->getUploadForm().fldUserName, "Jo");
+    panel->getUploadForm().submit();
+    ASSERT_TRUE (runUntil ([this] { return server->requestCount() == 3; }, 10000));
+
+    panel = nullptr;   // returns once the three request threads have ended
+    velmora::test::pumpFor (300);
+}

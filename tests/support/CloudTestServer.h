@@ -1,0 +1,105 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace velmora::test
+{
+    /** A stand-in for the maker's cloud and update services on 127.0.0.1 (port 0, read back).
+        It speaks the cloud protocol (find, list, load, del, save) at
+        /Products/Velmora/cloud/cloud.asp and answers /verifyversion.asp with its version, keeps
+        the stored files in memory, and records every request byte for byte. A handler may answer
+        a request instead: any status and body, after a delay, or never (the connection is held
+        until the server stops). Each connection is served on a thread of its own.
+    */
+    class CloudTestServer
+    {
+    public:
+        struct Request
+        {
+            std::string raw;      // every byte received, head and body
+            std::string method;   // "GET", "POST"
+            std::string target;   // as on the request line
+            std::string path;     // target up to "?"
+            std::string query;    // target after "?"
+            std::string body;
+
+            /** The value of a name in the query (GET) or the body (POST), decoded ("+" a blank). */
+            std::string param (const std::string& name) const;
+        };
+
+        struct Reply
+        {
+            int status = 200;
+            std::string body;
+            int delayMs = 0;
+            bool neverAnswer = false;
+        };
+
+        struct StoredFile
+        {
+            int id = 0;
+            int type = 1;
+            std::string fileName, notes, user, device, date, data;
+        };
+
+        /** Answers instead of the protocol when it returns a reply. */
+        using Handler = std::function<std::optional<Reply> (const Request&)>;
+
+        CloudTestServer();
+        ~CloudTestServer();
+
+        /** The one server of this test process, started at the first call, which also points
+            VELMORA_SERVER_BASE_URL at it (the program reads it once); reset() at every call.
+        */
+        static CloudTestServer& shared();
+
+        /** Forgets files, requests, handler, user name and version ("1.0.0"). */
+        void reset();
+
+        /** Listens on a free loopback port; false when it could not. */
+        bool start();
+        void stop();
+
+        int port() const { return listenPort; }
+
+        /** "http://127.0.0.1:<port>/": the base address to give the program. */
+        std::string baseUrl() const;
+
+        void setHandler (Handler newHandler);
+        void setUserName (const std::string& name);
+        void setVersion (const std::string& version);
+        void addFile (const StoredFile& file);
+        std::vector<StoredFile> files();
+
+        std::vector<Request> requests();
+        size_t requestCount();
+
+        /** Decodes %XX and "+" as the services do. */
+        static std::string decode (const std::string& text);
+
+    private:
+        void acceptLoop();
+        void serve (int connection);
+        Reply answer (const Request& request);
+
+        std::mutex lock;   // guards everything below that the connection threads share
+        Handler handler;
+        std::string userName;
+        std::string version = "1.0.0";
+        std::vector<StoredFile> stored;
+        int nextId = 1;
+        std::vector<Request> recorded;
+
+        std::vector<std::thread> connectionThreads;   // joined by stop
+        std::thread acceptThread;
+        std::atomic<bool> stopping { false };
+        int listenFd = -1;
+        int listenPort = 0;
+    };
+}
