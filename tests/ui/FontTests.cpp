@@ -237,7 +237,10 @@ TEST_F (Fonts, FacesNotInstalledResolveToTheDefaultSansFace)
         SCOPED_TRACE (name);
         ASSERT_FALSE (installed.contains (name));
 
-        const auto resolved = FontFallback::withInstalledFace (juce::Font (name, 24.0f, juce::Font::underlined));
+        const juce::Font named (name, 24.0f, juce::Font::underlined);
+        EXPECT_NE (named.getAscent(), reference.getAscent());   // what the framework makes of it
+
+        const auto resolved = FontFallback::withInstalledFace (named);
         EXPECT_EQ (resolved.getTypefacePtr()->getName(), defaultFaceName());
         EXPECT_FLOAT_EQ (resolved.getHeight(), 24.0f);
         EXPECT_TRUE (resolved.isUnderlined());
@@ -251,20 +254,35 @@ TEST_F (Fonts, FacesNotInstalledResolveToTheDefaultSansFace)
     EXPECT_EQ (FontFallback::withInstalledFace (juce::Font (juce::String(), 24.0f, 0)).getTypefacePtr()->getName(), defaultFaceName());
 }
 
-TEST_F (Fonts, LabelInAFaceNotInstalledDrawsItsText)
+TEST_F (Fonts, LabelInAFaceNotInstalledDrawsLikeTheDefaultFace)
 {
+    juce::LookAndFeel_V4 framework;
     FallbackLookAndFeel lookAndFeel;
     juce::Component host;
     host.setSize (300, 60);
-    host.setLookAndFeel (&lookAndFeel);
 
     juce::Label label ("lbl", "Verdana text");
     label.setColour (juce::Label::textColourId, juce::Colours::white);
-    label.setFont (juce::Font ("Verdana", 30.0f, juce::Font::plain));
+    label.setColour (juce::Label::backgroundColourId, juce::Colours::black);
     label.setBounds (host.getLocalBounds());
     host.addAndMakeVisible (label);
 
-    EXPECT_GT (countPixels (snapshot (host), host.getLocalBounds(), juce::Colours::white, 60), 50);
+    auto picture = [&] (juce::LookAndFeel& look, const juce::Font& font)
+    {
+        host.setLookAndFeel (&look);
+        label.setFont (font);
+        return snapshot (host);
+    };
+
+    const auto expected = picture (framework, juce::Font (30.0f));
+    const auto verdana = juce::Font ("Verdana", 30.0f, juce::Font::plain);
+
+    // The framework alone draws a face it cannot find with the glyphs of another and the metrics
+    // of none: the text sits off its baseline.
+    EXPECT_GT (differingPixels (picture (framework, verdana), expected, host.getLocalBounds()), 50);
+    EXPECT_EQ (differingPixels (picture (lookAndFeel, verdana), expected, host.getLocalBounds()), 0);
+    EXPECT_GT (countPixels (expected, host.getLocalBounds(), juce::Colours::white, 60), 50);
+
     host.setLookAndFeel (nullptr);
 }
 
