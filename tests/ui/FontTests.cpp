@@ -299,6 +299,7 @@ TEST_F (Fonts, TextTheFaceCannotDrawGoesToAnInstalledFaceThatCan)
         { "Cue 12: Intro", true },
         { cueOne, false },
         { "Cue " + cueTwo + " (2)", false },
+        { juce::String (juce::CharPointer_UTF8 ("\xed\x95\x9c\xea\xb5\xad\xec\x96\xb4 \xed\x81\x90")), false },   // Korean
         { {}, true },
     };
 

@@ -60,7 +60,9 @@ namespace
                     if (family == defaultSans)
                         continue;
 
-                    (family.containsIgnoreCase ("Sans") && ! family.containsIgnoreCase ("Mono") ? sans : others).add (family);
+                    const auto isSans = (family.containsIgnoreCase ("Sans") || family.containsIgnoreCase ("Gothic"))
+                                          && ! family.containsIgnoreCase ("Mono") && ! family.containsIgnoreCase ("Coding");
+                    (isSans ? sans : others).add (family);
                 }
 
                 if (all.contains (defaultSans))
