@@ -366,3 +366,51 @@ TEST_F (Fonts, CueTableAndLayoutLabelsPaintCjkGlyphsNotBoxes)
         saveImage (first.second, "cjk-label-1");
     }
 }
+
+TEST_F (Fonts, ItalicLabelInTheDefaultFaceIsSlanted)
+{
+    // The default face here names its slanted variant Oblique; the framework asked for Italic
+    // finds none and draws upright.
+    struct Case { const char* id; const char* style; bool bold, italic; };
+    const Case cases[] = {
+        { "lbl_Plain", "", false, false },
+        { "lbl_Line3", "Italics", false, true },
+        { "lbl_Both", "Bold Italic", true, true },
+    };
+
+    juce::String parameters;
+    int y = 10;
+
+    for (auto& c : cases)
+    {
+        parameters << parameter (c.id, "PosX=\"10\" PosY=\"" + juce::String (y) + "\" Width=\"380\" Height=\"44\"",
+                                 juce::String ("<Label Color=\"0xFFFFFFFF\" Style=\"") + c.style + "\">Hill</Label>");
+        y += 50;
+    }
+
+    BuiltLayout layout (document (parameters, 400, 200));
+    const auto image = layout.snapshot();
+    auto* plain = layout.find<juce::Label> ("lbl_Plain");
+    ASSERT_NE (plain, nullptr);
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        auto* label = layout.find<juce::Label> (c.id);
+        ASSERT_NE (label, nullptr);
+
+        const auto font = label->getFont();
+        EXPECT_EQ (font.isBold(), c.bold);
+        EXPECT_EQ (font.isItalic(), c.italic);
+        EXPECT_EQ (juce::String (font.getTypefacePtr()->getStyle()).containsIgnoreCase ("Oblique")
+                       || juce::String (font.getTypefacePtr()->getStyle()).containsIgnoreCase ("Italic"), c.italic);
+        EXPECT_FLOAT_EQ (font.getHeight(), 40.0f);
+
+        if (c.italic)
+        {
+            // The same word slanted: the ink moves, whatever the weight.
+            const auto area = label->getBounds().withPosition (0, 0);
+            EXPECT_GT (differingPixels (image.getClippedImage (label->getBounds()), image.getClippedImage (plain->getBounds()), area), 50);
+        }
+    }
+}

@@ -40,7 +40,25 @@ juce::Typeface::Ptr StyledTypeface::withStyle (juce::Typeface::Ptr base, bool bo
 juce::Font StyledTypeface::makeFont (juce::Typeface::Ptr base, float height, bool bold, bool italic)
 {
     if (base == nullptr)
-        return juce::Font (height, (bold ? juce::Font::bold : 0) | (italic ? juce::Font::italic : 0));
+    {
+        // The default face may lack a style too (DejaVu Sans has Oblique, not Italic, and the
+        // framework then quietly draws it upright).
+        const juce::Font font (height, (bold ? juce::Font::bold : 0) | (italic ? juce::Font::italic : 0));
+        const auto found = font.getTypefacePtr();
+
+        if (italic && found != nullptr && ! styleIsItalic (found->getStyle()))
+        {
+            const auto oblique = font.withTypefaceStyle (bold ? "Bold Oblique" : "Oblique");
+
+            if (styleIsItalic (oblique.getTypefacePtr()->getStyle()))
+                return oblique;
+        }
+
+        if (found == nullptr || withStyle (found, bold, italic) == found)
+            return font;
+
+        base = found;
+    }
 
     return juce::Font (withStyle (std::move (base), bold, italic)).withHeight (height);
 }

@@ -21,8 +21,9 @@ public:
     */
     static juce::Typeface::Ptr withStyle (juce::Typeface::Ptr base, bool bold, bool italic);
 
-    /** A font of the given height on base in that style (see withStyle); the default font in that
-        style when base is null.
+    /** A font of the given height on base in that style (see withStyle). When base is null, the
+        default font in that style, on the default face's typeface in that style (see withStyle)
+        when the face has no such variant.
     */
     static juce::Font makeFont (juce::Typeface::Ptr base, float height, bool bold, bool italic);
 
