@@ -7,6 +7,7 @@
 #include "show/SettingsStore.h"
 #include "show/TimeLineX.h"
 #include "show/TimeText.h"
+#include "ui/fonts/CheckedTypeface.h"
 #include "ui/layout/LayoutResources.h"
 
 namespace
@@ -30,7 +31,7 @@ namespace
         int size = 0;
 
         if (auto* data = EmbeddedResources::getNamedResource ("_7segment_ttf", size))
-            return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+            return CheckedTypeface::fromMemory (data, (size_t) size);
 
         return {};
     }

@@ -1,5 +1,6 @@
 #include "ui/PluginUI.h"
 
+#include "ui/fonts/StyledTypeface.h"
 #include "ui/layout/LayoutDocument.h"
 #include "ui/layout/LayoutValues.h"
 
@@ -733,19 +734,12 @@ void PluginUI::buildLabel (juce::Component& panel, const LayoutParameter& p)
     panel.addAndMakeVisible (added);
     added->setBounds (p.bounds);
 
+    // An embedded face keeps its glyphs in any style: the framework would look a bold or italic
+    // variant up by name among the installed faces and draw another one.
     const auto typeface = LayoutResources::loadTypeface (resourceLookup, p.child.getText ("FontFace"));
-    auto font = typeface != nullptr ? juce::Font (typeface) : juce::Font();
-    font.setHeight ((float) juce::jmax (8, p.bounds.getHeight() - 4));
-
     const auto style = p.child.getText ("Style");
-
-    if (style.isNotEmpty())
-    {
-        font.setBold (style.contains ("Bold"));
-        font.setItalic (style.contains ("Italic"));
-    }
-
-    added->setFont (font);
+    added->setFont (StyledTypeface::makeFont (typeface, (float) juce::jmax (8, p.bounds.getHeight() - 4),
+                                              style.contains ("Bold"), style.contains ("Italic")));
     added->setColour (juce::Label::textColourId, p.child.getColour ("Color"));
 
     if (p.child.getText ("Justify").contains ("Centered"))

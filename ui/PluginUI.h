@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/fonts/FallbackLookAndFeel.h"
 #include "ui/layout/LayoutResources.h"
 #include "ui/editors/TextFieldWithLabel.h"
 #include "ui/widgets/OrvTableList.h"
@@ -213,7 +214,7 @@ private:
     juce::String productCode;
     juce::String productName;
     std::unique_ptr<OrvTabbedComponent> tabs;
-    juce::LookAndFeel_V4 lookAndFeel;
+    FallbackLookAndFeel lookAndFeel;
     juce::MidiKeyboardState keyboardState;
 
     /** On every layout button: a clicked framework button keeps the keyboard focus and would

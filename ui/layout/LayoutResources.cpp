@@ -1,6 +1,7 @@
 #include "ui/layout/LayoutResources.h"
 
 #include "resources/EmbeddedResources.h"
+#include "ui/fonts/CheckedTypeface.h"
 
 #include <vector>
 
@@ -63,7 +64,7 @@ juce::Typeface::Ptr loadTypeface (const Lookup& lookup, const juce::String& file
     int size = 0;
 
     if (auto* data = findNamedFile (lookup, fileName, size))
-        return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+        return CheckedTypeface::fromMemory (data, (size_t) size);
 
     return {};
 }

@@ -29,7 +29,9 @@ namespace LayoutResources
     /** An image named inside a layout, decoded through the image cache; invalid when missing. */
     juce::Image loadImage (const Lookup& lookup, const juce::String& fileName);
 
-    /** A typeface named inside a layout, or null when missing or unreadable. */
+    /** A typeface named inside a layout, or null when missing or not a usable font (the bytes
+        are checked with FreeType before the framework sees them).
+    */
     juce::Typeface::Ptr loadTypeface (const Lookup& lookup, const juce::String& fileName);
 
     /** A text file named inside a layout (Latin-1 as above), or empty when missing. */

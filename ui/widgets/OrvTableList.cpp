@@ -1,5 +1,6 @@
 #include "ui/widgets/OrvTableList.h"
 
+#include "ui/fonts/FontFallback.h"
 #include "ui/widgets/PointerTravel.h"
 
 #include <functional>
@@ -314,9 +315,8 @@ void OrvTableList::paintCell (juce::Graphics& g, int rowNumber, int columnId, in
 
     const auto background = getBackground();
     g.setColour (rowIsSelected && selectionEnabled ? background : background.contrasting (1.0f));
-    g.setFont (cellFont);
-
     const auto text = onCellText (columnId, rowNumber);
+    g.setFont (FontFallback::forText (cellFont, text));
 
     if (text.isNotEmpty())
         g.drawText (text, 2, 0, width - 4, height, juce::Justification::centredLeft, true);

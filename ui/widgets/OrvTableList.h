@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/editors/MobileStyleTextEditor.h"
+#include "ui/fonts/FallbackLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -207,7 +208,7 @@ private:
     bool selectionEnabled = true;
     bool mobileStyle = false;
     bool readOnly = false;
-    juce::LookAndFeel_V4 lookAndFeel;
+    FallbackLookAndFeel lookAndFeel;
     std::vector<ColumnTooltip> columnTooltips;
     std::vector<ColumnFactory> columnFactories;
 
