@@ -1,6 +1,7 @@
 #include "show/MainComponent.h"
 
 #include "resources/EmbeddedResources.h"
+#include "show/ContentFocusKeeper.h"
 #include "show/CrashLog.h"
 #include "show/OrvVideoWindow.h"
 #include "show/SettingsKeys.h"
@@ -92,10 +93,18 @@ MainComponent::MainComponent()
                              : juce::File::getCurrentWorkingDirectory().getChildFile (firstArgument));
 
     handleCommand ("btn_Stop");
+
+    focusKeeper = std::make_unique<ContentFocusKeeper> (*this);
 }
 
 MainComponent::~MainComponent()
 {
+    // Whatever holds the keyboard focus lets it go while everything it may report to exists.
+    focusKeeper = nullptr;
+
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+        focused->giveAwayKeyboardFocus();
+
     handleCommand ("btn_Stop");
     shutdownAudio();
 

@@ -445,28 +445,36 @@ TEST_F (CueTable, EscapeStoresTheTextAsCloseDoes)
     EXPECT_EQ (probe->events()[1].Prompter, "");
 }
 
-TEST_F (CueTable, OpeningAnotherTextMarksTheProjectButTheSameTextDoesNot)
+TEST_F (CueTable, ReadingANoteMarksNothingOnlyAChangedTextDoes)
 {
     auto events = makeEvents ({ 10, 20 });
     events[0].Annotation = "Bow";
     createController();
     show();
     setEvents (events);
+    probe->setProjectModified (false);
     auto* editor = probe->annotationEditor();
 
+    // Opened on one note, then on another, and closed: read, not changed.
     controller->editAnnotationCell (0);
-    ASSERT_TRUE (runUntil ([this] { return probe->projectModified(); }, 2000));
-    EXPECT_EQ (editor->getText(), "Bow");
     ASSERT_TRUE (runUntil ([editor] { return editor->getStatusLabel().getText() == "Text length: 3 Characters."; }, 2000));
-
-    controller->commitAnnotationEdit();
-    probe->setProjectModified (false);
-
+    controller->editAnnotationCell (1);
+    ASSERT_TRUE (runUntil ([editor] { return editor->getStatusLabel().getText() == "Text is empty."; }, 2000));
     controller->editAnnotationCell (0);
+    ASSERT_TRUE (runUntil ([editor] { return editor->getStatusLabel().getText() == "Text length: 3 Characters."; }, 2000));
+    controller->commitAnnotationEdit();
     velmora::test::pumpFor (200);
     EXPECT_FALSE (probe->projectModified());
-    controller->commitAnnotationEdit();
     EXPECT_EQ (probe->events()[0].Annotation, "Bow");
+    EXPECT_EQ (probe->events()[1].Annotation, "");
+
+    // Typing marks it.
+    controller->editAnnotationCell (0);
+    editor->moveCaretToEnd();
+    editor->insertTextAtCaret ("!");
+    EXPECT_TRUE (runUntil ([this] { return probe->projectModified(); }, 2000));
+    controller->commitAnnotationEdit();
+    EXPECT_EQ (probe->events()[0].Annotation, "Bow!");
 }
 
 TEST_F (CueTable, APopUpEditFollowsItsEventThroughInsertsAndMoves)
