@@ -94,7 +94,7 @@ MainComponent::MainComponent()
 
     handleCommand ("btn_Stop");
 
-    focusKeeper = std::make_unique<ContentFocusKeeper> (*this);
+    focusKeeper = std::make_unique<ContentFocusKeeper> (*this, *this);
 }
 
 MainComponent::~MainComponent()
