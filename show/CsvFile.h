@@ -26,9 +26,10 @@ namespace CsvFile
     */
     juce::String quoteField (const juce::String& value);
 
-    /** One field as read: a leading double quote or apostrophe is dropped, and a trailing one
-        too; inside a field that began with a double quote, each doubled double quote becomes
-        one. Any other field is taken unchanged (no blanks are trimmed).
+    /** The older reading of one field, still used for the duration: a leading double quote or
+        apostrophe is dropped, and a trailing one too; inside a field that began with a double
+        quote, each doubled double quote becomes one. Any other field is taken unchanged (no
+        blanks are trimmed).
     */
     juce::String unquoteField (const juce::String& field);
 
