@@ -26,9 +26,10 @@ namespace CsvFile
     */
     juce::String quoteField (const juce::String& value);
 
-    /** One field as read: a leading double quote or apostrophe is dropped, and a trailing one
-        too; inside a field that began with a double quote, each doubled double quote becomes
-        one. Any other field is taken unchanged (no blanks are trimmed).
+    /** The older reading of one field, still used for the duration: a leading double quote or
+        apostrophe is dropped, and a trailing one too; inside a field that began with a double
+        quote, each doubled double quote becomes one. Any other field is taken unchanged (no
+        blanks are trimmed).
     */
     juce::String unquoteField (const juce::String& field);
 
@@ -38,15 +39,33 @@ namespace CsvFile
     */
     juce::String toCsvText (const EventList& events);
 
+    /** What reading a CSV text gave: the events, or the line it failed on and why. */
+    struct ReadResult
+    {
+        std::optional<EventList> events;
+        int failedLine = 0;       // 1-based line of the file where the failing record begins; 0 for none
+        juce::String problem;     // e.g. "Line 4: 7 fields instead of 8."; empty on success
+    };
+
     /** Reads a whole CSV text into new events, or nothing when the text is not an export:
-        empty, a first line without the header, or a line that does not give exactly eight
+        empty, a first line without the header, or a record that does not give exactly eight
         fields. Nothing is returned half-read.
 
-        Lines end at every CR or LF outside double quotes; empty lines are skipped. The first
-        line must contain the header. The number field is ignored, the duration is read as
-        typed time text, and the events get the IDs 1, 2, 3 ... in file order (Number 0: the
-        list reload numbers them).
+        Records follow RFC 4180: a field is quoted or not; inside quotes, commas and line breaks
+        belong to the field and a doubled double quote is one; a record ends at CR LF, CR or LF
+        outside quotes. A double quote inside a quoted field that is neither doubled nor followed
+        by a comma or a line end is kept as text (older exports did not double them). Unquoted
+        fields are taken as they stand; empty lines are skipped.
+
+        The first record is the header: its first eight fields are the eight column names, quoted
+        or not (more columns may follow), or its line holds the quoted header text. The number
+        field is ignored, the duration is read as typed time text (apostrophes around it
+        dropped), and the events get the IDs 1, 2, 3 ... in file order (Number 0: the list
+        reload numbers them).
     */
+    ReadResult read (const juce::String& csvText);
+
+    /** The events of read, or nothing. */
     std::optional<EventList> parse (const juce::String& csvText);
 
     /** Writes the export text of the events to the file (see SafeFileReplace). */
@@ -56,4 +75,7 @@ namespace CsvFile
         a readable regular file or not an export.
     */
     std::optional<EventList> readFile (const juce::File& source);
+
+    /** As readFile, with the reason of a failure. */
+    ReadResult readFileWithReason (const juce::File& source);
 }

@@ -1,6 +1,7 @@
 #include "show/MainComponent.h"
 
 #include "resources/EmbeddedResources.h"
+#include "show/ContentFocusKeeper.h"
 #include "show/CrashLog.h"
 #include "show/OrvVideoWindow.h"
 #include "show/SettingsKeys.h"
@@ -96,10 +97,18 @@ MainComponent::MainComponent (std::unique_ptr<MidiDevices> midiDevicesToUse)
     createCloudManager();
 
     handleCommand ("btn_Stop");
+
+    focusKeeper = std::make_unique<ContentFocusKeeper> (*this, *this);
 }
 
 MainComponent::~MainComponent()
 {
+    // Whatever holds the keyboard focus lets it go while everything it may report to exists.
+    focusKeeper = nullptr;
+
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+        focused->giveAwayKeyboardFocus();
+
     handleCommand ("btn_Stop");
     shutdownAudio();
 

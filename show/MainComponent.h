@@ -27,6 +27,7 @@
     otherwise.
 */
 class TimeLineX;
+class ContentFocusKeeper;
 
 class MainComponent : public juce::AudioAppComponent,
                       public juce::MidiInputCallback,
@@ -324,7 +325,7 @@ private:
     void storeOpenLongTextEdits();
     bool storeLongTextEdit (int column);
     void createLongTextEditors();
-    void longTextChanged();
+    void longTextChanged (int column);
 
     /** Start-up: the time line on the main tab, showing time code, 120 s at 120 beats a minute. */
     void createTimeLine();
@@ -416,6 +417,27 @@ private:
     bool storeComboChoice (juce::ComboBox* box, const juce::String& settingsKey, const juce::String& defaultValue);
     void restartWebServerOnFieldPort();
 
+    /** Media loading's focus rule: the controller takes the keyboard focus only when the main or
+        the video window is already active and nothing of ours where the operator types or answers
+        is open; never from another program.
+    */
+    void takeFocusForMedia();
+
+    /** The focus handed back after a file chooser or the video window's close, unless another
+        program holds the input focus by then.
+    */
+    void takeFocusBack();
+
+    /** The media cell's chooser, owned here rather than by the cell that the table recycles. It
+        starts in the folder of the last media file chosen; its answer goes to the event it was
+        opened for, or nowhere when that event is gone.
+    */
+    void chooseMediaFile (int row);
+    void mediaFileChosenInChooser (const juce::FileChooser& chooser);
+
+    /** The "Error!" message of a file that is no project (damaged or foreign). */
+    void showNotAProjectError (const juce::File& file);
+
     //==============================================================================
     const juce::String csvHeader;
     juce::String settingsFolder;
@@ -492,6 +514,9 @@ private:
     std::unique_ptr<HttpServerHandle> webServer;
     std::thread webServerThread;   // runs the server's loop from a start until a stop joins it
 
+    juce::uint64 mediaChooserEventKey = 0;             // the event the media chooser answers for
+    juce::String lastImportProblem;                    // where and why the last CSV import failed
+    std::unique_ptr<ContentFocusKeeper> focusKeeper;   // keys reach the controller without a click
     // Last, so that their request threads end before anything they report to goes.
     std::unique_ptr<CloudManager> cloudManager;        // a hidden child covering the main layout
     std::unique_ptr<AsyncCheckUpdate> updateChecker;   // the latest update check

@@ -157,7 +157,7 @@ void MainComponent::actionListenerCallback (const juce::String& message)
     if (message.startsWithIgnoreCase ("btn_"))
         handleCommand (message);
     else if (message == "grabKeyboardFocus")
-        grabKeyboardFocus();
+        takeFocusBack();
 }
 
 //==============================================================================
@@ -218,6 +218,7 @@ void MainComponent::showImportError()
 {
     if (dialogWindow != nullptr)
         dialogWindow->showDialog (2, "Import error",
-                                  "There was an error while importing the CSV file. The data is not formatted correctly.",
+                                  "There was an error while importing the CSV file. The data is not formatted correctly."
+                                      + (lastImportProblem.isNotEmpty() ? "\n" + lastImportProblem : juce::String()),
                                   {});
 }

@@ -149,20 +149,7 @@ juce::Component* MainComponent::createMediaCell (int row)
 
     auto& cell = *field;
     field->onFileChanged = [this, &cell] (const juce::File& file) { mediaFileChosen (rowOf (cell), file); };
-
-    // The chooser's answer goes to the event its cell showed when it opened: rows can be
-    // inserted, moved or deleted (and the cell reused) while the operator browses.
-    auto openedFor = std::make_shared<juce::uint64> (0);
-    field->onChooserOpened = [this, &cell, openedFor] { *openedFor = sessionKeyOfRow (rowOf (cell)); };
-    field->onFileChosen = [this, &cell, openedFor] (const juce::File& file)
-    {
-        const auto eventRow = EventRecords::findBySessionKey (events, *openedFor);
-        mediaFileChosen (eventRow, file);
-
-        // The answering cell may stand for another row by now: both show their own file again.
-        showMediaFileOfRow (rowOf (cell));
-        showMediaFileOfRow (eventRow);
-    };
+    field->onChooseFile = [this, &cell] { chooseMediaFile (rowOf (cell)); };
     field->onPreview = [this, &cell] (const juce::File&) { toggleMediaPreview (rowOf (cell)); };
     field->onInfo = [this, &cell] (const juce::File&) { mediaInfoClicked (rowOf (cell)); };
 
@@ -315,7 +302,8 @@ void MainComponent::editLongTextCell (int column, int row)
     *openKey = key;
     editor->setEditedRow (row);
 
-    // With notification: another event's text marks the project modified even before typing.
+    // With notification, so the status line follows; the text read in marks nothing (the
+    // change handler compares with the event).
     editor->setText (events[(size_t) row].*field, true);
 
     editor->setBounds (pluginUI->getLocalBounds().withSizeKeepingCentre (pluginUI->getWidth() / 2,
@@ -387,12 +375,27 @@ void MainComponent::commitLongTextEdit (int column)
         eventTable->getTable().updateContent();
 }
 
-void MainComponent::annotationEditorTextChanged()  { longTextChanged(); }
-void MainComponent::prompterEditorTextChanged()    { longTextChanged(); }
-void MainComponent::cameraTextEditorTextChanged()  { longTextChanged(); }
+void MainComponent::annotationEditorTextChanged()  { longTextChanged (annotationColumn); }
+void MainComponent::prompterEditorTextChanged()    { longTextChanged (prompterColumn); }
+void MainComponent::cameraTextEditorTextChanged()  { longTextChanged (cameraColumn); }
 
-void MainComponent::longTextChanged()
+void MainComponent::longTextChanged (int column)
 {
+    auto* editor = longTextEditorFor (column);
+    auto* openKey = longTextEditKeyFor (column);
+    const auto field = longTextField (column);
+
+    if (editor == nullptr || openKey == nullptr || field == nullptr)
+        return;
+
+    // Only a text that differs from its event's marks the project: reading a note, or typing it
+    // back to what it was, changes nothing. (The notification comes later than the change, so
+    // the comparison is made here, not around the loading.)
+    const auto row = EventRecords::findBySessionKey (events, *openKey);
+
+    if (row >= 0 && editor->getText() == events[(size_t) row].*field)
+        return;
+
     projectModified = true;
     updateProjectTitle();
 }
@@ -416,6 +419,55 @@ void MainComponent::mediaFileChosen (int row, const juce::File& file)
     setSetting (SettingsKeys::lastMediaFilePath, path);
     projectModified = true;
     updateProjectTitle();
+}
+
+void MainComponent::chooseMediaFile (int row)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (! juce::isPositiveAndBelow (row, (int) events.size()))
+        return;
+
+    // The answer goes to the event, found again by its key: rows can be inserted, moved or
+    // deleted, and the cell reused for another row or destroyed, while the operator browses.
+    mediaChooserEventKey = sessionKeyOfRow (row);
+
+    // The folder of the last media file chosen, or the nearest folder above it that exists.
+    const auto desktop = juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
+    const auto last = getSetting (SettingsKeys::lastMediaFilePath, {});
+    auto start = juce::File::isAbsolutePath (last) ? juce::File (last) : desktop;
+
+    if (! start.isDirectory())
+        start = start.getParentDirectory();
+
+    while (! start.isDirectory() && start.getParentDirectory() != start)
+        start = start.getParentDirectory();
+
+    launchFileChooser ("Select a file", start.isDirectory() ? start : desktop, mediaFilePatterns,
+                       juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                       &MainComponent::mediaFileChosenInChooser);
+}
+
+void MainComponent::mediaFileChosenInChooser (const juce::FileChooser& chooser)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    const auto key = std::exchange (mediaChooserEventKey, (juce::uint64) 0);
+    const auto chosen = chooser.getResult();
+
+    if (chosen == juce::File())
+        return;
+
+    // The folder is remembered even when the event is gone meanwhile: the operator went there.
+    setSetting (SettingsKeys::lastMediaFilePath, chosen.getFullPathName());
+
+    const auto row = EventRecords::findBySessionKey (events, key);
+
+    if (row < 0)
+        return;
+
+    mediaFileChosen (row, chosen);
+    showMediaFileOfRow (row);
 }
 
 void MainComponent::toggleMediaPreview (int row)

@@ -86,9 +86,7 @@ void MainComponent::loadEventMedia (int index)
     if (loaded)
     {
         mediaEventIndex = loadedIndex;
-
-        if (! hasKeyboardFocus (true))
-            grabKeyboardFocus();
+        takeFocusForMedia();
     }
     else
     {

@@ -102,8 +102,19 @@ bool MainComponent::readProjectFile (const juce::File& file)
 {
     // Only a regular file is read (a pipe or a device would never end); the current path
     // changes only with a load that worked, so a later save never writes into a failed file.
-    if (! PathNames::namesRegularFile (file.getFullPathName()) || ! loadProjectXml (file.loadFileAsString()))
+    if (! PathNames::namesRegularFile (file.getFullPathName()))
         return false;
+
+    // A damaged or foreign file leaves the open project as it is, is said so, and does not stay
+    // in the recent list.
+    if (! loadProjectXml (file.loadFileAsString()))
+    {
+        if (recentFiles != nullptr)
+            recentFiles->remove (file.getFullPathName());
+
+        showNotAProjectError (file);
+        return false;
+    }
 
     projectModified = false;
     currentProjectFile = file.getFullPathName();
@@ -121,7 +132,13 @@ void MainComponent::openProjectFile (const juce::File& file)
     }
 
     readProjectFile (file);
-    grabKeyboardFocus();
+    takeFocusBack();
+}
+
+void MainComponent::showNotAProjectError (const juce::File& file)
+{
+    if (dialogWindow != nullptr)
+        dialogWindow->showDialog (2, ProjectTexts::errorTitle, ProjectTexts::notAProject (file.getFullPathName()), {});
 }
 
 void MainComponent::openProjectDialog()
@@ -380,12 +397,13 @@ bool MainComponent::importCsv (const juce::File& source)
     JUCE_ASSERT_MESSAGE_THREAD
 
     // The whole file is read first: a bad row leaves the project as it was.
-    auto rows = CsvFile::readFile (source);
+    auto read = CsvFile::readFileWithReason (source);
+    lastImportProblem = read.problem;
 
-    if (! rows.has_value())
+    if (! read.events.has_value())
         return false;
 
-    replaceProjectWith (std::move (*rows));
+    replaceProjectWith (std::move (*read.events));
     handleCommand ("btn_Stop");
     return true;
 }

@@ -63,7 +63,8 @@ namespace
     {
         TimelineEvent e;
         e.ID = readInteger (element, Names::id);
-        e.DurationSeconds = readInteger (element, Names::duration);
+        // No event runs backwards: a negative duration read from a file becomes 0, as in imports.
+        e.DurationSeconds = juce::jmax ((juce::int32) 0, readInteger (element, Names::duration));
         readText (element, Names::cueName, e.CueName);
         readText (element, Names::description, e.Description);
         readText (element, Names::annotation, e.Annotation);

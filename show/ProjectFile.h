@@ -30,7 +30,7 @@ namespace ProjectFile
         The root's name must be VelmoraProject and the first child element named
         TimelineEntries is used, both without regard to letter case; every child element of it
         is one event, in order. Attribute names match with letter case; ID and DurationSeconds
-        read as String::getIntValue reads them (0 when absent); the older names CueText, Notes
+        read as String::getIntValue reads them (0 when absent; a negative duration reads as 0); the older names CueText, Notes
         and VideoFile, when present, replace CueName, Description and MediaFile. Events come
         back with Number 0 (the list reload numbers them).
 

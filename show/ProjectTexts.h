@@ -27,6 +27,12 @@ namespace ProjectTexts
     constexpr const char* importErrorTitle = "Import error";
     constexpr const char* importErrorMessage = "There was an error while importing the CSV file. The data is not formatted correctly.";
 
+    // Our own text: a file that holds no project is named, not passed over in silence.
+    inline juce::String notAProject (const juce::String& path)
+    {
+        return "The file \"" + path + "\" is not a Velmora project or is damaged.";
+    }
+
     // Our own texts: a failed write is reported, and a file whose name got its extension
     // changed is replaced only after asking.
     constexpr const char* replaceFileTitle = "Replace file?";

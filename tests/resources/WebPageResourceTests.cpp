@@ -35,5 +35,9 @@ TEST (EmbeddedResources, RemoteDisplayPageIsAsciiWithCrLfLineEnds)
     const juce::String text (data, (size_t) size);
     EXPECT_TRUE (text.startsWith ("<!DOCTYPE html>\r\n"));
     EXPECT_TRUE (text.contains ("<title>Orv Velmora - Remote Display</title>"));
+
+    // A phone shows the page at its own width, not as a shrunken desktop page.
+    const auto head = text.fromFirstOccurrenceOf ("<head>", false, false).upToFirstOccurrenceOf ("</head>", false, false);
+    EXPECT_TRUE (head.contains ("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n"));
     EXPECT_TRUE (text.endsWith ("</html>\r\n"));
 }

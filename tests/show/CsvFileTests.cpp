@@ -159,7 +159,11 @@ TEST (CsvFile, ImportsHeadersLinesAndFieldsByTheRules)
         { "nine fields", header + "\r\n" + row + ",\"x\"", -1 },
         { "trailing comma", header + "\r\n" + row + ",", -1 },
         { "unquoted fields", header + "\r\n1,5,c,d,a,p,k,m", 1 },
-        { "an odd quote runs the lines together", header + "\r\n\"1\",\"5\",\"say \"hi\",\"d\",\"a\",\"p\",\"k\",\"m\"\r\n" + row, -1 },
+        { "a stray quote of an older export stays text", header + "\r\n\"1\",\"5\",\"say \"hi\",\"d\",\"a\",\"p\",\"k\",\"m\"\r\n" + row, 2 },
+        { "an unclosed quote", header + "\r\n" + row + "\r\n\"1\",\"5\",\"open,\"d\"\r\n", -1 },
+        { "header without quotes", "Event Number,Event Duration,Cue Name,Description,Annotation,Prompter,CameraText,Media file\r\n" + row, 1 },
+        { "header partly quoted, more columns", "Event Number,\"Event Duration\",Cue Name,Description,Annotation,Prompter,CameraText,Media file,Extra\n" + row, 1 },
+        { "header names in another order", "Event Duration,Event Number,Cue Name,Description,Annotation,Prompter,CameraText,Media file\r\n" + row, -1 },
         { "a bad row after good ones", header + "\r\n" + row + "\r\n" + row + "\r\n\"broken\"\r\n" + row, -1 },
     };
 
@@ -231,4 +235,60 @@ TEST (CsvFile, ReadsOnlyRegularFilesWithTheHeader)
     EXPECT_FALSE (CsvFile::readFile (fifo).has_value());
     EXPECT_FALSE (CsvFile::readFile (temp.folder).has_value());
     EXPECT_FALSE (CsvFile::readFile (temp["missing.csv"]).has_value());
+}
+
+TEST (CsvFile, ReadsWhatASpreadsheetOrPythonWritesWithMinimalQuoting)
+{
+    // The export as a spreadsheet or Python's csv module saves it: fields quoted only where
+    // needed, inner quotes doubled, line breaks inside quotes, LF or CR LF line ends.
+    const juce::String text = "Event Number,Event Duration,Cue Name,Description,Annotation,Prompter,CameraText,Media file\r\n"
+                              "1,00:01:15,\"Say \"\"Hi\"\" & <wave>\",\"Line one\r\nLine two\",Cafe,'Tis,\"Cam 2, wide\",/media/intro clip.mp4\r\n"
+                              "2,'5',,,,,,\n"
+                              "3,01:02:03,\"\"\"Quoted\"\"\",tab\there,\"a,b\",\"odd \"\" quote\",,C:\\Show\\clip.mp4\r\n";
+
+    const auto events = CsvFile::parse (text);
+    ASSERT_TRUE (events.has_value());
+
+    EventList expected (3);
+    expected[0].ID = 1;
+    expected[0].DurationSeconds = 75;
+    expected[0].CueName = "Say \"Hi\" & <wave>";
+    expected[0].Description = "Line one\r\nLine two";
+    expected[0].Annotation = "Cafe";
+    expected[0].Prompter = "'Tis";
+    expected[0].CameraText = "Cam 2, wide";
+    expected[0].MediaFile = "/media/intro clip.mp4";
+    expected[1].ID = 2;
+    expected[1].DurationSeconds = 5;
+    expected[2].ID = 3;
+    expected[2].DurationSeconds = 3723;
+    expected[2].CueName = "\"Quoted\"";
+    expected[2].Description = "tab\there";
+    expected[2].Annotation = "a,b";
+    expected[2].Prompter = "odd \" quote";
+    expected[2].MediaFile = "C:\\Show\\clip.mp4";
+    expectSameEvents (*events, expected);
+}
+
+TEST (CsvFile, AFailureNamesTheLineWhereItsRecordBegins)
+{
+    const juce::String row = "\"1\",\"00:00:05\",\"c\",\"d\",\"a\",\"p\",\"k\",\"/m.wav\"";
+    struct LineCase { const char* name; juce::String text; int line; const char* problem; };
+
+    const LineCase cases[] = {
+        { "empty", "", 0, "The file is empty." },
+        { "no header", "\r\n" + row, 2, "Line 2: the header of the eight columns is missing." },
+        { "seven fields after empty lines", header + "\r\n\r\n" + row + "\r\n\r\n1,2,3,4,5,6,7\r\n", 5, "Line 5: 7 fields instead of 8." },
+        { "after a text of two lines", header + "\n1,5,\"two\nlines\",d,a,p,k,m\n1,5\n", 4, "Line 4: 2 fields instead of 8." },
+        { "unclosed quote", header + "\r\n" + row + "\r\n1,5,\"never closed,d\r\nmore\r\n", 3, "Line 3: a quoted field is never closed." },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto result = CsvFile::read (c.text);
+        EXPECT_FALSE (result.events.has_value());
+        EXPECT_EQ (result.failedLine, c.line);
+        EXPECT_EQ (result.problem, juce::String (c.problem));
+    }
 }

@@ -445,28 +445,36 @@ TEST_F (CueTable, EscapeStoresTheTextAsCloseDoes)
     EXPECT_EQ (probe->events()[1].Prompter, "");
 }
 
-TEST_F (CueTable, OpeningAnotherTextMarksTheProjectButTheSameTextDoesNot)
+TEST_F (CueTable, ReadingANoteMarksNothingOnlyAChangedTextDoes)
 {
     auto events = makeEvents ({ 10, 20 });
     events[0].Annotation = "Bow";
     createController();
     show();
     setEvents (events);
+    probe->setProjectModified (false);
     auto* editor = probe->annotationEditor();
 
+    // Opened on one note, then on another, and closed: read, not changed.
     controller->editAnnotationCell (0);
-    ASSERT_TRUE (runUntil ([this] { return probe->projectModified(); }, 2000));
-    EXPECT_EQ (editor->getText(), "Bow");
     ASSERT_TRUE (runUntil ([editor] { return editor->getStatusLabel().getText() == "Text length: 3 Characters."; }, 2000));
-
-    controller->commitAnnotationEdit();
-    probe->setProjectModified (false);
-
+    controller->editAnnotationCell (1);
+    ASSERT_TRUE (runUntil ([editor] { return editor->getStatusLabel().getText() == "Text is empty."; }, 2000));
     controller->editAnnotationCell (0);
+    ASSERT_TRUE (runUntil ([editor] { return editor->getStatusLabel().getText() == "Text length: 3 Characters."; }, 2000));
+    controller->commitAnnotationEdit();
     velmora::test::pumpFor (200);
     EXPECT_FALSE (probe->projectModified());
-    controller->commitAnnotationEdit();
     EXPECT_EQ (probe->events()[0].Annotation, "Bow");
+    EXPECT_EQ (probe->events()[1].Annotation, "");
+
+    // Typing marks it.
+    controller->editAnnotationCell (0);
+    editor->moveCaretToEnd();
+    editor->insertTextAtCaret ("!");
+    EXPECT_TRUE (runUntil ([this] { return probe->projectModified(); }, 2000));
+    controller->commitAnnotationEdit();
+    EXPECT_EQ (probe->events()[0].Annotation, "Bow!");
 }
 
 TEST_F (CueTable, APopUpEditFollowsItsEventThroughInsertsAndMoves)
@@ -580,9 +588,9 @@ protected:
         toneB = MediaFixtures::makeToneWav (folder, "b.wav", 0.25f).getFullPathName();
     }
 
-    void startWithMedia (const juce::StringArray& files)
+    void startWithMedia (const juce::StringArray& files, std::map<juce::String, juce::String> settings = {})
     {
-        createController();
+        createController (settings);
         show();
 
         // The test pulls the audio (there is no sound card here).
@@ -698,6 +706,38 @@ TEST_F (CueTableMedia, AChosenFileGoesToTheEventItsCellShowedWhenTheChooserOpene
     EXPECT_EQ (probe->events()[1].CueName, "Cue 2");
     EXPECT_EQ (probe->events()[1].MediaFile, "");
     EXPECT_EQ (media (1)->getFileNameLabel().getText(), "Choose a media file");
+}
+
+TEST_F (CueTableMedia, TheChooserStartsInTheLastMediaFolderAndOutlivesTheCellThatOpenedIt)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "a desktop file dialog is installed here; this test drives the framework's own chooser";
+
+    const auto elsewhere = folder.getChildFile ("elsewhere");
+    ASSERT_TRUE (elsewhere.createDirectory().wasOk());
+    const auto last = MediaFixtures::makeToneWav (elsewhere, "last.wav", 0.25f);
+    startWithMedia ({ "", "" }, { { "LastMediaFilePath", last.getFullPathName() } });
+
+    clickOn (media (1)->getFileNameLabel());
+    auto* dialog = velmora::test::waitForFileChooser();
+    ASSERT_NE (dialog, nullptr);
+    auto* browser = velmora::test::findFileBrowser (*dialog);
+    ASSERT_NE (browser, nullptr);
+    EXPECT_EQ (browser->getRoot(), elsewhere);
+
+    // The whole list goes while the operator browses, its cells with it: the chooser stays.
+    table().selectRow (1);
+    controller->handleCommand ("btn_Delete");
+    table().selectRow (0);
+    controller->handleCommand ("btn_Delete");
+    ASSERT_TRUE (probe->events().empty());
+    velmora::test::pumpFor (200);
+    ASSERT_NE (velmora::test::findShownFileChooser(), nullptr) << "the chooser died with its cell";
+
+    // Its answer goes nowhere (the event is gone), but the folder is remembered.
+    ASSERT_TRUE (velmora::test::answerFileChooser (folder, "b.wav", "Open"));
+    EXPECT_TRUE (probe->events().empty());
+    EXPECT_EQ (probe->storedSetting (SettingsKeys::lastMediaFilePath), toneB);
 }
 
 TEST_F (CueTableMedia, QuestionMarkStartsAndStopsThePreviewAndSwitchesRows)

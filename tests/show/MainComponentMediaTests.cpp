@@ -492,7 +492,7 @@ TEST_F (ControllerMediaTest, StopClosesTheVideoAndPauseHoldsIt)
     EXPECT_FALSE (window.isVideoOpen());
 }
 
-TEST_F (ControllerMediaTest, LoadedMediaTakesTheFocusOnlyWhenNothingOfTheControllerHasIt)
+TEST_F (ControllerMediaTest, LoadedMediaTakesTheFocusOnlyInsideTheActiveMainWindow)
 {
     probe->setEvents ({ makeEvent (toneA), makeEvent ("/no/such/folder/cue.wav"), makeEvent (toneB) });
 
@@ -501,14 +501,21 @@ TEST_F (ControllerMediaTest, LoadedMediaTakesTheFocusOnlyWhenNothingOfTheControl
     elsewhere.setSize (300, 40);
     velmora::test::DesktopWindow otherWindow (elsewhere, { 1500, 100 });
 
-    // The focus in another window: a missing file leaves it there, media that loads takes it.
+    // Another window is active: neither a missing file nor media that loads takes the focus
+    // from it (on X11 that would take it from any other program too).
     ASSERT_TRUE (otherWindow.focus (elsewhere));
     controller->loadEventMedia (1);
-    velmora::test::pumpFor (200);
-    EXPECT_TRUE (elsewhere.hasKeyboardFocus (false));
-
     controller->loadEventMedia (0);
-    EXPECT_TRUE (runUntil ([&] { return controller->hasKeyboardFocus (false) && mainWindow.getPeer().isFocused(); }, 3000));
+    velmora::test::pumpFor (300);
+    EXPECT_TRUE (elsewhere.hasKeyboardFocus (false));
+    EXPECT_TRUE (otherWindow.getPeer().isFocused());
+
+    // The main window is active but nothing in it holds the focus: loading media takes it.
+    ASSERT_TRUE (mainWindow.focus (*controller));
+    controller->giveAwayKeyboardFocus();
+    ASSERT_FALSE (controller->hasKeyboardFocus (true));
+    controller->loadEventMedia (2);
+    EXPECT_TRUE (runUntil ([&] { return controller->hasKeyboardFocus (false); }, 3000));
     velmora::test::pumpFor (300);   // the display's own focus events for the switch arrive late
 
     // A component inside the controller (the cue table) keeps it.
@@ -516,9 +523,9 @@ TEST_F (ControllerMediaTest, LoadedMediaTakesTheFocusOnlyWhenNothingOfTheControl
     ASSERT_TRUE (mainWindow.focus (table));
     velmora::test::pumpFor (300);
     ASSERT_TRUE (table.hasKeyboardFocus (true));
-    controller->loadEventMedia (2);
+    controller->loadEventMedia (0);
     velmora::test::pumpFor (200);
-    EXPECT_EQ (probe->currentAudioPath(), toneB);
+    EXPECT_EQ (probe->currentAudioPath(), toneA);
     EXPECT_TRUE (table.hasKeyboardFocus (true));
     EXPECT_FALSE (controller->hasKeyboardFocus (false));
 }

@@ -429,7 +429,11 @@ TEST_F (ProjectCommands, FailedOpensKeepTheProjectAndItsPath)
         }
         else
         {
-            EXPECT_TRUE (nothingAsked());
+            // A damaged or foreign file is named, not passed over in silence, and the recent
+            // list does not keep it.
+            expectAsked (2, "Error!", "The file \"" + file.getFullPathName() + "\" is not a Velmora project or is damaged.");
+            answer (true);
+            EXPECT_FALSE (probe->recentFiles().contains (file.getFullPathName()));
         }
 
         expectUnchanged (before);
@@ -777,11 +781,11 @@ TEST_F (ProjectCommands, CsvExportThenImportThroughTheChoosers)
 TEST_F (ProjectCommands, BadCsvLeavesTheProjectUntouched)
 {
     const auto row = juce::String ("\"1\",\"00:00:05\",\"c\",\"d\",\"a\",\"p\",\"k\",\"\"");
-    struct ImportCase { const char* name; juce::String text; };
+    struct ImportCase { const char* name; juce::String text; const char* where; };
     const ImportCase cases[] = {
-        { "bad-row.csv", csvHeader + "\r\n" + row + "\r\n\"only\",\"two\"\r\n" + row + "\r\n" },
-        { "no-header.csv", row + "\r\n" },
-        { "empty.csv", {} },
+        { "bad-row.csv", csvHeader + "\r\n" + row + "\r\n\"only\",\"two\"\r\n" + row + "\r\n", "Line 3: 2 fields instead of 8." },
+        { "no-header.csv", row + "\r\n", "Line 1: the header of the eight columns is missing." },
+        { "empty.csv", {}, "The file is empty." },
     };
 
     const auto file = writeProject (temp["gala.VLMprj"], twoCues());
@@ -797,13 +801,13 @@ TEST_F (ProjectCommands, BadCsvLeavesTheProjectUntouched)
         // Through the chooser...
         controller->handleCommand ("btn_ImportCSV");
         choose ("Import from CSV", temp.folder, c.name, "Open");
-        expectAsked (2, "Import error", importError);
+        expectAsked (2, "Import error", importError + "\n" + c.where);
         answer (true);
         expectUnchanged (before);
 
         // ... and dropped on the window.
         controller->filesDropped ({ temp[c.name].getFullPathName() }, 10, 10);
-        expectAsked (2, "Import error", importError);
+        expectAsked (2, "Import error", importError + "\n" + c.where);
         answer (true);
         expectUnchanged (before);
     }
@@ -851,7 +855,7 @@ TEST_F (ProjectCommands, KeysWorkAgainAfterAChooser)
 
     controller->handleCommand ("btn_ImportCSV");
     choose ("Import from CSV", temp.folder, "broken.csv", "Open");
-    expectAsked (2, "Import error", importError);
+    expectAsked (2, "Import error", importError + "\nLine 1: the header of the eight columns is missing.");
     pumpFor (200);
 
     // Return answers the message, though the focus went back to the controller after the chooser.

@@ -277,3 +277,17 @@ TEST (ProjectFile, RecognisesTheExtensionInAnyLetterCase)
     EXPECT_FALSE (ProjectFile::hasProjectExtension ("/a/show.csv"));
     EXPECT_FALSE (ProjectFile::hasProjectExtension (""));
 }
+
+TEST (ProjectFile, NegativeDurationsReadAsZero)
+{
+    const auto events = ProjectFile::parse ("<VelmoraProject><TimelineEntries>"
+                                            "<Event ID=\"1\" DurationSeconds=\"-5\"/>"
+                                            "<Event ID=\"2\" DurationSeconds=\"-2147483648\"/>"
+                                            "<Event ID=\"3\" DurationSeconds=\"7\"/>"
+                                            "</TimelineEntries></VelmoraProject>");
+    ASSERT_TRUE (events.has_value());
+    ASSERT_EQ (events->size(), 3u);
+    EXPECT_EQ ((*events)[0].DurationSeconds, 0);
+    EXPECT_EQ ((*events)[1].DurationSeconds, 0);
+    EXPECT_EQ ((*events)[2].DurationSeconds, 7);
+}

@@ -251,24 +251,21 @@ TEST_F (FileNameComponentTest, ChoosingAFileShowsAndReportsItEveryTime)
     EXPECT_EQ (changes, (std::vector<juce::File> { media.other, media.other }));
 }
 
-TEST_F (FileNameComponentTest, AnOwnerHearsTheChooserOpenThenTakesItsAnswerApartFromClears)
+TEST_F (FileNameComponentTest, AnOwnerWithAChooserOfItsOwnHearsTheClickAndTheFieldOpensNone)
 {
-    if (juce::FileChooser::isPlatformDialogAvailable())
-        GTEST_SKIP() << "a desktop file dialog is installed here; this test drives the framework's own chooser";
-
-    std::vector<juce::String> heard;
-    field.onChooserOpened = [&] { heard.push_back ("opened"); };
-    field.onFileChosen = [&] (const juce::File& f) { heard.push_back ("chosen " + f.getFileName()); };
+    int clicks = 0;
+    field.onChooseFile = [&] { ++clicks; };
     field.setFile (media.clip.getFullPathName());
     show();
 
-    choose ("walk-in.wav", "Open");
-    waitPastDoubleClickTime();
-    choose ("walk-in.wav", "Cancel");
-    click (field.getClearButton(), field.getClearButton().getLocalBounds().getCentre());
+    auto& label = field.getFileNameLabel();
+    click (label, label.getLocalBounds().getCentre());
+    pumpFor (200);
 
-    EXPECT_EQ (heard, (std::vector<juce::String> { "opened", "chosen walk-in.wav", "opened" }));
-    EXPECT_EQ (changes, (std::vector<juce::File> { juce::File() }));   // only the clear
+    EXPECT_EQ (clicks, 1);
+    EXPECT_EQ (field.getChooser(), nullptr);
+    EXPECT_EQ (findShownFileChooser(), nullptr);
+    EXPECT_TRUE (changes.empty());
 }
 
 TEST_F (FileNameComponentTest, CancelledChooserChangesNothing)
@@ -288,7 +285,7 @@ TEST_F (FileNameComponentTest, CancelledChooserChangesNothing)
 TEST_F (FileNameComponentTest, ADragOverTheNameOpensNoChooser)
 {
     bool opened = false;
-    field.onChooserOpened = [&] { opened = true; };
+    field.onChooseFile = [&] { opened = true; };
     field.setFile (media.clip.getFullPathName());
     show();
 

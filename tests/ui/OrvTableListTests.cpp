@@ -736,3 +736,46 @@ TEST_F (TableListTest, MobileStyleOffDeletesTheOverlayAndColoursFollowTheBackgro
     table.setMobileStyle (false);
     EXPECT_EQ (table.getOverlayEditor(), nullptr);
 }
+
+TEST_F (TableListTest, ATableGoesAwaySafelyWhateverOfItHoldsTheFocus)
+{
+    // A focused row used to be asked for its state by the list destroying it, through the
+    // table's half-destroyed model: "pure virtual method called" at every quit after a click.
+    table.setVisible (false);
+    show();
+
+    for (const bool editing : { false, true })
+    {
+        SCOPED_TRACE (editing ? "an in-place editor open" : "a row clicked");
+        bool reportedToOwner = false;
+
+        auto doomed = std::make_unique<OrvTableList>();
+        host.addAndMakeVisible (*doomed);
+        doomed->setBounds (host.getLocalBounds());
+        doomed->setRowHeight (rowHeight);
+        doomed->setSelectionMode (2);
+        doomed->addColumn ("Event", 50, false, {});
+        doomed->addColumn ("Cue Name", 250, false, {});
+        doomed->onCellText = [] (int column, int row) { return juce::String (row) + "x" + juce::String (column); };
+        doomed->onCellEdited = [&] (int, int, juce::String) { reportedToOwner = true; };
+        doomed->onSelectionChanged = [&] (int) { reportedToOwner = true; };
+        doomed->setNumRows (3);
+        ASSERT_TRUE (runUntil ([&] { return doomed->getTable().getCellComponent (2, 1) != nullptr; }));
+
+        auto& inner = doomed->getTable();
+        const juce::Point<int> cell { 80, inner.getRowPosition (1, true).getY() + rowHeight / 2 };
+
+        if (editing)
+            doubleClick (*doomed, cell);
+        else
+            click (*doomed, cell);
+
+        ASSERT_TRUE (runUntil ([&] { return inner.hasKeyboardFocus (true); })) << "nothing of the table took the focus";
+        reportedToOwner = false;
+
+        doomed.reset();
+        pumpFor (100);
+        EXPECT_FALSE (reportedToOwner) << "the table reported to its owner while going away";
+        waitPastDoubleClickTime();
+    }
+}

@@ -82,12 +82,15 @@ void OrvFileNameComponent::resized()
 
 void OrvFileNameComponent::chooseFile()
 {
+    if (onChooseFile != nullptr)
+    {
+        onChooseFile();
+        return;
+    }
+
     chooser = std::make_unique<juce::FileChooser> ("Select a file", currentFile, filePatterns, true);
 
     const auto chooserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
-
-    if (onChooserOpened != nullptr)
-        onChooserOpened();
 
     chooser->launchAsync (chooserFlags, [safeThis = juce::Component::SafePointer<OrvFileNameComponent> (this)] (const juce::FileChooser& finished)
     {
@@ -106,9 +109,7 @@ void OrvFileNameComponent::chooseFile()
         if (safeThis == nullptr)
             return;
 
-        if (safeThis->onFileChosen != nullptr)
-            safeThis->onFileChosen (chosen);
-        else if (safeThis->onFileChanged != nullptr)
+        if (safeThis->onFileChanged != nullptr)
             safeThis->onFileChanged (chosen);
     });
 }

@@ -44,12 +44,12 @@ public:
 
     /** A file was chosen (with the chooser's result), or cleared with "-" (empty file). */
     std::function<void (const juce::File&)> onFileChanged;
-    /** The chooser is about to open. The chooser answers later, when what the field stood for
-        may have changed (a table reuses its cells), so an owner notes here what it stands for now.
+    /** A click on the name, when set: the owner opens a chooser of its own instead of the field's
+        (a table reuses its cells for other rows, so a chooser that must outlive the cell and
+        answer for the row it was opened for belongs to the owner), and shows its answer with
+        setFile.
     */
-    std::function<void()> onChooserOpened;
-    /** The chooser's result, when set; otherwise onFileChanged hears it. */
-    std::function<void (const juce::File&)> onFileChosen;
+    std::function<void()> onChooseFile;
     /** "?" clicked with any button but the right one. */
     std::function<void (const juce::File&)> onPreview;
     /** "?" clicked with the right button. */

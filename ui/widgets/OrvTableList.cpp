@@ -123,6 +123,21 @@ OrvTableList::OrvTableList()
 
 OrvTableList::~OrvTableList()
 {
+    // The owner is going away too: a cell editor committing on its loss of focus below must
+    // not reach it.
+    onCellEdited = [] (int, int, juce::String) {};
+    onSelectionChanged = nullptr;
+
+    // A focused row would be asked for its state while the list destroys it, by then through
+    // the table's half-destroyed model (a pure virtual call). The focus leaves first, and the
+    // list forgets the model before it goes.
+    if (table.hasKeyboardFocus (true))
+        table.giveAwayKeyboardFocus();
+
+    if (auto* handler = table.getAccessibilityHandler())
+        handler->giveAwayFocus();
+
+    static_cast<juce::ListBox&> (table).setModel (nullptr);
     table.setLookAndFeel (nullptr);
 }
 
