@@ -1,6 +1,7 @@
 #include "show/MainComponent.h"
 
 #include "resources/EmbeddedResources.h"
+#include "show/BigDisplayContent.h"
 #include "show/CrashLog.h"
 #include "show/OrvVideoWindow.h"
 #include "show/SettingsKeys.h"
@@ -8,6 +9,8 @@
 #include "show/TimeLineX.h"
 #include "show/TimeText.h"
 #include "ui/layout/LayoutResources.h"
+#include "ui/windows/OrvDocumentWindow.h"
+#include "ui/windows/OrvInnerWindow.h"
 
 namespace
 {
@@ -105,6 +108,12 @@ MainComponent::~MainComponent()
     stopWebServer();
 
     setSetting (SettingsKeys::videoWindow, videoWindow->getWindowStateText());
+
+    if (bigDisplayWindow != nullptr)
+        setSetting (SettingsKeys::bigDisplayWindow, bigDisplayWindow->getWindowStateAsString());
+
+    if (bigDisplayContent != nullptr)
+        removeChangeListener (bigDisplayContent.get());
 
     if (settings != nullptr)
         settings->saveIfNeeded();

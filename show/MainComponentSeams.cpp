@@ -9,8 +9,6 @@ void MainComponent::sendMmcCommand (int) {}
 void MainComponent::sendMtcFullFrame() {}
 
 void MainComponent::showGlobalSettings() {}
-void MainComponent::showBigDisplay() {}
-void MainComponent::showAbout() {}
 
 // The cloud panel does not exist yet, and without it both cloud commands do nothing; the
 // upload's name and content are prepared by CloudUploadText.
