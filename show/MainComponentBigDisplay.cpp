@@ -20,12 +20,15 @@ void MainComponent::showBigDisplay()
         bigDisplayWindow->setContentNonOwned (bigDisplayContent.get(), true);
         bigDisplayWindow->setResizable (true, true);
         bigDisplayWindow->centreWithSize (bigDisplayContent->getWidth(), bigDisplayContent->getHeight());
-        bigDisplayWindow->setVisible (true);
 
+        // Restored before the window is mapped: on X11 the server's report of a window just
+        // mapped arrives after a move made straight after, and would put it back in the centre.
         const auto savedState = getSetting (SettingsKeys::bigDisplayWindow, {});
 
         if (savedState.isNotEmpty())
             bigDisplayWindow->restoreWindowStateFromString (savedState);
+
+        bigDisplayWindow->setVisible (true);
     }
     else
     {

@@ -152,6 +152,8 @@ TEST_F (BigDisplay, ComesBackAtItsStoredPlace)
     openFromLayoutButton();
     window = bigDisplayWindows().getFirst();
     ASSERT_NE (window, nullptr);
+    ASSERT_TRUE (runUntil ([&] { return window->isShowing(); }));
+    pumpFor (500);   // the display's reports of the new window must not move it back
     EXPECT_EQ (window->getBounds(), moved);
 }
 
