@@ -428,11 +428,11 @@ private:
     juce::Typeface::Ptr sevenSegmentTypeface;
 
     // Made at their first opening. The window shows the content without owning it and goes
-    // first; the about panel lives inside its overlay, which lives inside the main layout.
+    // first; the about panel, which lives inside its overlay, goes before the overlay.
     std::unique_ptr<BigDisplayContent> bigDisplayContent;
     std::unique_ptr<OrvDocumentWindow> bigDisplayWindow;
-    std::unique_ptr<ComponentWithXMLContent> aboutContent;
     std::unique_ptr<OrvInnerWindow> aboutWindow;
+    std::unique_ptr<ComponentWithXMLContent> aboutContent;
 
     juce::AudioFormatManager audioFormatManager;
     std::unique_ptr<juce::AudioFormatReaderSource> readerSource;

@@ -18,9 +18,8 @@ void MainComponent::showAbout()
 
     if (aboutWindow == nullptr)
     {
-        aboutContent = std::make_unique<ComponentWithXMLContent> ("About.xml");
-
         aboutWindow = std::make_unique<OrvInnerWindow>();
+        aboutContent = std::make_unique<ComponentWithXMLContent> ("About.xml");
         aboutWindow->addAndMakeVisible (*aboutContent);
 
         // A click anywhere on the panel, the credits included, reaches the overlay.
