@@ -2,6 +2,7 @@
 
 #include "resources/EmbeddedResources.h"
 #include "show/ContentFocusKeeper.h"
+#include "show/BigDisplayContent.h"
 #include "show/CrashLog.h"
 #include "show/OrvVideoWindow.h"
 #include "show/SettingsKeys.h"
@@ -10,6 +11,8 @@
 #include "show/TimeText.h"
 #include "ui/fonts/CheckedTypeface.h"
 #include "ui/layout/LayoutResources.h"
+#include "ui/windows/OrvDocumentWindow.h"
+#include "ui/windows/OrvInnerWindow.h"
 
 namespace
 {
@@ -118,6 +121,12 @@ MainComponent::~MainComponent()
     stopWebServer();
 
     setSetting (SettingsKeys::videoWindow, videoWindow->getWindowStateText());
+
+    if (bigDisplayWindow != nullptr)
+        setSetting (SettingsKeys::bigDisplayWindow, bigDisplayWindow->getWindowStateAsString());
+
+    if (bigDisplayContent != nullptr)
+        removeChangeListener (bigDisplayContent.get());
 
     if (settings != nullptr)
         settings->saveIfNeeded();

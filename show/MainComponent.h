@@ -21,6 +21,10 @@
 #include <optional>
 #include <thread>
 
+class ComponentWithXMLContent;
+class OrvDocumentWindow;
+class OrvInnerWindow;
+
 /** The controller: owns the show (the cue list, the clock, media, MIDI, settings and the web
     remote) and is the main window's content. It keeps the operations' names and hands the
     work to plain classes; everything here runs on the message thread unless a function says
@@ -42,6 +46,9 @@ class MainComponent : public juce::AudioAppComponent,
 public:
     /** The video output window (defined in show/OrvVideoWindow.h). */
     class OrvVideoWindow;
+
+    /** The Big Display's six-line content (defined in show/BigDisplayContent.h). */
+    class BigDisplayContent;
 
     /** The start-up sequence: crash handler, settings store, stored settings, layout, windows,
         web remote, audio, the project named on the command line, and finally "btn_Stop".
@@ -253,6 +260,9 @@ public:
     void showGlobalSettings();
     void showBigDisplay();
     void showAbout();
+
+    /** The About overlay's click callback: fades the overlay out. */
+    void aboutOverlayClicked (const juce::MouseEvent& event);
 
     //==============================================================================
     // Cloud panel and update check
@@ -487,6 +497,13 @@ private:
     juce::Component* mainTab = nullptr;
     std::unique_ptr<TimeLineX> timeLine;
     juce::Typeface::Ptr sevenSegmentTypeface;
+
+    // Made at their first opening. The window shows the content without owning it and goes
+    // first; the about panel, which lives inside its overlay, goes before the overlay.
+    std::unique_ptr<BigDisplayContent> bigDisplayContent;
+    std::unique_ptr<OrvDocumentWindow> bigDisplayWindow;
+    std::unique_ptr<OrvInnerWindow> aboutWindow;
+    std::unique_ptr<ComponentWithXMLContent> aboutContent;
 
     juce::AudioFormatManager audioFormatManager;
     std::unique_ptr<juce::AudioFormatReaderSource> readerSource;

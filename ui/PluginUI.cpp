@@ -300,7 +300,7 @@ void PluginUI::buildParameter (juce::Component& panel, const LayoutParameter& p)
         { "PadXY",            &PluginUI::buildPadXY },
         { "NeedleVuMeter",    &PluginUI::buildNeedleVuMeter },
         { "Keyboard",         &PluginUI::buildKeyboard },
-        { "HtmlView",         nullptr },
+        { "HtmlView",         &PluginUI::buildHtmlView },
         { "TableList",        &PluginUI::buildTableList },
         { "ImgSlideSelector", &PluginUI::buildImgSlideSelector },
         { "TextField",        &PluginUI::buildTextField },

@@ -206,6 +206,7 @@ private:
     void buildNeedleVuMeter (juce::Component& panel, const LayoutParameter& p);
     void buildImgSlideSelector (juce::Component& panel, const LayoutParameter& p);
     void buildTableList (juce::Component& panel, const LayoutParameter& p);
+    void buildHtmlView (juce::Component& panel, const LayoutParameter& p);
     void buildTextField (juce::Component& panel, const LayoutParameter& p);
     void buildTextEditor (juce::Component& panel, const LayoutParameter& p);
     void buildImgAnimation (juce::Component& panel, const LayoutParameter& p);

@@ -89,7 +89,7 @@ TEST_F (PluginUIBuild, EachTypeGoesIntoItsListAndOthersBuildNothing)
         { "slide menus", w.slideMenus.size(), 1 },
         { "tables", w.tables.size(), 1 },
         { "text fields", w.textFields.size(), 1 },
-        { "HTML views", w.htmlViews.size(), 0 },
+        { "HTML views", w.htmlViews.size(), 1 },
         { "drop shadowers", w.dropShadowers.size(), 0 },
     };
 
@@ -100,10 +100,10 @@ TEST_F (PluginUIBuild, EachTypeGoesIntoItsListAndOthersBuildNothing)
     }
 
     // Every widget built is a visible child of the panel, and nothing else is there.
-    for (auto* id : { "html", "unknown", "lower", "none" })
+    for (auto* id : { "unknown", "lower", "none" })
         EXPECT_EQ (findChildComponentById (&layout.panel(), id, &layout.panel(), 99), nullptr) << id;
 
-    EXPECT_EQ (layout.panel().getNumChildComponents(), 20 + 3);   // widgets and attached labels
+    EXPECT_EQ (layout.panel().getNumChildComponents(), 21 + 3);   // widgets and attached labels
 
     // The initial values of the build are never reported.
     velmora::test::pumpFor (50);

@@ -1,0 +1,175 @@
+// The Big Display of the built program, opened and watched the way an operator uses it on a
+// second screen: it follows the running show, opens once, and comes back where it was left.
+
+#include <gtest/gtest.h>
+
+#include "tests/support/ControllerFixture.h"
+#include "tests/support/PixelChecks.h"
+#include "tests/support/ProgramWindow.h"
+#include "tests/support/RealProgram.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WebSocketRecorder.h"
+
+#include <csignal>
+
+using namespace velmora::test;
+
+namespace
+{
+    constexpr int reactionMs = 15000;
+    const juce::String bigDisplayTitle ("Velmora - Big Display");
+
+    /** Where the Big Display button of the 1440 x 800 main layout appears in the main window
+        (1 px border, 26 px title bar, the layout scaled uniformly and centred).
+    */
+    juce::Point<int> bigDisplayButton (juce::Rectangle<int> windowBounds)
+    {
+        const auto content = windowBounds.withZeroOrigin().toFloat().reduced (1.0f).withTrimmedTop (26.0f);
+        const auto scale = juce::jmin (content.getWidth() / 1440.0f, content.getHeight() / 800.0f);
+        const auto origin = content.getCentre() - juce::Point<float> (1440.0f, 800.0f) * (scale / 2.0f);
+        return (juce::Point<float> (1420.0f, 70.0f) * scale + origin).roundToInt();
+    }
+
+    /** A layout rectangle of the 1200 x 675 Big Display in a window of this size. */
+    juce::Rectangle<int> inBigDisplay (juce::Rectangle<int> windowBounds, juce::Rectangle<float> area)
+    {
+        const auto content = windowBounds.withZeroOrigin().toFloat().reduced (1.0f).withTrimmedTop (26.0f);
+        const auto sx = content.getWidth() / 1200.0f;
+        const auto sy = content.getHeight() / 675.0f;
+        return juce::Rectangle<float> (content.getX() + area.getX() * sx, content.getY() + area.getY() * sy,
+                                       area.getWidth() * sx, area.getHeight() * sy).getSmallestIntegerContainer();
+    }
+
+    int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+    {
+        int count = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+
+        return count;
+    }
+
+    juce::String lastValue (const juce::StringArray& messages, const juce::String& key)
+    {
+        for (int i = messages.size(); --i >= 0;)
+            if (messages[i].startsWith (key))
+                return messages[i].substring (key.length());
+
+        return {};
+    }
+
+    juce::File writeProject()
+    {
+        auto file = getTestHome().getChildFile ("show.VLMprj");
+        file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VelmoraProject>\n  <TimelineEntries>\n"
+                              "    <Event ID=\"1\" DurationSeconds=\"40\" CueName=\"Opening words\" Description=\"Welcome\" "
+                              "Annotation=\"\" Prompter=\"\" CameraText=\"\" MediaFile=\"\"/>\n"
+                              "    <Event ID=\"2\" DurationSeconds=\"20\" CueName=\"Band\" Description=\"\" Annotation=\"\" "
+                              "Prompter=\"\" CameraText=\"\" MediaFile=\"\"/>\n  </TimelineEntries>\n</VelmoraProject>\n");
+        return file;
+    }
+
+    const juce::Rectangle<float> countdownLine { 10, 400, 580, 140 };
+    const juce::Rectangle<float> runningTimeLine { 620, 460, 580, 70 };
+    const juce::Rectangle<float> cueLine { 10, 100, 1180, 80 };
+}
+
+class BigDisplayProgram : public GuiTest
+{
+protected:
+    void start (const juce::File& project, bool firstRun = true)
+    {
+        if (firstRun)
+            writeSettings ({ { "EnableWebserver", "1" }, { "WebserverPort", juce::String (port) } });
+
+        ASSERT_TRUE (program.start ({ project.getFullPathName() }));
+        mainWindow = std::make_unique<ProgramWindow> (program.getPid(), "Velmora");
+        ASSERT_TRUE (mainWindow->isValid()) << "the main window did not show";
+        ASSERT_TRUE (runUntil ([this]
+        {
+            browser = std::make_unique<WebSocketRecorder> ((unsigned int) port);
+            return browser->isOpen();
+        }, 10000));
+    }
+
+    void quit()
+    {
+        program.sendSignal (SIGINT);
+        EXPECT_EQ (program.waitForExit (15000), 0);
+        EXPECT_FALSE (getSettingsFolder().getChildFile ("CrashLog.txt").exists());
+    }
+
+    void TearDown() override
+    {
+        if (program.isRunning())
+            quit();
+    }
+
+    int port = findFreePort();
+    RealProgram program;
+    std::unique_ptr<ProgramWindow> mainWindow;
+    std::unique_ptr<WebSocketRecorder> browser;
+};
+
+TEST_F (BigDisplayProgram, FollowsTheShowOpensOnceAndComesBackWhereItWasLeft)
+{
+    const auto project = writeProject();
+    start (project);
+
+    for (int click = 0; click < 3; ++click)
+        ASSERT_TRUE (mainWindow->clickAt (bigDisplayButton (mainWindow->getBounds())));
+
+    ProgramWindow bigDisplay (program.getPid(), bigDisplayTitle);
+    ASSERT_TRUE (bigDisplay.isValid()) << "no Big Display";
+    pumpFor (500);
+    EXPECT_EQ (program.countWindowsTitled (bigDisplayTitle), 1);
+
+    // Playing: the countdown and running time lines change at each tick, in their colours.
+    browser->clear();
+    ASSERT_TRUE (mainWindow->pressKey ("space"));
+    ASSERT_TRUE (browser->waitFor ("Transport=start", reactionMs));
+
+    const auto area = [&] (juce::Rectangle<float> line) { return inBigDisplay (bigDisplay.getBounds(), line).reduced (2); };
+    juce::Image first, second;
+    juce::String firstTime;
+
+    ASSERT_TRUE (runUntil ([&]
+    {
+        first = bigDisplay.capture();
+        firstTime = lastValue (browser->messages(), "Line5=");
+        return first.isValid() && countPixels (first, area (countdownLine), juce::Colour (0xFFF01010), 60) > 50
+                   && firstTime.isNotEmpty() && firstTime != "00:00:00";
+    }, reactionMs)) << "the countdown never showed in the Big Display";
+    saveImage (first, "big-display-tick-1");
+
+    ASSERT_TRUE (runUntil ([&] { return lastValue (browser->messages(), "Line5=") != firstTime; }, reactionMs));
+    pumpFor (300);
+    second = bigDisplay.capture();
+    saveImage (second, "big-display-tick-2");
+    ASSERT_TRUE (second.isValid());
+
+    EXPECT_GT (differingPixels (first, second, area (countdownLine)), 30) << "the countdown stood still";
+    EXPECT_GT (differingPixels (first, second, area (runningTimeLine)), 20) << "the running time stood still";
+    EXPECT_GT (countPixels (second, area (runningTimeLine), juce::Colour (0xFFF0F010), 60), 30);
+    EXPECT_GT (countPixels (second, area (cueLine), juce::Colour (0xFFFFFFFF), 60), 50) << "no cue text";
+
+    // Moved and resized by the operator, then the program quits and starts again.
+    const auto id = runTool ({ "xdotool", "search", "--all", "--pid", juce::String (program.getPid()), "--name", "^" + bigDisplayTitle + "$" });
+    ASSERT_TRUE (id.has_value());
+    const auto windowId = juce::StringArray::fromLines (id->trim())[0];
+    ASSERT_TRUE (runTool ({ "xdotool", "windowmove", windowId, "240", "160" }).has_value());
+    ASSERT_TRUE (bigDisplay.setSize (900, 520));
+    ASSERT_TRUE (runUntil ([&] { return bigDisplay.getBounds().getPosition() == juce::Point<int> (240, 160); }, reactionMs))
+        << bigDisplay.getBounds().toString();
+    const auto leftAt = bigDisplay.getBounds();
+
+    quit();
+    start (project, false);
+    ASSERT_TRUE (mainWindow->clickAt (bigDisplayButton (mainWindow->getBounds())));
+    ProgramWindow again (program.getPid(), bigDisplayTitle);
+    ASSERT_TRUE (again.isValid());
+    ASSERT_TRUE (runUntil ([&] { return again.getBounds() == leftAt; }, reactionMs))
+        << again.getBounds().toString() << " instead of " << leftAt.toString();
+}
