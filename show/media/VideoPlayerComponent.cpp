@@ -60,8 +60,6 @@ struct VideoPlayerComponent::Pipeline
         if (bus != nullptr)
             gst_object_unref (bus);
 
-        if (pendingFrame != nullptr)
-            gst_sample_unref (pendingFrame);
     }
 
     //==============================================================================
@@ -145,15 +143,24 @@ struct VideoPlayerComponent::Pipeline
     {
         std::optional<OpenedFile> opened;
         int seeksDone = 0;
-        GstSample* frame = nullptr;   // owned by the taker
+        juce::Image frame;   // invalid when no new frame came
     };
 
     News takeNews()
     {
         const std::lock_guard<std::mutex> lock (newsMutex);
         News news { std::exchange (openedNews, std::nullopt), std::exchange (seeksDoneNews, 0),
-                    std::exchange (pendingFrame, nullptr) };
+                    std::exchange (pendingFrame, juce::Image()) };
         return news;
+    }
+
+    /** A picture the player no longer shows, to be filled with a later frame. */
+    void giveBack (juce::Image picture)
+    {
+        const std::lock_guard<std::mutex> lock (newsMutex);
+
+        if (! spareFrame.isValid())
+            spareFrame = std::move (picture);
     }
 
     //==============================================================================
@@ -270,35 +277,78 @@ private:
         return GST_FLOW_OK;
     }
 
-    // Streaming thread: replaces an unpainted older frame, then wakes the message thread.
+    // Streaming thread: converts the frame here, so that the message thread only paints it;
+    // replaces an unpainted older frame, then wakes the message thread.
     void keepFrame (GstSample* sample)
     {
         if (sample == nullptr)
             return;
 
+        juce::Image picture;
+
+        {
+            const std::lock_guard<std::mutex> lock (newsMutex);
+
+            if (player == nullptr)
+            {
+                gst_sample_unref (sample);
+                return;
+            }
+
+            picture = std::exchange (spareFrame, juce::Image());
+        }
+
+        const bool converted = convert (sample, picture);
+        gst_sample_unref (sample);
+
+        if (! converted)
+            return;
+
         const std::lock_guard<std::mutex> lock (newsMutex);
 
         if (player == nullptr)
-        {
-            gst_sample_unref (sample);
             return;
-        }
 
-        if (pendingFrame != nullptr)
-            gst_sample_unref (pendingFrame);
-
-        pendingFrame = sample;
+        spareFrame = std::exchange (pendingFrame, picture);
         player->triggerAsyncUpdate();
     }
 
+    /** Copies a BGRx sample into the picture, reusing it when it has the frame's size and
+        nothing else holds it.
+    */
+    static bool convert (GstSample* sample, juce::Image& picture)
+    {
+        GstVideoInfo info;
+        auto* caps = gst_sample_get_caps (sample);
+        auto* buffer = gst_sample_get_buffer (sample);
+        GstVideoFrame mapped;
+
+        if (caps == nullptr || buffer == nullptr || ! gst_video_info_from_caps (&info, caps)
+            || ! gst_video_frame_map (&mapped, &info, buffer, GST_MAP_READ))
+            return false;
+
+        const int width = GST_VIDEO_FRAME_WIDTH (&mapped);
+        const int height = GST_VIDEO_FRAME_HEIGHT (&mapped);
+
+        if (! picture.isValid() || picture.getWidth() != width || picture.getHeight() != height
+            || picture.getReferenceCount() > 1)
+            picture = juce::Image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
+
+        MediaRules::copyBgrxToOpaqueArgb (static_cast<const juce::uint8*> (GST_VIDEO_FRAME_PLANE_DATA (&mapped, 0)),
+                                          GST_VIDEO_FRAME_PLANE_STRIDE (&mapped, 0),
+                                          picture);
+        gst_video_frame_unmap (&mapped);
+        return true;
+    }
+
     /** Guards player and the news: the worker and the streaming thread leave news, the message
-        thread takes it and detaches the player.
+        thread takes it and detaches the player. Never held while a frame is converted.
     */
     std::mutex newsMutex;
     juce::AsyncUpdater* player;
     std::optional<OpenedFile> openedNews;
     int seeksDoneNews = 0;
-    GstSample* pendingFrame = nullptr;
+    juce::Image pendingFrame, spareFrame;
 
     JUCE_DECLARE_NON_COPYABLE (Pipeline)
 };
@@ -574,35 +624,12 @@ void VideoPlayerComponent::takeWorkerNews()
     if (news.opened.has_value())
         fileOpened (*news.opened);
 
-    if (news.frame == nullptr)
+    // A file that could not be opened after all shows nothing of itself.
+    if (! news.frame.isValid() || pipeline == nullptr)
         return;
 
-    // A file that could not be opened after all shows nothing of itself.
-    if (pipeline != nullptr)
-    {
-        GstVideoInfo info;
-        auto* caps = gst_sample_get_caps (news.frame);
-        auto* buffer = gst_sample_get_buffer (news.frame);
-        GstVideoFrame mapped;
-
-        if (caps != nullptr && buffer != nullptr && gst_video_info_from_caps (&info, caps)
-            && gst_video_frame_map (&mapped, &info, buffer, GST_MAP_READ))
-        {
-            const int width = GST_VIDEO_FRAME_WIDTH (&mapped);
-            const int height = GST_VIDEO_FRAME_HEIGHT (&mapped);
-
-            if (! frame.isValid() || frame.getWidth() != width || frame.getHeight() != height)
-                frame = juce::Image (juce::Image::ARGB, width, height, false);
-
-            MediaRules::copyBgrxToOpaqueArgb (static_cast<const juce::uint8*> (GST_VIDEO_FRAME_PLANE_DATA (&mapped, 0)),
-                                              GST_VIDEO_FRAME_PLANE_STRIDE (&mapped, 0),
-                                              frame);
-            gst_video_frame_unmap (&mapped);
-            repaint();
-        }
-    }
-
-    gst_sample_unref (news.frame);
+    pipeline->giveBack (std::exchange (frame, news.frame));
+    repaint();
 }
 
 void VideoPlayerComponent::fileOpened (const OpenedFile& opened)

@@ -116,7 +116,6 @@ private:
     void handleAsyncUpdate() override;
     void takeWorkerNews();
     void fileOpened (const OpenedFile& opened);
-    void takeFrame();
     void pollBus();
     void handleEndOfStream();
     void reportStopped();
@@ -144,7 +143,7 @@ private:
     mutable double lastKnownPosition = 0.0;
     double duration = 0.0;
     juce::Rectangle<int> nativeSize;
-    juce::Image frame;                       // the newest frame, converted on the message thread
+    juce::Image frame;                       // the newest frame, converted by the streaming thread
     juce::int64 paintedFrames = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VideoPlayerComponent)
