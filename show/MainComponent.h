@@ -413,6 +413,11 @@ private:
     void closeVideoMedia();
     void setVideoPosition (double seconds);
 
+    /** The event of that row starts (a jump, Next, Previous, a click): its video, if it stands
+        ended on its last frame, goes back to its start.
+    */
+    void restartEndedVideo (int row);
+
     /** While a dialog is open the main window stands above the video window, which otherwise
         stays above everything and would hide the question, with the whole program waiting on it.
     */

@@ -64,6 +64,9 @@ void MainComponent::eventRowSelected (int row)
     if (! clockIsInRow)
         elapsedSeconds = row < 0 ? 0 : EventRecords::toClockSeconds (EventRecords::startOfEvent (events, row));
 
+    if (! clockIsInRow)
+        restartEndedVideo (row);
+
     refreshRunningState();
 }
 

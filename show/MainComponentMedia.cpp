@@ -191,8 +191,27 @@ void MainComponent::closeVideoMedia()
 
 void MainComponent::setVideoPosition (double seconds)
 {
-    if (videoWindow != nullptr)
-        videoWindow->setVideoPlayPosition (seconds);
+    if (videoWindow == nullptr)
+        return;
+
+    const bool hadEnded = videoWindow->hasVideoEnded();
+    videoWindow->setVideoPlayPosition (seconds);
+
+    // A jump back before the end of a video that had played to its end: it plays on from there
+    // with the show.
+    if (hadEnded && ! videoWindow->hasVideoEnded() && isTimerRunning())
+        videoWindow->resumeVideo();
+}
+
+void MainComponent::restartEndedVideo (int row)
+{
+    if (videoWindow == nullptr || ! juce::isPositiveAndBelow (row, (int) events.size()))
+        return;
+
+    // An ended video waits on its last frame for its event to start again: this is that start.
+    // Moved back to its beginning, the refresh that follows plays it when the show plays.
+    if (videoWindow->hasVideoEnded() && videoWindow->isVideoFileOpen (events[(size_t) row].MediaFile))
+        videoWindow->setVideoPlayPosition (0.0);
 }
 
 void MainComponent::applyVideoWindowBackground()

@@ -125,6 +125,11 @@ void MainComponent::OrvVideoWindow::playVideoFile (const juce::String& path)
 
     if (isVideoFileOpen (path))
     {
+        // Played to its end, it stays there on its last frame until its event starts again
+        // (the controller then moves it back): the next tick must not start it over.
+        if (videoComponent->hasEnded())
+            return;
+
         if (! videoComponent->isPlaying() && videoComponent->getPlayPosition() > 0.0)
         {
             videoComponent->play();
@@ -133,10 +138,12 @@ void MainComponent::OrvVideoWindow::playVideoFile (const juce::String& path)
     }
     else
     {
-        videoComponent->closeVideo();
-
+        // Opens on the media worker: the picture shown so far stays until the new file's first
+        // frame arrives.
         if (juce::File::isAbsolutePath (path))
             videoComponent->load (juce::File (path));
+        else
+            videoComponent->closeVideo();
 
         backgroundComponent->resized();
     }
@@ -182,15 +189,27 @@ bool MainComponent::OrvVideoWindow::isVideoFileOpen (const juce::String& path) c
            && videoComponent->getCurrentVideoFile() == juce::File (path);
 }
 
+bool MainComponent::OrvVideoWindow::hasVideoEnded() const
+{
+    return videoComponent->hasEnded();
+}
+
 void MainComponent::OrvVideoWindow::setVideoPlayPosition (double seconds)
 {
     if (videoComponent->isVideoOpen())
         videoComponent->setPlayPosition (seconds);
 }
 
+void MainComponent::OrvVideoWindow::resumeVideo()
+{
+    if (videoComponent->isVideoOpen() && ! videoComponent->hasEnded())
+        videoComponent->play();
+}
+
 juce::String MainComponent::OrvVideoWindow::getVideoInfo() const
 {
-    if (! videoComponent->isVideoOpen())
+    // While the file still opens on the media worker its length and size are not known yet.
+    if (! videoComponent->isVideoReady())
         return "Video file not loaded";
 
     return MediaRules::describeVideo (videoComponent->getVideoDuration(), videoComponent->getVideoNativeSize());

@@ -26,8 +26,10 @@ public:
     OrvVideoWindow (const juce::String& title, juce::Colour backgroundColour, const juce::String& savedState);
     ~OrvVideoWindow() override;
 
-    /** Plays a video file: the same open file resumes or keeps playing; another file replaces
-        the open video. A file that cannot be opened leaves the background showing.
+    /** Plays a video file: the same open file resumes or keeps playing, unless it has played to
+        its end, where it stays on its last frame; another file replaces the open video (opened on
+        the media worker: the picture shown so far stays until its first frame arrives). A file
+        that cannot be opened leaves the background showing.
     */
     void playVideoFile (const juce::String& path);
 
@@ -46,10 +48,21 @@ public:
     /** True while a video is open and it is the file of this path. */
     bool isVideoFileOpen (const juce::String& path) const;
 
-    /** Moves the open video to a position in seconds (nothing when none is open). */
+    /** True while the open video stands on its last frame after playing to its end. */
+    bool hasVideoEnded() const;
+
+    /** Moves the open video to a position in seconds without waiting for its frame (nothing when
+        none is open). A position at its end ends it; one before the end takes an ended video
+        back from there, paused.
+    */
     void setVideoPlayPosition (double seconds);
 
-    /** Duration (with hundredths) and resolution of the open video, or "Video file not loaded". */
+    /** Plays the open video on from where it stands, unless it has ended. */
+    void resumeVideo();
+
+    /** Duration (with hundredths) and resolution of the open video, or "Video file not loaded"
+        (also while the file is still being opened).
+    */
     juce::String getVideoInfo() const;
 
     /** Shows the window and brings it to the front when it is not showing, without taking the
@@ -72,7 +85,7 @@ public:
     void videoPlaybackStarted();
 
     /** The video's playback-stopped callback: hides the video when none is open or it stands
-        exactly at its start (as after the end of the stream).
+        exactly at its start; a video that has played to its end keeps its last frame on screen.
     */
     void videoPlaybackStopped();
 

@@ -13,6 +13,8 @@
     decoders; the first player starts both in the background so that the first cue of a show
     does not wait for them. Shutting a running pipeline down joins its streaming threads, which
     takes tens of milliseconds; that also happens on the worker, so the next cue starts at once.
+    Opening a video, moving in it and changing its play state run there too, one after the
+    other in the order asked for, so that the show clock never waits for the decoder.
 
     The process waits for the worker's unfinished jobs when it ends. Thread-safe.
 */

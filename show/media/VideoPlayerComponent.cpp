@@ -7,6 +7,7 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -14,37 +15,38 @@ namespace
 {
     constexpr int busPollIntervalMs = 20;
     constexpr GstClockTime openTimeout = 5 * GST_SECOND;
-    constexpr GstClockTime seekTimeout = 2 * GST_SECOND;
+    constexpr GstClockTime openWaitSlice = 50 * GST_MSECOND;
 
-    juce::String takeBusError (GstBus* bus)
-    {
-        juce::String text;
+    /** A move this close to the end counts as a move to the end: the video stops on its last
+        frame at once, instead of playing a few frames into an end of stream that a move could
+        race with.
+    */
+    constexpr double endMarginSeconds = 0.1;
 
-        while (auto* message = gst_bus_pop_filtered (bus, GST_MESSAGE_ERROR))
-        {
-            GError* error = nullptr;
-            gst_message_parse_error (message, &error, nullptr);
-
-            if (error != nullptr && text.isEmpty())
-                text = juce::String::fromUTF8 (error->message);
-
-            if (error != nullptr)
-                g_error_free (error);
-
-            gst_message_unref (message);
-        }
-
-        return text;
-    }
+    /** Where the last frame is shown from: just before the end, inside the last frame. */
+    constexpr double lastFrameLeadSeconds = 0.001;
 }
 
 //==============================================================================
-/** The GStreamer objects of one open file, and the slot where the streaming thread leaves the
-    newest frame for the message thread.
+/** What the worker found out when it opened a file. */
+struct VideoPlayerComponent::OpenedFile
+{
+    bool ok = false;
+    double duration = 0.0;
+    juce::Rectangle<int> nativeSize;
+};
+
+/** The GStreamer objects of one open file, worked by the media worker, and the slot where the
+    worker and the streaming thread leave their news (the open's outcome, moves done, the newest
+    frame) for the message thread.
+
+    The worker builds the elements; the message thread reads the play bin and the bus only after
+    it has taken the news that the file is open. Shared between the player and the worker's jobs;
+    the last reference always goes on the worker, where the pipeline is shut down.
 */
 struct VideoPlayerComponent::Pipeline
 {
-    explicit Pipeline (juce::AsyncUpdater& frameReadyTarget) : frameReady (&frameReadyTarget) {}
+    explicit Pipeline (juce::AsyncUpdater& newsTarget) : player (&newsTarget) {}
 
     ~Pipeline()
     {
@@ -58,11 +60,121 @@ struct VideoPlayerComponent::Pipeline
         if (bus != nullptr)
             gst_object_unref (bus);
 
-        if (pendingFrame != nullptr)
-            gst_sample_unref (pendingFrame);
     }
 
-    bool build (const juce::File& file)
+    //==============================================================================
+    // Worker
+
+    /** Builds the pipeline, waits (here, on the worker) for the first frame, and reports. */
+    void open (const juce::String& path)
+    {
+        if (detached)
+            return;
+
+        OpenedFile opened;
+
+        if (GStreamerSession::getInstance().ensureReady() && build (path))
+        {
+            auto state = gst_element_set_state (playbin, GST_STATE_PAUSED);
+
+            if (state != GST_STATE_CHANGE_FAILURE)
+                state = waitForFirstFrame();
+
+            if (detached)
+                return;
+
+            opened.ok = state != GST_STATE_CHANGE_FAILURE && state != GST_STATE_CHANGE_ASYNC;
+
+            if (opened.ok)
+                describe (opened);
+        }
+
+        const std::lock_guard<std::mutex> lock (newsMutex);
+
+        if (player != nullptr)
+        {
+            openedNews = opened;
+            player->triggerAsyncUpdate();
+        }
+    }
+
+    void setState (bool shouldPlay)
+    {
+        if (! detached && playbin != nullptr)
+            gst_element_set_state (playbin, shouldPlay ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+    }
+
+    /** Moves the pipeline, unless a later move is already queued (keys held down ask for many). */
+    void seek (double seconds, int seekNumber)
+    {
+        if (! detached && playbin != nullptr && seekNumber == latestSeek.load())
+        {
+            // An end of stream left on the bus belongs to the stream before the move: taken by the
+            // bus poll, it would end the video just moved. One posted while the move flushes is
+            // gone by the second drain; a new one needs the moved stream to play to its end.
+            dropEndsOfStream();
+            gst_element_seek_simple (playbin, GST_FORMAT_TIME,
+                                     (GstSeekFlags) (GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                                     (gint64) (seconds * (double) GST_SECOND));
+            dropEndsOfStream();
+        }
+
+        const std::lock_guard<std::mutex> lock (newsMutex);
+        ++seeksDoneNews;
+
+        if (player != nullptr)
+            player->triggerAsyncUpdate();
+    }
+
+    //==============================================================================
+    // Message thread
+
+    /** After this, no news reaches the player and the worker skips what is still queued: the
+        player may go while the pipeline is being shut down elsewhere.
+    */
+    void detachFromPlayer()
+    {
+        detached = true;
+        const std::lock_guard<std::mutex> lock (newsMutex);
+        player = nullptr;
+    }
+
+    struct News
+    {
+        std::optional<OpenedFile> opened;
+        int seeksDone = 0;
+        juce::Image frame;   // invalid when no new frame came
+    };
+
+    News takeNews()
+    {
+        const std::lock_guard<std::mutex> lock (newsMutex);
+        News news { std::exchange (openedNews, std::nullopt), std::exchange (seeksDoneNews, 0),
+                    std::exchange (pendingFrame, juce::Image()) };
+        return news;
+    }
+
+    /** A picture the player no longer shows, to be filled with a later frame. */
+    void giveBack (juce::Image picture)
+    {
+        const std::lock_guard<std::mutex> lock (newsMutex);
+
+        if (! spareFrame.isValid())
+            spareFrame = std::move (picture);
+    }
+
+    //==============================================================================
+    GstElement* playbin = nullptr;
+    GstBus* bus = nullptr;
+
+    /** Set by the message thread when the player lets go; read by the worker's jobs. */
+    std::atomic<bool> detached { false };
+
+    /** The number of the move asked for last; a queued move with an older number is skipped. */
+    std::atomic<int> latestSeek { 0 };
+
+private:
+    bool build (const juce::String& path)
     {
         playbin = gst_element_factory_make ("playbin", nullptr);
         auto* sink = gst_element_factory_make ("appsink", nullptr);
@@ -88,7 +200,7 @@ struct VideoPlayerComponent::Pipeline
         callbacks.new_sample = &Pipeline::onNewSample;
         gst_app_sink_set_callbacks (GST_APP_SINK (sink), &callbacks, this, nullptr);
 
-        auto* uri = gst_filename_to_uri (file.getFullPathName().toRawUTF8(), nullptr);
+        auto* uri = gst_filename_to_uri (path.toRawUTF8(), nullptr);
 
         if (uri == nullptr)
         {
@@ -104,26 +216,53 @@ struct VideoPlayerComponent::Pipeline
         return bus != nullptr;
     }
 
-    /** Waits for a pending state change (an open or a seek) to settle. */
-    GstStateChangeReturn waitForState (GstClockTime timeout) const
+    /** Waits for the open to settle, in short steps so that a close does not wait for it. */
+    GstStateChangeReturn waitForFirstFrame() const
     {
-        return gst_element_get_state (playbin, nullptr, nullptr, timeout);
+        for (GstClockTime waited = 0;; waited += openWaitSlice)
+        {
+            const auto state = gst_element_get_state (playbin, nullptr, nullptr, openWaitSlice);
+
+            if (state != GST_STATE_CHANGE_ASYNC || detached || waited >= openTimeout)
+                return state;
+        }
     }
 
-    /** After this, frames are no longer announced: the player may go while the pipeline is
-        being shut down elsewhere.
-    */
-    void detachFromPlayer()
+    void describe (OpenedFile& opened) const
     {
-        const std::lock_guard<std::mutex> lock (frameMutex);
-        frameReady = nullptr;
+        gint64 length = 0;
+
+        if (gst_element_query_duration (playbin, GST_FORMAT_TIME, &length) && length > 0)
+            opened.duration = (double) length / (double) GST_SECOND;
+
+        GstElement* sink = nullptr;
+        g_object_get (playbin, "video-sink", &sink, nullptr);
+
+        if (sink == nullptr)
+            return;
+
+        if (auto* pad = gst_element_get_static_pad (sink, "sink"))
+        {
+            if (auto* caps = gst_pad_get_current_caps (pad))
+            {
+                GstVideoInfo info;
+
+                if (gst_video_info_from_caps (&info, caps))
+                    opened.nativeSize = { GST_VIDEO_INFO_WIDTH (&info), GST_VIDEO_INFO_HEIGHT (&info) };
+
+                gst_caps_unref (caps);
+            }
+
+            gst_object_unref (pad);
+        }
+
+        gst_object_unref (sink);
     }
 
-    /** Takes the newest frame left by the streaming thread (null when there is none). */
-    GstSample* takeFrame()
+    void dropEndsOfStream() const
     {
-        const std::lock_guard<std::mutex> lock (frameMutex);
-        return std::exchange (pendingFrame, nullptr);
+        while (auto* ended = gst_bus_pop_filtered (bus, GST_MESSAGE_EOS))
+            gst_message_unref (ended);
     }
 
     static GstFlowReturn onNewPreroll (GstAppSink* sink, gpointer self)
@@ -138,36 +277,78 @@ struct VideoPlayerComponent::Pipeline
         return GST_FLOW_OK;
     }
 
-    // Streaming thread: replaces an unpainted older frame, then wakes the message thread.
+    // Streaming thread: converts the frame here, so that the message thread only paints it;
+    // replaces an unpainted older frame, then wakes the message thread.
     void keepFrame (GstSample* sample)
     {
         if (sample == nullptr)
             return;
 
-        const std::lock_guard<std::mutex> lock (frameMutex);
+        juce::Image picture;
 
-        if (frameReady == nullptr)
         {
-            gst_sample_unref (sample);
-            return;
+            const std::lock_guard<std::mutex> lock (newsMutex);
+
+            if (player == nullptr)
+            {
+                gst_sample_unref (sample);
+                return;
+            }
+
+            picture = std::exchange (spareFrame, juce::Image());
         }
 
-        if (pendingFrame != nullptr)
-            gst_sample_unref (pendingFrame);
+        const bool converted = convert (sample, picture);
+        gst_sample_unref (sample);
 
-        pendingFrame = sample;
-        frameReady->triggerAsyncUpdate();
+        if (! converted)
+            return;
+
+        const std::lock_guard<std::mutex> lock (newsMutex);
+
+        if (player == nullptr)
+            return;
+
+        spareFrame = std::exchange (pendingFrame, picture);
+        player->triggerAsyncUpdate();
     }
 
-    juce::AsyncUpdater* frameReady;
-    GstElement* playbin = nullptr;
-    GstBus* bus = nullptr;
-
-    /** Guards pendingFrame and frameReady: the streaming thread leaves frames, the message thread
-        takes them and detaches the player.
+    /** Copies a BGRx sample into the picture, reusing it when it has the frame's size and
+        nothing else holds it.
     */
-    std::mutex frameMutex;
-    GstSample* pendingFrame = nullptr;
+    static bool convert (GstSample* sample, juce::Image& picture)
+    {
+        GstVideoInfo info;
+        auto* caps = gst_sample_get_caps (sample);
+        auto* buffer = gst_sample_get_buffer (sample);
+        GstVideoFrame mapped;
+
+        if (caps == nullptr || buffer == nullptr || ! gst_video_info_from_caps (&info, caps)
+            || ! gst_video_frame_map (&mapped, &info, buffer, GST_MAP_READ))
+            return false;
+
+        const int width = GST_VIDEO_FRAME_WIDTH (&mapped);
+        const int height = GST_VIDEO_FRAME_HEIGHT (&mapped);
+
+        if (! picture.isValid() || picture.getWidth() != width || picture.getHeight() != height
+            || picture.getReferenceCount() > 1)
+            picture = juce::Image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
+
+        MediaRules::copyBgrxToOpaqueArgb (static_cast<const juce::uint8*> (GST_VIDEO_FRAME_PLANE_DATA (&mapped, 0)),
+                                          GST_VIDEO_FRAME_PLANE_STRIDE (&mapped, 0),
+                                          picture);
+        gst_video_frame_unmap (&mapped);
+        return true;
+    }
+
+    /** Guards player and the news: the worker and the streaming thread leave news, the message
+        thread takes it and detaches the player. Never held while a frame is converted.
+    */
+    std::mutex newsMutex;
+    juce::AsyncUpdater* player;
+    std::optional<OpenedFile> openedNews;
+    int seeksDoneNews = 0;
+    juce::Image pendingFrame, spareFrame;
 
     JUCE_DECLARE_NON_COPYABLE (Pipeline)
 };
@@ -184,82 +365,81 @@ VideoPlayerComponent::VideoPlayerComponent()
 VideoPlayerComponent::~VideoPlayerComponent()
 {
     stopTimer();
-    shutDownInBackground (std::move (pipeline));
+    releasePipeline();
     cancelPendingUpdate();
 }
 
-void VideoPlayerComponent::shutDownInBackground (std::unique_ptr<Pipeline> finished)
+void VideoPlayerComponent::releasePipeline()
 {
-    if (finished == nullptr)
+    if (pipeline == nullptr)
         return;
 
-    finished->detachFromPlayer();
+    pipeline->detachFromPlayer();
 
-    // Moved into the job, so that the worker holds the only reference: a copy left here could be
-    // the last one when the worker is quicker, and the pipeline would end on this thread.
-    GStreamerSession::getInstance().runInBackground ([leaving = std::shared_ptr<Pipeline> (std::move (finished))]() mutable
-                                                     { leaving.reset(); });
+    // Moved into the job after every job queued for it, so that the worker drops the last
+    // reference: a copy left here could be the last one, and the pipeline would end on this thread.
+    GStreamerSession::getInstance().runInBackground ([leaving = std::move (pipeline)]() mutable { leaving.reset(); });
+    pipeline = nullptr;
+}
+
+void VideoPlayerComponent::forgetVideo()
+{
+    stopTimer();
+    releasePipeline();
+    cancelPendingUpdate();
+
+    currentFile = juce::File();
+    ready = playing = ended = false;
+    positionOnOpen.reset();
+    seeksUnderWay = 0;
+    lastSeekTarget = lastKnownPosition = duration = 0.0;
+    nativeSize = {};
+}
+
+void VideoPlayerComponent::requestState (bool shouldPlay)
+{
+    GStreamerSession::getInstance().runInBackground ([working = pipeline, shouldPlay] { working->setState (shouldPlay); });
+}
+
+void VideoPlayerComponent::requestSeek (double seconds)
+{
+    const auto number = ++pipeline->latestSeek;
+    ++seeksUnderWay;
+    lastSeekTarget = seconds;
+    lastKnownPosition = seconds;
+
+    GStreamerSession::getInstance().runInBackground ([working = pipeline, seconds, number] { working->seek (seconds, number); });
 }
 
 juce::Result VideoPlayerComponent::load (const juce::File& file)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    closeVideo();
 
-    if (! MediaRules::isRegularFile (file.getFullPathName()))
-        return juce::Result::fail ("Not a video file: " + file.getFullPathName());
+    const bool wasPlaying = pipeline != nullptr && playing;
 
-    if (! GStreamerSession::getInstance().ensureReady())
-        return juce::Result::fail ("GStreamer could not be initialised");
+    // The old video's last picture stays until the new one's first frame replaces it.
+    forgetVideo();
+    auto result = juce::Result::ok();
 
-    auto opened = std::make_unique<Pipeline> (static_cast<juce::AsyncUpdater&> (*this));
-
-    if (! opened->build (file))
-        return juce::Result::fail ("GStreamer lacks the playbin or appsink element");
-
-    auto state = gst_element_set_state (opened->playbin, GST_STATE_PAUSED);
-
-    if (state != GST_STATE_CHANGE_FAILURE)
-        state = opened->waitForState (openTimeout);
-
-    if (state == GST_STATE_CHANGE_FAILURE || state == GST_STATE_CHANGE_ASYNC)
+    if (MediaRules::isRegularFile (file.getFullPathName()))
     {
-        auto error = takeBusError (opened->bus);
-        return juce::Result::fail (error.isNotEmpty() ? error : "The video could not be opened in time");
+        pipeline = std::make_shared<Pipeline> (static_cast<juce::AsyncUpdater&> (*this));
+        currentFile = file;
+        GStreamerSession::getInstance().runInBackground ([opening = pipeline, path = file.getFullPathName()]
+                                                         { opening->open (path); });
+        startTimer (busPollIntervalMs);
+    }
+    else
+    {
+        frame = juce::Image();
+        repaint();
+        result = juce::Result::fail ("Not a video file: " + file.getFullPathName());
     }
 
-    gint64 length = 0;
+    if (wasPlaying)
+        reportStopped();
 
-    if (gst_element_query_duration (opened->playbin, GST_FORMAT_TIME, &length) && length > 0)
-        duration = (double) length / (double) GST_SECOND;
-
-    GstElement* sink = nullptr;
-    g_object_get (opened->playbin, "video-sink", &sink, nullptr);
-
-    if (sink != nullptr)
-    {
-        if (auto* pad = gst_element_get_static_pad (sink, "sink"))
-        {
-            if (auto* caps = gst_pad_get_current_caps (pad))
-            {
-                GstVideoInfo info;
-
-                if (gst_video_info_from_caps (&info, caps))
-                    nativeSize = { GST_VIDEO_INFO_WIDTH (&info), GST_VIDEO_INFO_HEIGHT (&info) };
-
-                gst_caps_unref (caps);
-            }
-
-            gst_object_unref (pad);
-        }
-
-        gst_object_unref (sink);
-    }
-
-    pipeline = std::move (opened);
-    currentFile = file;
-    startTimer (busPollIntervalMs);
-    return juce::Result::ok();
+    return result;
 }
 
 void VideoPlayerComponent::closeVideo()
@@ -271,14 +451,7 @@ void VideoPlayerComponent::closeVideo()
 
     const bool wasPlaying = playing;
 
-    stopTimer();
-    shutDownInBackground (std::move (pipeline));
-    cancelPendingUpdate();
-
-    playing = false;
-    currentFile = juce::File();
-    duration = 0.0;
-    nativeSize = {};
+    forgetVideo();
     frame = juce::Image();
     repaint();
 
@@ -289,6 +462,11 @@ void VideoPlayerComponent::closeVideo()
 bool VideoPlayerComponent::isVideoOpen() const
 {
     return pipeline != nullptr;
+}
+
+bool VideoPlayerComponent::isVideoReady() const
+{
+    return pipeline != nullptr && ready;
 }
 
 juce::File VideoPlayerComponent::getCurrentVideoFile() const
@@ -303,10 +481,17 @@ void VideoPlayerComponent::play()
     if (pipeline == nullptr || playing)
         return;
 
-    if (gst_element_set_state (pipeline->playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
-        return;
+    if (ended)
+    {
+        ended = false;
+        requestSeek (0.0);
+    }
 
     playing = true;
+
+    // While the file opens, the open's end sets the state asked for by then.
+    if (ready)
+        requestState (true);
 
     if (onPlaybackStarted != nullptr)
         onPlaybackStarted();
@@ -319,14 +504,22 @@ void VideoPlayerComponent::stop()
     if (pipeline == nullptr || ! playing)
         return;
 
-    gst_element_set_state (pipeline->playbin, GST_STATE_PAUSED);
     playing = false;
+
+    if (ready)
+        requestState (false);
+
     reportStopped();
 }
 
 bool VideoPlayerComponent::isPlaying() const
 {
     return pipeline != nullptr && playing;
+}
+
+bool VideoPlayerComponent::hasEnded() const
+{
+    return pipeline != nullptr && ended;
 }
 
 void VideoPlayerComponent::setPlayPosition (double newPositionSeconds)
@@ -336,21 +529,37 @@ void VideoPlayerComponent::setPlayPosition (double newPositionSeconds)
     if (pipeline == nullptr)
         return;
 
-    auto seconds = juce::jmax (0.0, newPositionSeconds);
+    const auto seconds = juce::jmax (0.0, newPositionSeconds);
 
-    if (duration > 0.0)
-        seconds = juce::jmin (seconds, duration);
+    if (! ready)
+    {
+        positionOnOpen = seconds;
+        return;
+    }
 
-    const auto target = (gint64) (seconds * (double) GST_SECOND);
+    if (duration > 0.0 && seconds >= duration - endMarginSeconds)
+    {
+        if (ended)
+            return;
 
-    // An end of stream the bus poll has not taken yet belongs to the stream before the seek:
-    // handled later, it would rewind and stop the video just moved.
-    while (auto* ended = gst_bus_pop_filtered (pipeline->bus, GST_MESSAGE_EOS))
-        gst_message_unref (ended);
+        // At the end: the last frame stays, as after playing to it.
+        const bool wasPlaying = playing;
+        ended = true;
+        playing = false;
 
-    if (gst_element_seek_simple (pipeline->playbin, GST_FORMAT_TIME,
-                                 (GstSeekFlags) (GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), target))
-        pipeline->waitForState (seekTimeout);
+        if (wasPlaying)
+            requestState (false);
+
+        requestSeek (juce::jmax (0.0, duration - lastFrameLeadSeconds));
+
+        if (wasPlaying)
+            reportStopped();
+
+        return;
+    }
+
+    ended = false;
+    requestSeek (seconds);
 }
 
 double VideoPlayerComponent::getPlayPosition() const
@@ -358,22 +567,32 @@ double VideoPlayerComponent::getPlayPosition() const
     if (pipeline == nullptr)
         return 0.0;
 
+    if (ended)
+        return duration;
+
+    if (! ready)
+        return positionOnOpen.value_or (0.0);
+
+    if (seeksUnderWay > 0)
+        return lastSeekTarget;
+
+    // A query may fail while the pipeline changes state: the last answer stands then.
     gint64 position = 0;
 
-    if (gst_element_query_position (pipeline->playbin, GST_FORMAT_TIME, &position) && position > 0)
-        return (double) position / (double) GST_SECOND;
+    if (gst_element_query_position (pipeline->playbin, GST_FORMAT_TIME, &position) && position >= 0)
+        lastKnownPosition = (double) position / (double) GST_SECOND;
 
-    return 0.0;
+    return lastKnownPosition;
 }
 
 double VideoPlayerComponent::getVideoDuration() const
 {
-    return pipeline != nullptr ? duration : 0.0;
+    return isVideoReady() ? duration : 0.0;
 }
 
 juce::Rectangle<int> VideoPlayerComponent::getVideoNativeSize() const
 {
-    return pipeline != nullptr ? nativeSize : juce::Rectangle<int>();
+    return isVideoReady() ? nativeSize : juce::Rectangle<int>();
 }
 
 //==============================================================================
@@ -391,39 +610,48 @@ void VideoPlayerComponent::paint (juce::Graphics& g)
 
 void VideoPlayerComponent::handleAsyncUpdate()
 {
+    takeWorkerNews();
+}
+
+void VideoPlayerComponent::takeWorkerNews()
+{
     if (pipeline == nullptr)
         return;
 
-    auto* sample = pipeline->takeFrame();
+    auto news = pipeline->takeNews();
+    seeksUnderWay = juce::jmax (0, seeksUnderWay - news.seeksDone);
 
-    if (sample == nullptr)
+    if (news.opened.has_value())
+        fileOpened (*news.opened);
+
+    // A file that could not be opened after all shows nothing of itself.
+    if (! news.frame.isValid() || pipeline == nullptr)
         return;
 
-    GstVideoInfo info;
-    auto* caps = gst_sample_get_caps (sample);
-    auto* buffer = gst_sample_get_buffer (sample);
+    pipeline->giveBack (std::exchange (frame, news.frame));
+    repaint();
+}
 
-    if (caps != nullptr && buffer != nullptr && gst_video_info_from_caps (&info, caps))
+void VideoPlayerComponent::fileOpened (const OpenedFile& opened)
+{
+    if (! opened.ok)
     {
-        GstVideoFrame mapped;
-
-        if (gst_video_frame_map (&mapped, &info, buffer, GST_MAP_READ))
-        {
-            const int width = GST_VIDEO_FRAME_WIDTH (&mapped);
-            const int height = GST_VIDEO_FRAME_HEIGHT (&mapped);
-
-            if (! frame.isValid() || frame.getWidth() != width || frame.getHeight() != height)
-                frame = juce::Image (juce::Image::ARGB, width, height, false);
-
-            MediaRules::copyBgrxToOpaqueArgb (static_cast<const juce::uint8*> (GST_VIDEO_FRAME_PLANE_DATA (&mapped, 0)),
-                                              GST_VIDEO_FRAME_PLANE_STRIDE (&mapped, 0),
-                                              frame);
-            gst_video_frame_unmap (&mapped);
-            repaint();
-        }
+        // As if it had never opened: the background shows (and stopped is reported when
+        // playback had been asked for).
+        closeVideo();
+        return;
     }
 
-    gst_sample_unref (sample);
+    ready = true;
+    duration = opened.duration;
+    nativeSize = opened.nativeSize;
+
+    // What was asked for while the file opened: the move first, then the play state.
+    if (auto position = std::exchange (positionOnOpen, std::nullopt); position.has_value() && *position > 0.0)
+        setPlayPosition (*position);
+
+    if (playing)
+        requestState (true);
 }
 
 void VideoPlayerComponent::timerCallback()
@@ -433,10 +661,10 @@ void VideoPlayerComponent::timerCallback()
 
 void VideoPlayerComponent::pollBus()
 {
-    if (pipeline == nullptr)
-        return;
+    // Moves reported done first: an end of stream taken while one is under way is an old one.
+    takeWorkerNews();
 
-    while (pipeline != nullptr)
+    while (pipeline != nullptr && ready)
     {
         auto* message = gst_bus_pop_filtered (pipeline->bus,
                                               (GstMessageType) (GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
@@ -449,13 +677,14 @@ void VideoPlayerComponent::pollBus()
 
         if (type == GST_MESSAGE_EOS)
         {
-            handleEndOfStream();
+            if (seeksUnderWay == 0)
+                handleEndOfStream();
         }
         else if (playing)
         {
             // A decoding error ends playback; the video stays open at its last frame.
-            gst_element_set_state (pipeline->playbin, GST_STATE_PAUSED);
             playing = false;
+            requestState (false);
             reportStopped();
         }
     }
@@ -463,16 +692,14 @@ void VideoPlayerComponent::pollBus()
 
 void VideoPlayerComponent::handleEndOfStream()
 {
-    // As the platform players do: pause, go back to the start, report stopped.
-    gst_element_set_state (pipeline->playbin, GST_STATE_PAUSED);
-    pipeline->waitForState (seekTimeout);
+    if (ended)
+        return;
 
-    if (gst_element_seek_simple (pipeline->playbin, GST_FORMAT_TIME,
-                                 (GstSeekFlags) (GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), 0))
-        pipeline->waitForState (seekTimeout);
-
+    // The last frame stays on screen; the video waits there until it is moved or played again.
     const bool wasPlaying = playing;
+    ended = true;
     playing = false;
+    requestState (false);
 
     if (wasPlaying)
         reportStopped();

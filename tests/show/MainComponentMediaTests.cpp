@@ -8,6 +8,9 @@
 #include "tests/support/ProgramWindow.h"
 #include "ui/platform/WindowStacking.h"
 
+#include <cmath>
+#include <utility>
+
 using velmora::test::runUntil;
 
 namespace
@@ -559,4 +562,158 @@ TEST_F (ControllerMediaTest, AJumpMovesTheVideoToTheSameSecondOfItsEvent)
         EXPECT_TRUE (runUntil ([&] { return std::abs (video.getPlayPosition() - c.videoAt) < 0.5; }, 3000))
             << "video at " << video.getPlayPosition();
     }
+}
+
+TEST_F (ControllerMediaTest, AVideoShorterThanItsEventStaysOnItsLastFrameUntilItsEventStartsAgain)
+{
+    const juce::Colour red (0xFFE01010), blue (0xFF1010E0);
+    const auto clip = MediaFixtures::makeTwoColourAvi (folder, "red-blue.avi", red, blue, 320, 240, 25);   // 2 s
+    ASSERT_TRUE (clip.existsAsFile());
+    probe->useTestClock();
+    probe->setEvents ({ makeEvent (clip.getFullPathName(), {}, 5), makeEvent (clip.getFullPathName(), {}, 5) });
+
+    auto& window = probe->videoWindow();
+    auto& video = MainComponentProbe::videoComponentOf (window);
+    const auto showsAtCentre = [&] (juce::Colour colour)
+    {
+        const auto centre = window.getContentComponent()->getBoundsInParent().getCentre();
+        return MediaFixtures::isNear (velmora::test::snapshot (window).getPixelAt (centre.x, centre.y), colour);
+    };
+
+    // Plays to its end while the clock ticks on through its event.
+    const auto playToTheEnd = [&] (int fromSecond)
+    {
+        EXPECT_TRUE (window.isVideoPlaying());
+        EXPECT_TRUE (runUntil ([&] { return showsAtCentre (red); }, 5000)) << "it did not start from its beginning";
+
+        for (int second = fromSecond + 1; second <= fromSecond + 4; ++second)
+        {
+            if (second == fromSecond + 3)
+            {
+                ASSERT_TRUE (runUntil ([&] { return window.hasVideoEnded(); }, 10000));
+            }
+
+            probe->advanceAndTick (1000);
+            ASSERT_EQ (probe->elapsedSeconds(), second);
+        }
+
+        // At 4 s into the event: its last frame, not its first, and nothing plays.
+        velmora::test::pumpFor (300);
+        EXPECT_TRUE (window.hasVideoEnded());
+        EXPECT_FALSE (window.isVideoPlaying());
+        EXPECT_TRUE (video.isVisible());
+        EXPECT_TRUE (showsAtCentre (blue)) << velmora::test::saveSnapshot (window, "video-event-at-4s").getFullPathName();
+    };
+
+    controller->handleCommand ("btn_Play");
+    playToTheEnd (0);
+
+    // A jump inside its event to its start plays it again from there.
+    controller->jumpToTime (0);
+    playToTheEnd (0);
+
+    // Next starts the next event, whose video is the same file: from its beginning.
+    controller->handleCommand ("btn_Next");
+    ASSERT_EQ (probe->elapsedSeconds(), 5);
+    playToTheEnd (5);
+
+    // Previous, with the show paused on the ended video: nothing moves until Play.
+    controller->handleCommand ("btn_Pause");
+    controller->handleCommand ("btn_Prev");
+    ASSERT_EQ (probe->elapsedSeconds(), 0);
+    EXPECT_FALSE (window.isVideoPlaying());
+    controller->handleCommand ("btn_Play");
+    playToTheEnd (0);
+
+    // Play after Stop opens it anew.
+    controller->handleCommand ("btn_Stop");
+    EXPECT_FALSE (window.isVideoOpen());
+    controller->handleCommand ("btn_Play");
+    playToTheEnd (0);
+}
+
+TEST_F (ControllerMediaTest, PauseAndPlayBeforeTheEndResumeTheVideoWhereItStood)
+{
+    auto avi = MediaFixtures::makeAvi (folder, "clip.avi", juce::Colour (0xFFE01010), 320, 240, 150);   // 6 s
+    ASSERT_TRUE (avi.existsAsFile());
+    probe->useTestClock();
+    probe->setEvents ({ makeEvent (avi.getFullPathName(), {}, 10) });
+    auto& video = MainComponentProbe::videoComponentOf (probe->videoWindow());
+
+    controller->handleCommand ("btn_Play");
+    ASSERT_TRUE (runUntil ([&] { return video.getPlayPosition() > 1.0; }, 10000));
+    probe->advanceAndTick (1000);
+
+    controller->handleCommand ("btn_Pause");
+    double pausedAt = -1.0;
+    ASSERT_TRUE (runUntil ([&]
+    {
+        const auto before = std::exchange (pausedAt, video.getPlayPosition());
+        return std::abs (pausedAt - before) < 0.001;
+    }, 5000));
+    ASSERT_LT (pausedAt, 5.0);
+
+    controller->handleCommand ("btn_Play");
+    EXPECT_TRUE (probe->videoWindow().isVideoPlaying());
+    EXPECT_GE (video.getPlayPosition(), pausedAt - 0.05);
+    EXPECT_TRUE (runUntil ([&] { return video.getPlayPosition() > pausedAt + 0.2; }, 5000));
+    EXPECT_LT (video.getPlayPosition(), pausedAt + 3.0);
+}
+
+TEST_F (ControllerMediaTest, TheClockGoesOnWhileTheMediaWorkerOpensAndMovesTheVideo)
+{
+    const juce::Colour green (0xFF10E010);
+    auto avi = MediaFixtures::makeAvi (folder, "long.avi", green, 160, 120, 500);   // 20 s
+    ASSERT_TRUE (avi.existsAsFile());
+    probe->useTestClock();
+    probe->setEvents ({ makeEvent (toneA, {}, 5), makeEvent (avi.getFullPathName(), {}, 20) });
+
+    auto& window = probe->videoWindow();
+    auto& video = MainComponentProbe::videoComponentOf (window);
+    const auto centreColour = [&]
+    {
+        const auto centre = window.getContentComponent()->getBoundsInParent().getCentre();
+        return velmora::test::snapshot (window).getPixelAt (centre.x, centre.y);
+    };
+
+    // The worker is busy (as with a slow disk): the show starts the video event and runs on.
+    auto opening = std::make_unique<MediaFixtures::MediaWorkerHold>();
+    controller->handleCommand ("btn_Play");
+    controller->handleCommand ("btn_Next");
+    ASSERT_EQ (probe->currentEventIndex(), 1);
+    EXPECT_TRUE (window.isShowing());
+    EXPECT_TRUE (window.isVideoPlaying());
+
+    for (int second = 6; second <= 7; ++second)
+    {
+        probe->advanceAndTick (1000);
+        EXPECT_EQ (probe->elapsedSeconds(), second);
+    }
+
+    // A jump inside the event, and the window still shows its background, not a frame.
+    controller->jumpToTime (12);
+    EXPECT_EQ (probe->elapsedSeconds(), 12);
+    EXPECT_EQ (video.getPlayPosition(), 7.0);
+    velmora::test::pumpFor (300);
+    EXPECT_TRUE (MediaFixtures::isNear (centreColour(), juce::Colours::black, 2));
+
+    // Once the worker is free the video opens where the clock put it, and plays on from there.
+    opening = nullptr;
+    EXPECT_TRUE (runUntil ([&] { return MediaFixtures::isNear (centreColour(), green); }, 10000));
+    EXPECT_TRUE (runUntil ([&] { return video.isVideoReady() && video.getPlayPosition() > 7.1; }, 10000));
+    EXPECT_LT (video.getPlayPosition(), 9.0);
+    EXPECT_TRUE (window.isVideoPlaying());
+
+    // A move while the worker is busy: the clock's own state answers at once.
+    {
+        MediaFixtures::MediaWorkerHold moving;
+        controller->jumpToTime (8);
+        EXPECT_EQ (probe->elapsedSeconds(), 8);
+        EXPECT_EQ (video.getPlayPosition(), 3.0);
+        probe->advanceAndTick (1000);
+        EXPECT_EQ (probe->elapsedSeconds(), 9);
+    }
+
+    EXPECT_TRUE (runUntil ([&] { return video.getPlayPosition() > 3.2; }, 5000));
+    EXPECT_LT (video.getPlayPosition(), 5.0);
 }

@@ -2,6 +2,8 @@
 
 #include "tests/show/MediaFixtures.h"
 
+#include "show/media/GStreamerSession.h"
+
 #include "tests/support/TestEnvironment.h"
 
 #include <cmath>
@@ -85,6 +87,46 @@ juce::File makeAvi (const juce::File& folder, const juce::String& name, juce::Co
         return {};
 
     return file.getSize() > 0 ? file : juce::File();
+}
+
+juce::File makeTwoColourAvi (const juce::File& folder, const juce::String& name, juce::Colour first,
+                             juce::Colour last, int width, int height, int framesEach, int framesPerSecond)
+{
+    auto file = folder.getChildFile (name);
+    file.deleteFile();
+
+    const auto format = "video/x-raw,width=" + juce::String (width) + ",height=" + juce::String (height)
+                        + ",framerate=" + juce::String (framesPerSecond) + "/1";
+    juce::StringArray command { "gst-launch-1.0", "-q",
+                                "concat", "name=parts", "!", "jpegenc", "!", "avimux",
+                                "!", "filesink", "location=" + file.getFullPathName() };
+
+    for (auto colour : { first, last })
+        command.addArray ({ "videotestsrc", "pattern=solid-color",
+                            "foreground-color=0x" + juce::String::toHexString ((int) colour.getARGB()).paddedLeft ('0', 8),
+                            "num-buffers=" + juce::String (framesEach), "!", format, "!", "parts." });
+
+    juce::ChildProcess process;
+
+    if (! process.start (command, 0) || ! process.waitForProcessToFinish (30000) || process.getExitCode() != 0)
+        return {};
+
+    return file.getSize() > 0 ? file : juce::File();
+}
+
+MediaWorkerHold::MediaWorkerHold() : released (std::make_shared<juce::WaitableEvent> (true))
+{
+    GStreamerSession::getInstance().runInBackground ([waitFor = released] { waitFor->wait (-1); });
+}
+
+MediaWorkerHold::~MediaWorkerHold()
+{
+    release();
+}
+
+void MediaWorkerHold::release()
+{
+    released->signal();
 }
 
 juce::File makeJunk (const juce::File& folder, const juce::String& name)

@@ -3,6 +3,8 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <memory>
+
 /** Media files made by the tests themselves: nothing binary is kept in the source tree. */
 namespace MediaFixtures
 {
@@ -22,6 +24,30 @@ namespace MediaFixtures
     */
     juce::File makeAvi (const juce::File& folder, const juce::String& name, juce::Colour colour,
                         int width, int height, int frames, int framesPerSecond = 25, bool withSound = false);
+
+    /** A Motion-JPEG AVI that shows one colour for its first framesEach frames and another for
+        the next framesEach, so that its first and last frames tell apart; an invalid File on
+        failure.
+    */
+    juce::File makeTwoColourAvi (const juce::File& folder, const juce::String& name, juce::Colour first,
+                                 juce::Colour last, int width, int height, int framesEach, int framesPerSecond = 25);
+
+    /** Keeps the media worker busy from construction until release() or destruction: whatever is
+        queued on it behind (opening a video, moving it, its state changes) waits, as behind a
+        slow disk or a long decode.
+    */
+    class MediaWorkerHold
+    {
+    public:
+        MediaWorkerHold();
+        ~MediaWorkerHold();
+
+        /** Lets the worker go on; it then does what was queued behind the hold. */
+        void release();
+
+    private:
+        std::shared_ptr<juce::WaitableEvent> released;
+    };
 
     /** A file of the given name holding text that no decoder reads as media. */
     juce::File makeJunk (const juce::File& folder, const juce::String& name);

@@ -12,6 +12,7 @@ using velmora::test::runUntil;
 namespace
 {
     const juce::Colour videoRed (0xFFE01010);
+    const juce::Colour videoBlue (0xFF1010E0);
     const juce::Colour pictureBlue (0xFF2040E0);
     const juce::Colour green (0xFF00FF00);
 
@@ -312,18 +313,37 @@ TEST_F (VideoWindowTest, ShowsAVideoFrameCentredOnTheBackground)
     EXPECT_TRUE (MediaFixtures::isNear (contentColourAt (content.getWidth() - 5, content.getCentreY()), green, 2));
 }
 
-TEST_F (VideoWindowTest, EndOfTheVideoShowsTheBackgroundAgain)
+TEST_F (VideoWindowTest, AtItsEndTheVideoStaysOnItsLastFrameWhileItIsAskedToPlay)
 {
     window->setBackgroundColour (green);
-    window->playVideoFile (makeVideo (10).getFullPathName());
+    const auto path = MediaFixtures::makeTwoColourAvi (folder, "red-blue.avi", videoRed, videoBlue, 320, 240, 10)
+                          .getFullPathName();
+    window->playVideoFile (path);
     window->showWindowIfHidden();
     ASSERT_TRUE (video().isVisible());
 
-    ASSERT_TRUE (runUntil ([&] { return ! window->isVideoPlaying(); }, 5000));
+    ASSERT_TRUE (runUntil ([&] { return window->hasVideoEnded(); }, 10000));
+    EXPECT_FALSE (window->isVideoPlaying());
+    EXPECT_TRUE (video().isVisible());
+    EXPECT_TRUE (runUntil ([&] { return showsAtCentre (videoBlue); }, 3000))
+        << velmora::test::saveSnapshot (*window, "video-window-ended").getFullPathName();
 
-    EXPECT_FALSE (video().isVisible());
-    EXPECT_TRUE (window->isVideoOpen());
-    EXPECT_TRUE (showsAtCentre (green));
+    // Each clock tick asks for the same file again: it stays ended, on its last frame.
+    for (int tick = 0; tick < 3; ++tick)
+    {
+        window->playVideoFile (path);
+        velmora::test::pumpFor (150);
+        EXPECT_FALSE (window->isVideoPlaying());
+        EXPECT_TRUE (window->hasVideoEnded());
+        EXPECT_TRUE (showsAtCentre (videoBlue));
+    }
+
+    // Moved back before its end, the next call plays it from there.
+    window->setVideoPlayPosition (0.0);
+    EXPECT_FALSE (window->hasVideoEnded());
+    window->playVideoFile (path);
+    EXPECT_TRUE (window->isVideoPlaying());
+    EXPECT_TRUE (runUntil ([&] { return showsAtCentre (videoRed); }, 5000));
 }
 
 TEST_F (VideoWindowTest, TheSameVideoResumesWhereItWasPaused)
@@ -406,7 +426,7 @@ TEST_F (VideoWindowTest, AVideoThatCannotBeOpenedLeavesTheBackground)
     window->playVideoFile (MediaFixtures::makeJunk (folder, "broken.avi").getFullPathName());
     window->showWindowIfHidden();
 
-    EXPECT_FALSE (window->isVideoOpen());
+    EXPECT_TRUE (runUntil ([&] { return ! window->isVideoOpen(); }, 10000));
     EXPECT_FALSE (video().isVisible());
     EXPECT_TRUE (showsAtCentre (green));
     EXPECT_EQ (window->getVideoInfo(), "Video file not loaded");
@@ -415,6 +435,7 @@ TEST_F (VideoWindowTest, AVideoThatCannotBeOpenedLeavesTheBackground)
 TEST_F (VideoWindowTest, InformationNamesTheOpenVideo)
 {
     window->playVideoFile (makeVideo (25).getFullPathName());
+    EXPECT_TRUE (runUntil ([&] { return window->getVideoInfo() != "Video file not loaded"; }, 10000));
     EXPECT_EQ (window->getVideoInfo(), "Duration: 00:00:01.00\nResolution: 320 x 240\n");
 
     window->closeMedia();

@@ -4,11 +4,15 @@
 #include "tests/show/MediaFixtures.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <cmath>
+#include <utility>
+
 using velmora::test::runUntil;
 
 namespace
 {
     const juce::Colour videoRed (0xFFE01010);
+    const juce::Colour videoBlue (0xFF1010E0);
 
     class VideoPlayerTest : public GuiTest
     {
@@ -47,89 +51,123 @@ TEST_F (VideoPlayerTest, OpensAVideoPausedAtItsStartWithItsSizeAndLength)
 
     ASSERT_TRUE (player.load (file).wasOk());
     EXPECT_TRUE (player.isVideoOpen());
-    EXPECT_FALSE (player.isPlaying());
     EXPECT_EQ (player.getCurrentVideoFile(), file);
+    ASSERT_TRUE (runUntil ([&] { return player.isVideoReady(); }, 10000));
+
+    EXPECT_FALSE (player.isPlaying());
+    EXPECT_FALSE (player.hasEnded());
     EXPECT_EQ (player.getVideoNativeSize(), juce::Rectangle<int> (320, 240));
     EXPECT_NEAR (player.getVideoDuration(), 2.0, 0.05);
     EXPECT_EQ (player.getPlayPosition(), 0.0);
     EXPECT_EQ (started, 0);
 
-    // The first frame is ready before playback starts.
+    // The first frame shows before playback starts.
     EXPECT_TRUE (runUntil ([&] { return MediaFixtures::isNear (centreColour(), videoRed); }, 3000));
 }
 
-TEST_F (VideoPlayerTest, RefusesWhatIsNoVideoWithoutBlocking)
+TEST_F (VideoPlayerTest, RefusesWhatIsNoVideo)
 {
-    const juce::File cases[] = {
-        MediaFixtures::makeJunk (folder, "text.avi"),
-        MediaFixtures::makeFifo (folder, "pipe.avi"),
-        folder.getChildFile ("missing.avi"),
-        folder,
+    struct Case { juce::File file; bool refusedAtOnce; };
+
+    const Case cases[] = {
+        { MediaFixtures::makeJunk (folder, "text.avi"), false },   // found out by the worker
+        { MediaFixtures::makeFifo (folder, "pipe.avi"), true },
+        { folder.getChildFile ("missing.avi"), true },
+        { folder, true },
     };
 
-    for (auto& file : cases)
+    for (auto& c : cases)
     {
-        SCOPED_TRACE (file.getFullPathName());
-        EXPECT_TRUE (player.load (file).failed());
-        EXPECT_FALSE (player.isVideoOpen());
+        SCOPED_TRACE (c.file.getFullPathName());
+        EXPECT_EQ (player.load (c.file).failed(), c.refusedAtOnce);
+
+        // Asked to play while it opens, it reports stopped when it turns out to be no video.
+        player.play();
+        EXPECT_TRUE (runUntil ([&] { return ! player.isVideoOpen(); }, 10000));
+        EXPECT_FALSE (player.isPlaying());
         EXPECT_EQ (player.getCurrentVideoFile(), juce::File());
         EXPECT_EQ (player.getVideoDuration(), 0.0);
         EXPECT_TRUE (player.getVideoNativeSize().isEmpty());
-
-        player.play();
-        EXPECT_FALSE (player.isPlaying());
+        EXPECT_EQ (started, stopped);
     }
 
-    EXPECT_EQ (started, 0);
+    EXPECT_EQ (started, 1);
+    EXPECT_EQ (centreColour().getAlpha(), 0);
 }
 
 TEST_F (VideoPlayerTest, PlaysPausesAndResumesFromThePausedPosition)
 {
     ASSERT_TRUE (player.load (makeVideo (75)).wasOk());
 
+    // Asked at once, while the file still opens.
     player.play();
     EXPECT_TRUE (player.isPlaying());
     EXPECT_EQ (started, 1);
 
-    ASSERT_TRUE (runUntil ([&] { return player.getPlayPosition() > 0.4; }, 5000));
+    ASSERT_TRUE (runUntil ([&] { return player.getPlayPosition() > 0.4; }, 10000));
     player.stop();
     EXPECT_FALSE (player.isPlaying());
     EXPECT_EQ (stopped, 1);
 
-    const auto pausedAt = player.getPlayPosition();
+    // The pause reaches the pipeline through the worker: the position settles, then holds.
+    double pausedAt = -1.0;
+    ASSERT_TRUE (runUntil ([&]
+    {
+        const auto before = std::exchange (pausedAt, player.getPlayPosition());
+        return std::abs (pausedAt - before) < 0.001;
+    }, 5000));
+
     velmora::test::pumpFor (300);
     EXPECT_NEAR (player.getPlayPosition(), pausedAt, 0.001);
+    EXPECT_LT (pausedAt, 2.9);
     EXPECT_TRUE (MediaFixtures::isNear (centreColour(), videoRed));   // the paused frame stays
 
     player.play();
     EXPECT_EQ (started, 2);
     ASSERT_TRUE (runUntil ([&] { return player.getPlayPosition() > pausedAt + 0.2; }, 5000));
-    EXPECT_GE (player.getPlayPosition(), pausedAt);
+    EXPECT_FALSE (player.hasEnded());
 }
 
-TEST_F (VideoPlayerTest, EndOfStreamPausesRewindsAndReportsStopped)
+TEST_F (VideoPlayerTest, AtTheEndOfTheStreamItStaysOnItsLastFrame)
 {
-    ASSERT_TRUE (player.load (makeVideo (10)).wasOk());
+    auto file = MediaFixtures::makeTwoColourAvi (folder, "red-blue.avi", videoRed, videoBlue, 320, 240, 10);
+    ASSERT_TRUE (file.existsAsFile());
+    ASSERT_TRUE (player.load (file).wasOk());
+    ASSERT_TRUE (runUntil ([&] { return player.isVideoReady(); }, 10000));
+    const auto length = player.getVideoDuration();
 
     player.play();
-    ASSERT_TRUE (runUntil ([&] { return stopped == 1; }, 5000));
+    ASSERT_TRUE (runUntil ([&] { return stopped == 1; }, 10000));
 
     EXPECT_TRUE (player.isVideoOpen());
+    EXPECT_TRUE (player.hasEnded());
     EXPECT_FALSE (player.isPlaying());
-    EXPECT_EQ (player.getPlayPosition(), 0.0);
+    EXPECT_EQ (player.getPlayPosition(), length);
+    EXPECT_TRUE (runUntil ([&] { return MediaFixtures::isNear (centreColour(), videoBlue); }, 3000));
 
-    // It plays again from the start.
+    // It stays there: no rewind, no new start, the last frame on screen.
+    velmora::test::pumpFor (500);
+    EXPECT_TRUE (player.hasEnded());
+    EXPECT_EQ (started, 1);
+    EXPECT_TRUE (MediaFixtures::isNear (centreColour(), videoBlue));
+
+    // Played again, it starts from its beginning and ends again.
     player.play();
     EXPECT_TRUE (player.isPlaying());
-    ASSERT_TRUE (runUntil ([&] { return stopped == 2; }, 5000));
+    EXPECT_FALSE (player.hasEnded());
+    EXPECT_TRUE (runUntil ([&] { return MediaFixtures::isNear (centreColour(), videoRed); }, 5000));
+    ASSERT_TRUE (runUntil ([&] { return stopped == 2; }, 10000));
+    EXPECT_TRUE (player.hasEnded());
     EXPECT_EQ (started, 2);
 }
 
 TEST_F (VideoPlayerTest, AMoveAfterAnEndNotYetHandledPlaysOnFromThere)
 {
     ASSERT_TRUE (player.load (makeVideo (25)).wasOk());
+    ASSERT_TRUE (runUntil ([&] { return player.isVideoReady(); }, 10000));
     const auto length = player.getVideoDuration();
     player.play();
+    ASSERT_TRUE (runUntil ([&] { return player.getPlayPosition() > 0.0; }, 5000));
 
     // The message thread stays busy (nothing pumped) while the video reaches its end, so its
     // end of stream waits on the bus.
@@ -140,11 +178,12 @@ TEST_F (VideoPlayerTest, AMoveAfterAnEndNotYetHandledPlaysOnFromThere)
 
     juce::Thread::sleep (200);
 
-    // A jump moves it and it plays on from there: the old end does not rewind and stop it.
+    // A jump moves it and it plays on from there: the old end does not stop it.
     player.setPlayPosition (0.5);
     player.play();
     velmora::test::pumpFor (200);
     EXPECT_TRUE (player.isPlaying());
+    EXPECT_FALSE (player.hasEnded());
     EXPECT_EQ (stopped, 0);
     EXPECT_GT (player.getPlayPosition(), 0.4);
 }
@@ -156,33 +195,109 @@ TEST_F (VideoPlayerTest, AVideoWithSoundPlaysWithoutASoundCard)
     ASSERT_TRUE (file.existsAsFile());
 
     ASSERT_TRUE (player.load (file).wasOk());
+    ASSERT_TRUE (runUntil ([&] { return player.isVideoReady(); }, 10000));
     EXPECT_NEAR (player.getVideoDuration(), 1.0, 0.1);
 
     player.play();
     EXPECT_TRUE (runUntil ([&] { return MediaFixtures::isNear (centreColour(), videoRed); }, 3000));
-    EXPECT_TRUE (runUntil ([&] { return stopped == 1; }, 5000));
-    EXPECT_EQ (player.getPlayPosition(), 0.0);
+    EXPECT_TRUE (runUntil ([&] { return stopped == 1; }, 10000));
+    EXPECT_TRUE (player.hasEnded());
 }
 
-TEST_F (VideoPlayerTest, MovesToAPosition)
+TEST_F (VideoPlayerTest, MovesToAPositionAndShowsTheFrameThere)
 {
-    ASSERT_TRUE (player.load (makeVideo (75)).wasOk());
+    auto file = MediaFixtures::makeTwoColourAvi (folder, "red-blue.avi", videoRed, videoBlue, 320, 240, 25);
+    ASSERT_TRUE (file.existsAsFile());
+    ASSERT_TRUE (player.load (file).wasOk());
+    ASSERT_TRUE (runUntil ([&] { return player.isVideoReady(); }, 10000));
+    const auto length = player.getVideoDuration();
+    ASSERT_NEAR (length, 2.0, 0.05);
 
-    const std::pair<double, double> cases[] = { { 1.0, 1.0 }, { 0.5, 0.5 }, { -3.0, 0.0 }, { 2.0, 2.0 } };
+    // Paused throughout; a move at (or within a frame or so of) the end ends it on its last frame.
+    struct Case { double target; double position; bool ended; juce::Colour shows; };
+    const Case cases[] = {
+        { 1.5, 1.5, false, videoBlue }, { 0.2, 0.2, false, videoRed }, { -3.0, 0.0, false, videoRed },
+        { 5.0, length, true, videoBlue }, { 0.5, 0.5, false, videoRed }, { length - 0.02, length, true, videoBlue },
+        { 1.2, 1.2, false, videoBlue },
+    };
 
-    for (auto& [target, expected] : cases)
+    for (auto& c : cases)
     {
-        SCOPED_TRACE (target);
-        player.setPlayPosition (target);
-        EXPECT_NEAR (player.getPlayPosition(), expected, 0.05);
+        SCOPED_TRACE (c.target);
+        player.setPlayPosition (c.target);
+        EXPECT_EQ (player.hasEnded(), c.ended);
+        EXPECT_NEAR (player.getPlayPosition(), c.position, 0.05);
+        EXPECT_TRUE (runUntil ([&] { return MediaFixtures::isNear (centreColour(), c.shows); }, 5000));
+        EXPECT_TRUE (runUntil ([&] { return std::abs (player.getPlayPosition() - c.position) < 0.05; }, 5000))
+            << player.getPlayPosition();
+        EXPECT_FALSE (player.isPlaying());
     }
+
+    EXPECT_EQ (started, 0);
+    EXPECT_EQ (stopped, 0);
+
+    // While it plays, a move to its end stops it there.
+    player.play();
+    player.setPlayPosition (length);
+    EXPECT_FALSE (player.isPlaying());
+    EXPECT_TRUE (player.hasEnded());
+    EXPECT_EQ (stopped, 1);
+}
+
+TEST_F (VideoPlayerTest, OpeningAndMovingLeaveTheWaitingToTheMediaWorker)
+{
+    auto file = MediaFixtures::makeTwoColourAvi (folder, "red-blue.avi", videoRed, videoBlue, 320, 240, 25);
+    auto blueFile = MediaFixtures::makeAvi (folder, "blue.avi", videoBlue, 320, 240, 25);
+    ASSERT_TRUE (file.existsAsFile() && blueFile.existsAsFile());
+
+    // With the worker busy, the open is only asked for: nothing is decoded or shown yet, and the
+    // state asked for answers at once.
+    MediaFixtures::MediaWorkerHold opening;
+    ASSERT_TRUE (player.load (file).wasOk());
+    player.setPlayPosition (0.2);
+    EXPECT_TRUE (player.isVideoOpen());
+    EXPECT_FALSE (player.isVideoReady());
+    EXPECT_EQ (player.getPlayPosition(), 0.2);
+    velmora::test::pumpFor (300);
+    EXPECT_EQ (centreColour().getAlpha(), 0);
+    EXPECT_EQ (player.getVideoDuration(), 0.0);
+
+    opening.release();
+    ASSERT_TRUE (runUntil ([&] { return player.isVideoReady() && MediaFixtures::isNear (centreColour(), videoRed); }, 10000));
+    EXPECT_NEAR (player.getPlayPosition(), 0.2, 0.05);
+
+    // A move: its frame comes when the worker has made it; the picture of before stays meanwhile.
+    {
+        MediaFixtures::MediaWorkerHold moving;
+        player.setPlayPosition (1.5);
+        EXPECT_EQ (player.getPlayPosition(), 1.5);
+        velmora::test::pumpFor (300);
+        EXPECT_TRUE (MediaFixtures::isNear (centreColour(), videoRed));
+    }
+
+    EXPECT_TRUE (runUntil ([&] { return MediaFixtures::isNear (centreColour(), videoBlue); }, 5000));
+
+    // Another file: the last picture stays until the new file's first frame replaces it.
+    player.setPlayPosition (0.0);
+    ASSERT_TRUE (runUntil ([&] { return MediaFixtures::isNear (centreColour(), videoRed); }, 5000));
+    {
+        MediaFixtures::MediaWorkerHold replacing;
+        ASSERT_TRUE (player.load (blueFile).wasOk());
+        player.play();
+        EXPECT_TRUE (player.isPlaying());
+        velmora::test::pumpFor (300);
+        EXPECT_TRUE (MediaFixtures::isNear (centreColour(), videoRed));
+    }
+
+    EXPECT_TRUE (runUntil ([&] { return MediaFixtures::isNear (centreColour(), videoBlue); }, 10000));
+    EXPECT_TRUE (runUntil ([&] { return player.getPlayPosition() > 0.2; }, 5000));
 }
 
 TEST_F (VideoPlayerTest, ClosingAPlayingVideoReportsStoppedAndClearsThePicture)
 {
     ASSERT_TRUE (player.load (makeVideo (75)).wasOk());
     player.play();
-    ASSERT_TRUE (runUntil ([&] { return MediaFixtures::isNear (centreColour(), videoRed); }, 3000));
+    ASSERT_TRUE (runUntil ([&] { return MediaFixtures::isNear (centreColour(), videoRed); }, 10000));
 
     player.closeVideo();
 
@@ -198,7 +313,7 @@ TEST_F (VideoPlayerTest, FramesFitTheComponentInProportion)
     // A 4:3 video in a wide component: centred, with empty margins left and right.
     player.setSize (640, 240);
     ASSERT_TRUE (player.load (makeVideo (25)).wasOk());
-    ASSERT_TRUE (runUntil ([&] { return MediaFixtures::isNear (centreColour(), videoRed); }, 3000));
+    ASSERT_TRUE (runUntil ([&] { return MediaFixtures::isNear (centreColour(), videoRed); }, 10000));
 
     auto image = velmora::test::snapshot (player);
     EXPECT_TRUE (MediaFixtures::isNear (image.getPixelAt (170, 120), videoRed));

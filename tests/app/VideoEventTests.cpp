@@ -1,0 +1,122 @@
+// The built program plays a video event as an operator runs it: started with a project, Space
+// pressed on its window, the video output window read back as pixels.
+
+#include <gtest/gtest.h>
+
+#include "show/ProjectFile.h"
+#include "tests/show/EventTestHelpers.h"
+#include "tests/support/ControllerFixture.h"
+#include "tests/support/ProgramWindow.h"
+#include "tests/support/RealProgram.h"
+#include "tests/support/WebSocketRecorder.h"
+
+#include <csignal>
+
+using namespace velmora::test;
+
+namespace
+{
+    const juce::Colour firstRed (0xFFE01010);
+    const juce::Colour lastBlue (0xFF1010E0);
+
+    // Generous: a machine busy with a whole test run may starve the program for seconds.
+    constexpr int reactionMs = 15000;
+
+    /** A 2 s Motion-JPEG AVI: one second of red, then one second of blue. */
+    juce::File makeRedThenBlueClip (const juce::File& file)
+    {
+        juce::StringArray command { "gst-launch-1.0", "-q", "concat", "name=parts", "!", "jpegenc", "!", "avimux",
+                                    "!", "filesink", "location=" + file.getFullPathName() };
+
+        for (auto colour : { "0xFFE01010", "0xFF1010E0" })
+            command.addArray ({ "videotestsrc", "pattern=solid-color", juce::String ("foreground-color=") + colour,
+                                "num-buffers=25", "!", "video/x-raw,width=320,height=240,framerate=25/1", "!", "parts." });
+
+        juce::ChildProcess process;
+
+        if (! process.start (command, 0) || ! process.waitForProcessToFinish (30000) || process.getExitCode() != 0)
+            return {};
+
+        return file;
+    }
+
+    /** Where a point of the 1440 x 800 main layout appears in a main window of this size: the
+        layout is scaled uniformly into the content area (inside a 1 px border and a 26 px title
+        bar) and centred there.
+    */
+    juce::Point<int> layoutToWindow (juce::Rectangle<int> windowBounds, juce::Point<float> layoutPoint)
+    {
+        const auto content = windowBounds.withZeroOrigin().toFloat().withTrimmedLeft (1.0f).withTrimmedRight (1.0f)
+                                 .withTrimmedTop (27.0f).withTrimmedBottom (1.0f);
+        const auto scale = juce::jmin (content.getWidth() / 1440.0f, content.getHeight() / 800.0f);
+        const auto origin = content.getCentre() - juce::Point<float> (1440.0f, 800.0f) * (scale / 2.0f);
+        return (layoutPoint * scale + origin).roundToInt();
+    }
+
+    bool isNear (juce::Colour actual, juce::Colour expected)
+    {
+        return std::abs ((int) actual.getRed() - (int) expected.getRed()) <= 24
+            && std::abs ((int) actual.getGreen() - (int) expected.getGreen()) <= 24
+            && std::abs ((int) actual.getBlue() - (int) expected.getBlue()) <= 24;
+    }
+}
+
+class VideoEventProgram : public GuiTest
+{
+};
+
+TEST_F (VideoEventProgram, AVideoShorterThanItsEventShowsItsLastFrameLateInTheEvent)
+{
+    TempFolder temp;
+    const auto clip = makeRedThenBlueClip (temp["red-blue.avi"]);
+    ASSERT_TRUE (clip.existsAsFile()) << "gst-launch-1.0 could not make the clip";
+
+    EventList events (1);
+    events[0].ID = 1;
+    events[0].DurationSeconds = 5;
+    events[0].CueName = "Clip";
+    events[0].MediaFile = clip.getFullPathName();
+    const auto project = temp["clip.VLMprj"];
+    ASSERT_TRUE (ProjectFile::writeFile (project, events).wasOk());
+
+    const auto port = findFreePort();
+    writeSettings ({ { "EnableWebserver", "1" }, { "WebserverPort", juce::String (port) } });
+
+    RealProgram program;
+    ASSERT_TRUE (program.start ({ project.getFullPathName() }));
+    ProgramWindow mainWindow (program.getPid(), "Velmora");
+    ASSERT_TRUE (mainWindow.isValid()) << "the main window did not show";
+
+    std::unique_ptr<WebSocketRecorder> browser;
+    ASSERT_TRUE (runUntil ([&]
+    {
+        browser = std::make_unique<WebSocketRecorder> ((unsigned int) port);
+        return browser->isOpen();
+    }, 10000)) << "no WebSocket on port " << port;
+
+    // A click on the countdown first, as an operator's hand does before the first key.
+    ASSERT_TRUE (mainWindow.clickAt (layoutToWindow (mainWindow.getBounds(), { 1050.0f, 55.0f })));
+    ASSERT_TRUE (mainWindow.pressKey ("space"));
+    ASSERT_TRUE (browser->waitFor ("Transport=start", reactionMs)) << "Space did not start the show";
+
+    ProgramWindow videoWindow (program.getPid(), "Velmora - Video Output", reactionMs);
+    ASSERT_TRUE (videoWindow.isValid()) << "the video window did not show";
+
+    // At 4 s and 5 s of the 5 s event the clip, long over, shows its last frame: it neither
+    // started over nor went black.
+    for (auto second : { "00:00:04", "00:00:05" })
+    {
+        SCOPED_TRACE (second);
+        ASSERT_TRUE (browser->waitFor (juce::String ("Line5=") + second, reactionMs)) << "the clock never read " << second;
+
+        const auto image = videoWindow.capture();
+        ASSERT_TRUE (image.isValid());
+        const auto centre = image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2);
+        EXPECT_TRUE (isNear (centre, lastBlue))
+            << "the video window shows " << centre.toDisplayString (false) << " at " << second << "; "
+            << saveImage (image, juce::String ("video-event-at-") + second).getFullPathName();
+    }
+
+    program.sendSignal (SIGINT);
+    EXPECT_EQ (program.waitForExit (15000), 0) << "the program did not quit cleanly";
+}
