@@ -1,6 +1,7 @@
 #include "ui/html/OrvHtmlTextEdit.h"
 
 #include "ui/ExternalLinks.h"
+#include "ui/fonts/FontFallback.h"
 #include "ui/html/HtmlText.h"
 
 #include <cmath>
@@ -150,8 +151,15 @@ void OrvHtmlTextEdit::insertText (const juce::String& text)
 
     const auto start = insertionPosition - text.length();
     editor->setCaretPosition (start);
+
+    // The markup's font is what the run records; the editor draws it with a face that has the
+    // run's glyphs (a face not installed here, or Japanese text in the default face, would
+    // otherwise show boxes).
+    const auto markupFont = editor->getFont();
+    editor->setFont (FontFallback::forText (markupFont, text));
     editor->insertTextAtCaret (text);
-    insertedRuns.push_back ({ start, text, editor->getFont(), editor->findColour (juce::TextEditor::textColourId) });
+    editor->setFont (markupFont);
+    insertedRuns.push_back ({ start, text, markupFont, editor->findColour (juce::TextEditor::textColourId) });
 }
 
 void OrvHtmlTextEdit::flushRun (ParseState& state)
@@ -552,7 +560,7 @@ void OrvHtmlTextEdit::mouseMove (const juce::MouseEvent& event)
         const auto position = event.getEventRelativeTo (this).getPosition();
         tooltipVisible = true;
         tooltipText = link->target;
-        tooltipWidth = (int) std::ceil (tooltipFont.getStringWidthFloat (tooltipText)) + 10;
+        tooltipWidth = (int) std::ceil (FontFallback::forText (tooltipFont, tooltipText).getStringWidthFloat (tooltipText)) + 10;
         tooltipX = position.x + 15;
         tooltipY = position.y + 15;
         repaint();
@@ -594,7 +602,7 @@ void OrvHtmlTextEdit::paintOverChildren (juce::Graphics& g)
     g.setColour (juce::Colour (0xFFF5F5DC));
     g.fillRoundedRectangle (box, 5.0f);
     g.setColour (juce::Colour (0xFF000000));
-    g.setFont (tooltipFont);
+    g.setFont (FontFallback::forText (tooltipFont, tooltipText));
     g.drawText (tooltipText, box, juce::Justification::centred, true);
 }
 

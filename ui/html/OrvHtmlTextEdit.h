@@ -24,7 +24,8 @@ public:
         int end = 0;
     };
 
-    /** One piece of text as the view handed it to the editor, with its font and colour. */
+    /** One piece of text as the view handed it to the editor, with the font the markup asked for
+        (drawn with a face that has its glyphs) and its colour. */
     struct InsertedRun
     {
         int start = 0;
