@@ -60,6 +60,22 @@ target_include_directories (velmora_juce SYSTEM
 
 set_target_properties (velmora_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
+# Assertions, message-thread checks and leak detectors on in every build but Release (the tests'
+# RelWithDebInfo build among them): a failed jassert is written to the current juce::Logger,
+# which the test programs turn into a test failure. Release (./run.sh) stays as it is.
+if (CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$")
+    set (velmora_default_assertions OFF)
+else()
+    set (velmora_default_assertions ON)
+endif()
+
+option (VELMORA_JUCE_ASSERTIONS "Framework assertions and leak detection on" ${velmora_default_assertions})
+
+
+if (VELMORA_JUCE_ASSERTIONS)
+    target_compile_definitions (velmora_juce PUBLIC JUCE_FORCE_DEBUG=1 JUCE_LOG_ASSERTIONS=1)
+endif()
+
 # Our own code: one static library per subsystem folder, sources picked up from the folder.
 # Links given after the folder are PUBLIC.
 function (velmora_add_library target folder)
