@@ -5,6 +5,20 @@ find_package (PkgConfig REQUIRED)
 pkg_check_modules (VELMORA_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisfile vorbisenc ogg)
 pkg_check_modules (VELMORA_SYSLIBS REQUIRED IMPORTED_TARGET libpng libjpeg zlib freetype2 alsa libcurl)
 
+# The sanitizer lanes (scripts/sanitize.sh): the whole build, JUCE included, is instrumented, so
+# that the thread sanitizer sees every lock and the address sanitizer every allocation.
+set (VELMORA_SANITIZER "" CACHE STRING "address (with undefined) or thread: build with that sanitizer")
+
+if (VELMORA_SANITIZER STREQUAL "address")
+    add_compile_options (-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    add_link_options (-fsanitize=address,undefined)
+elseif (VELMORA_SANITIZER STREQUAL "thread")
+    add_compile_options (-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options (-fsanitize=thread)
+elseif (NOT VELMORA_SANITIZER STREQUAL "")
+    message (FATAL_ERROR "VELMORA_SANITIZER must be address, thread or empty")
+endif()
+
 add_library (velmora_juce STATIC)
 
 target_link_libraries (velmora_juce
