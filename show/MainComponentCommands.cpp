@@ -156,7 +156,7 @@ void MainComponent::actionListenerCallback (const juce::String& message)
 {
     if (message.startsWithIgnoreCase ("btn_"))
         handleCommand (message);
-    else if (message == "grabKeyboardFocus")
+    else if (message == "grabKeyboardFocus" && isShowing())
         grabKeyboardFocus();
 }
 

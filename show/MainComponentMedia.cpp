@@ -87,7 +87,7 @@ void MainComponent::loadEventMedia (int index)
     {
         mediaEventIndex = loadedIndex;
 
-        if (! hasKeyboardFocus (true))
+        if (! hasKeyboardFocus (true) && isShowing())
             grabKeyboardFocus();
     }
     else

@@ -121,7 +121,10 @@ void MainComponent::openProjectFile (const juce::File& file)
     }
 
     readProjectFile (file);
-    grabKeyboardFocus();
+
+    // Only a component on the screen can take the focus (before the window shows, nothing to do).
+    if (isShowing())
+        grabKeyboardFocus();
 }
 
 void MainComponent::openProjectDialog()
