@@ -1,7 +1,7 @@
 // Soak: a standard WebSocket client with its library's default keepalive (Python websockets:
 // a ping every 20 s, dropped when no pong comes within 20 s) follows a show of one tick a
 // second: bench_websocket_keepalive [seconds, default 600]. Prints how many ticks arrived and
-// whether the connection stayed open. Needs python3 with python3-websockets.
+// whether the connection stayed open. Needs Debian's python3 with python3-websockets.
 
 #include "net/HttpServerHandle.h"
 
@@ -43,7 +43,7 @@ int main (int argc, char** argv)
 
     juce::ChildProcess client;
 
-    if (! client.start (juce::StringArray { "python3", script.getFullPathName(),
+    if (! client.start (juce::StringArray { "/usr/bin/python3", script.getFullPathName(),
                                             "ws://127.0.0.1:" + juce::String (handle.getServer().getPort()) + "/",
                                             juce::String (seconds) }))
     {
