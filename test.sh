@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds Velmora and runs every test under a virtual display. Exits non-zero on any failure.
+# Builds Velmora and runs every test under a virtual display, with the framework's assertions and
+# leak detectors on (a failed assertion or a leaked object fails its test). Exits non-zero on any
+# failure.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -8,6 +10,9 @@ folder="$root/build/test"
 "$root/scripts/install-deps.sh"
 "$root/scripts/install-node-deps.sh"
 "$root/scripts/build.sh" RelWithDebInfo "$folder"
+
+# The same program from the second compiler, warnings as errors.
+"$root/scripts/clang-check.sh" "$root/build/clang"
 
 # The request parser under libFuzzer, for a bounded time, in a build folder of its own (run
 # before the tests, so that the test runner's summary stays the last thing printed).

@@ -14,7 +14,7 @@ int main (int argc, char* argv[])
 {
     // One instance per user: a later start hands its command line over and ends at once. When
     // the running one is just ending, this start takes its place instead of vanishing unseen.
-    SingleInstance guard (juce::File (SettingsStore::getSettingsFolder()));
+    SingleInstance guard { juce::File { SettingsStore::getSettingsFolder() } };
 
     if (guard.acquire() == SingleInstance::Role::secondary)
     {

@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -171,7 +172,7 @@ bool SingleInstance::startListening (std::function<void (const juce::String&)> o
 
     callback = std::move (onAnotherInstance);
     stopping = false;
-    listener = std::thread ([this] { listenLoop(); });
+    listener = std::thread ([this] { runListener(); });
     return true;
 }
 
@@ -189,6 +190,28 @@ void SingleInstance::stopListening()
     ::close (listenFd);
     listenFd = -1;
     ::unlink (socketPath.toRawUTF8());
+}
+
+void SingleInstance::runListener()
+{
+    // A failure while one later start is heard must neither end the program nor stop the
+    // listening: it is reported and the loop goes on.
+    for (;;)
+    {
+        try
+        {
+            listenLoop();
+            return;
+        }
+        catch (const std::exception& e)
+        {
+            std::fprintf (stderr, "Velmora: a later start could not be handled: %s\n", e.what());
+        }
+        catch (...)
+        {
+            std::fprintf (stderr, "Velmora: a later start could not be handled: unknown failure\n");
+        }
+    }
 }
 
 void SingleInstance::listenLoop()

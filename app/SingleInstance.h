@@ -47,7 +47,8 @@ public:
 
     /** Primary only: listens on a thread of its own and calls the function, on that thread, with
         the command line of each later start by the same user. Returns false when the socket
-        could not be set up.
+        could not be set up. Whatever the function throws is reported on stderr and the
+        listening goes on.
     */
     bool startListening (std::function<void (const juce::String&)> onAnotherInstance);
 
@@ -58,6 +59,7 @@ public:
     juce::String getSocketPath() const { return socketPath; }
 
 private:
+    void runListener();
     void listenLoop();
 
     juce::File folder;

@@ -5,6 +5,20 @@ find_package (PkgConfig REQUIRED)
 pkg_check_modules (VELMORA_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisfile vorbisenc ogg)
 pkg_check_modules (VELMORA_SYSLIBS REQUIRED IMPORTED_TARGET libpng libjpeg zlib freetype2 alsa libcurl)
 
+# The sanitizer lanes (scripts/sanitize.sh): the whole build, JUCE included, is instrumented, so
+# that the thread sanitizer sees every lock and the address sanitizer every allocation.
+set (VELMORA_SANITIZER "" CACHE STRING "address (with undefined) or thread: build with that sanitizer")
+
+if (VELMORA_SANITIZER STREQUAL "address")
+    add_compile_options (-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    add_link_options (-fsanitize=address,undefined)
+elseif (VELMORA_SANITIZER STREQUAL "thread")
+    add_compile_options (-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options (-fsanitize=thread)
+elseif (NOT VELMORA_SANITIZER STREQUAL "")
+    message (FATAL_ERROR "VELMORA_SANITIZER must be address, thread or empty")
+endif()
+
 add_library (velmora_juce STATIC)
 
 target_link_libraries (velmora_juce
@@ -59,6 +73,22 @@ target_include_directories (velmora_juce SYSTEM
         $<TARGET_PROPERTY:velmora_juce,INCLUDE_DIRECTORIES>)
 
 set_target_properties (velmora_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+# Assertions, message-thread checks and leak detectors on in every build but Release (the tests'
+# RelWithDebInfo build among them): a failed jassert is written to the current juce::Logger,
+# which the test programs turn into a test failure. Release (./run.sh) stays as it is.
+if (CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$")
+    set (velmora_default_assertions OFF)
+else()
+    set (velmora_default_assertions ON)
+endif()
+
+option (VELMORA_JUCE_ASSERTIONS "Framework assertions and leak detection on" ${velmora_default_assertions})
+
+
+if (VELMORA_JUCE_ASSERTIONS)
+    target_compile_definitions (velmora_juce PUBLIC JUCE_FORCE_DEBUG=1 JUCE_LOG_ASSERTIONS=1)
+endif()
 
 # Our own code: one static library per subsystem folder, sources picked up from the folder.
 # Links given after the folder are PUBLIC.

@@ -171,8 +171,34 @@ void HttpServer::appendServerName (const juce::String& text)
 
 void HttpServer::threadEntry (HttpServerHandle* handle)
 {
-    if (handle != nullptr)
-        handle->getServer().run();
+    if (handle == nullptr)
+        return;
+
+    auto& server = handle->getServer();
+
+    // Nothing that goes wrong while serving may end the program, nor the web remote.
+    for (;;)
+    {
+        try
+        {
+            server.run();
+            return;
+        }
+        catch (const std::exception& e)
+        {
+            server.reportSafely (std::string (HttpTexts::errorPrefix) + e.what());
+        }
+        catch (...)
+        {
+            server.reportSafely (std::string (HttpTexts::errorPrefix) + "unknown failure");
+        }
+
+        if (server.stopRequested)
+            return;
+
+        // A failure that comes back at once must not spin this thread.
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
 }
 
 int HttpServer::getNumWebSocketClients() const
@@ -191,6 +217,17 @@ void HttpServer::report (const std::string& message)
 {
     if (onError)
         onError (juce::String::fromUTF8 (message.data(), (int) message.size()));
+}
+
+void HttpServer::reportSafely (const std::string& message) noexcept
+{
+    try
+    {
+        report (message);
+    }
+    catch (...)
+    {
+    }
 }
 
 //==============================================================================
@@ -231,9 +268,16 @@ void HttpServer::run()
         if (port == 0)
             port = listener->getLocalPort();
 
-        listening = true;
+        // Also when a failure leaves through here (see threadEntry).
+        struct ListeningFlag
+        {
+            std::atomic<bool>& flag;
+            explicit ListeningFlag (std::atomic<bool>& f) : flag (f) { flag = true; }
+            ~ListeningFlag() { flag = false; }
+        };
+
+        const ListeningFlag listeningFlag (listening);
         serveConnections (*listener);
-        listening = false;
         listener->close();
     }
 }
@@ -255,7 +299,7 @@ void HttpServer::serveConnections (NL::Socket& listener)
 
         if (connection != nullptr)
         {
-            connection->setSendStallLimit (answerStallMs);
+            connection->setSendProgressLimit (answerProgressWindowMs, answerProgressBytes);
             serveConnection (std::move (connection));
         }
 
@@ -275,6 +319,23 @@ void HttpServer::serveConnection (std::unique_ptr<NL::Socket> connection)
         currentClient = connection.get();
     }
 
+    // stop() must never reach a connection that has gone, whatever way this function ends.
+    struct CurrentClientRelease
+    {
+        HttpServer& server;
+        const std::unique_ptr<NL::Socket>& connection;
+
+        ~CurrentClientRelease()
+        {
+            const juce::ScopedLock sl (server.clientsLock);
+
+            if (server.currentClient != nullptr && server.currentClient == connection.get())
+                server.currentClient = nullptr;
+        }
+    };
+
+    const CurrentClientRelease release { *this, connection };
+
     try
     {
         connection->blocking (true);
@@ -292,12 +353,10 @@ void HttpServer::serveConnection (std::unique_ptr<NL::Socket> connection)
     {
         report (std::string (HttpTexts::errorPrefix) + e.what());
     }
-
+    catch (...)
     {
-        const juce::ScopedLock sl (clientsLock);
-
-        if (currentClient == connection.get())
-            currentClient = nullptr;
+        // An active page's producer may throw anything; it costs only this connection.
+        report (std::string (HttpTexts::errorPrefix) + "unknown failure");
     }
 
     if (connection != nullptr)
@@ -348,18 +407,25 @@ void HttpServer::handleRequest (std::unique_ptr<NL::Socket>& connection, const H
 void HttpServer::completeHandshake (std::unique_ptr<NL::Socket>& connection, const std::string& key)
 {
     const auto reply = WebSocketHandshake::makeReply (key);
+    const auto peerAddress = connection->getPeerAddress();
+    bool full = false;
 
-    // Listed in the same hold of the lock that answers the handshake: a push can neither come
-    // before the answer nor fall between the answer and the listing.
-    const juce::ScopedLock sl (clientsLock);
+    {
+        const juce::ScopedLock sl (clientsLock);
+        full = webSocketClients.isFullFor (peerAddress);
+    }
 
-    if (webSocketClients.isFullFor (connection->getPeerAddress()))
+    // Both answers are sent without the lock, which pushes need. No push can reach this
+    // connection before its answer: it is listed only afterwards.
+    if (full)
     {
         sendAnswer (*connection, std::string (HttpTexts::statusServiceUnavailable), "htm", {});
         return;
     }
 
     connection->send (reply.data(), reply.size());
+
+    const juce::ScopedLock sl (clientsLock);
 
     // A handshake that finishes while stop() is at work is closed, not listed.
     if (stopRequested)
@@ -519,10 +585,18 @@ void HttpServer::sendToWebSocket (const juce::StringArray& messages, const juce:
 
 void HttpServer::serviceWebSocketClients()
 {
-    // Every pass would poll each client a thousand times a second; a closed page can wait.
+    // Every pass would poll each client a thousand times a second; a closed page can wait,
+    // and a ping is answered well within any client's patience.
     constexpr auto hangUpCheckInterval = std::chrono::milliseconds (250);
+    constexpr auto inputCheckInterval = std::chrono::milliseconds (10);
     const auto now = std::chrono::steady_clock::now();
     const juce::ScopedLock sl (clientsLock);
+
+    if (now - lastInputCheck >= inputCheckInterval)
+    {
+        lastInputCheck = now;
+        webSocketClients.readClients (now);
+    }
 
     if (webSocketClients.hasQueuedData())
         webSocketClients.flush();

@@ -86,7 +86,10 @@ public:
     */
     void sendToWebSocket (const juce::StringArray& messages, const juce::String& key);
 
-    /** The start routine of the server thread: runs the handle's server. */
+    /** The start routine of the server thread: runs the handle's server. Whatever escapes it
+        is reported through onError ("*** ERROR: " and what is known of it), and the server
+        takes up serving again until it is stopped.
+    */
     static void threadEntry (HttpServerHandle* handle);
 
     /** The port: the one given, or the real one once listening when 0 was given. */
@@ -101,12 +104,15 @@ public:
     /** True while a connection is being read or answered. */
     bool isServingConnection() const;
 
-    /** The head, answer and perl limits; tests shorten them. Only before run. An answer whose
-        client takes nothing for answerStallMs (it stopped reading, or vanished) is given up,
-        so that one client never holds the server from everyone else.
+    /** The head, answer and perl limits; tests shorten them. Only before run. An answer is
+        given up (and reported like any failed send) when its client has taken less than
+        answerProgressBytes, or the rest of the answer, in any answerProgressWindowMs: a slow
+        phone is served, while a client that stopped reading, vanished or takes a trickle never
+        holds the server from everyone else for much longer than the window.
     */
     int headTimeoutMs = 2000;
-    int answerStallMs = 10000;
+    int answerProgressWindowMs = 10000;
+    static constexpr size_t answerProgressBytes = 64 * 1024;
     PerlPageRunner::Limits perlLimits;
 
 private:
@@ -127,6 +133,7 @@ private:
     */
     void serviceWebSocketClients();
     void report (const std::string& message);
+    void reportSafely (const std::string& message) noexcept;
 
     /** The connection being read or answered; owned by the server thread, which clears this
         under clientsLock before it closes the connection; stop() cuts it off through here.
@@ -134,6 +141,7 @@ private:
     NL::Socket* currentClient = nullptr;
 
     std::chrono::steady_clock::time_point lastHangUpCheck {};   // server thread only
+    std::chrono::steady_clock::time_point lastInputCheck {};    // server thread only
     int errorCount = 0;
     std::string rootDirectory;
     std::string host;
@@ -150,10 +158,12 @@ private:
     WebSocketClientList webSocketClients;
 
     /** Guards webSocketClients and currentClient. Taken by the server thread to set and clear
-        currentClient, to append a client after its handshake and to flush the clients' queues;
-        by stop() and sendToWebSocket() (message thread) for their whole work on the list and
-        on currentClient. Never held during a blocking read or send, nor while a callback runs;
-        no other lock is taken while it is held.
+        currentClient, to append a client after its handshake (answered before, outside it),
+        and to read the clients and flush their queues; by stop() and sendToWebSocket()
+        (message thread) for their whole work on the list and on currentClient. Never held
+        while waiting on a socket: under it, sockets are only read and sent to without waiting
+        (what a client does not take at once waits in its queue). Never held while a callback
+        runs; no other lock is taken while it is held.
     */
     juce::CriticalSection clientsLock;
 

@@ -7,10 +7,11 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace NL
@@ -153,6 +154,25 @@ namespace NL
         }
     }
 
+    int Socket::readAvailable (void* buffer, size_t size)
+    {
+        for (;;)
+        {
+            const ssize_t count = ::recv (handle, buffer, size, MSG_DONTWAIT);
+
+            if (count >= 0)
+                return (int) count;
+
+            if (errno == EINTR)
+                continue;
+
+            if (isWouldBlock (errno))
+                return -1;
+
+            fail (errorRead, "Socket::read: error detected");
+        }
+    }
+
     bool Socket::waitUntilReadable (int timeoutMs)
     {
         return pollOne (handle, POLLIN, timeoutMs) > 0;
@@ -174,50 +194,65 @@ namespace NL
 
     void Socket::send (const void* data, size_t size)
     {
+        using Clock = std::chrono::steady_clock;
+
         auto* bytes = static_cast<const char*> (data);
+
+        // The window restarts each time the peer has taken what it owed; it owes the progress
+        // amount, or all that is left when less is.
+        auto windowStart = Clock::now();
+        size_t owed = std::min (progressBytesPerWindow, size);
+        size_t taken = 0;
 
         while (size > 0)
         {
-            const ssize_t count = ::send (handle, bytes, size, MSG_NOSIGNAL);
+            const ssize_t count = ::send (handle, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT);
 
             if (count > 0)
             {
                 bytes += count;
                 size -= (size_t) count;
+                taken += (size_t) count;
+
+                if (taken >= owed)
+                {
+                    windowStart = Clock::now();
+                    owed = std::min (progressBytesPerWindow, size);
+                    taken = 0;
+                }
+
                 continue;
             }
 
             if (count < 0 && errno == EINTR)
                 continue;
 
-            // A non-blocking socket waits here for room, as a blocking one would inside send,
-            // but not past the stall limit.
             if (count < 0 && isWouldBlock (errno) && ! wasShutDown.load())
             {
-                if (pollOne (handle, POLLOUT, sendStallLimitMs) > 0)
+                if (progressWindowMs < 0)
+                {
+                    pollOne (handle, POLLOUT, -1);
                     continue;
+                }
+
+                const auto deadline = windowStart + std::chrono::milliseconds (progressWindowMs);
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (deadline - Clock::now()).count();
+
+                if (left > 0)
+                {
+                    pollOne (handle, POLLOUT, (int) left + 1);
+                    continue;
+                }
             }
 
             fail (errorSend, "Error sending data");
         }
     }
 
-    void Socket::setSendStallLimit (int milliseconds)
+    void Socket::setSendProgressLimit (int windowMs, size_t bytesPerWindow)
     {
-        sendStallLimitMs = milliseconds;
-
-        // In blocking mode the wait is inside the kernel's send: it gives up after this long
-        // (with what it took, or with EAGAIN), and send's own wait then ends it.
-        timeval limit {};
-
-        if (milliseconds > 0)
-        {
-            limit.tv_sec = milliseconds / 1000;
-            limit.tv_usec = (milliseconds % 1000) * 1000;
-        }
-
-        if (handle >= 0)
-            ::setsockopt (handle, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof (limit));
+        progressWindowMs = windowMs;
+        progressBytesPerWindow = bytesPerWindow;
     }
 
     size_t Socket::sendAvailable (const void* data, size_t size)

@@ -76,6 +76,12 @@ namespace NL
         */
         int read (void* buffer, size_t size);
 
+        /** Reads what has arrived, without waiting, in either mode: the count, 0 when the peer
+            has closed its side, or -1 when nothing is there. Throws "Socket::read: error
+            detected" on a receive error.
+        */
+        int readAvailable (void* buffer, size_t size);
+
         /** Waits until a read would not block (data, end of stream or an error) or the time is
             up; returns false on time-out. Ends early when shutdownBoth() is called.
         */
@@ -85,15 +91,18 @@ namespace NL
         bool hasPeerHungUp() const;
 
         /** Sends all the bytes, repeating partial sends, whatever the mode. Throws
-            "Error sending data" when the peer has gone, when it takes nothing for the send
-            stall limit (non-blocking mode), or when any other send error occurs.
+            "Error sending data" when the peer has gone, when it falls below the send progress
+            limit, or when any other send error occurs.
         */
         void send (const void* data, size_t size);
 
-        /** How long send waits for a peer that takes nothing before giving up, in either
-            mode; -1 (the default) waits as long as it takes.
+        /** The least progress that send accepts, in either mode: in every windowMs from the
+            start of a send, the peer must take bytesPerWindow bytes (or all that is left), else
+            the send is given up. So a slow reader is served while a reader that trickles or
+            stops is dropped within about windowMs, however it spaces its reads. A windowMs
+            below 0 (the default) waits as long as it takes.
         */
-        void setSendStallLimit (int milliseconds);
+        void setSendProgressLimit (int windowMs, size_t bytesPerWindow);
 
         /** Sends as many of the bytes as the socket takes now, without waiting. Returns the
             count taken (0 when its buffer is full). Throws "Error sending data" on failure.
@@ -126,7 +135,8 @@ namespace NL
 
     private:
         int handle = -1;
-        int sendStallLimitMs = -1;
+        int progressWindowMs = -1;
+        size_t progressBytesPerWindow = 0;
         std::atomic<bool> wasShutDown { false };
 
         Socket (const Socket&) = delete;

@@ -107,14 +107,21 @@ void WebSocketClientList::push (const std::string& frame, const std::string& key
 
     std::vector<bool> drop (clients.size(), false);
 
+    // A client that has sent its Close gets nothing more but the answer to it.
+    const auto sendTo = [&] (size_t i)
+    {
+        if (! clients[i].input.hasReceivedClose())
+            drop[i] = ! sendToSocketSafely (clients[i], frame, now);
+    };
+
     if (match >= 0)
     {
-        drop[(size_t) match] = ! sendToSocketSafely (clients[(size_t) match], frame, now);
+        sendTo ((size_t) match);
     }
     else
     {
         for (size_t i = 0; i < clients.size(); ++i)
-            drop[i] = ! sendToSocketSafely (clients[i], frame, now);
+            sendTo (i);
     }
 
     removeIf (drop);
@@ -162,12 +169,65 @@ void WebSocketClientList::flush (Clock::time_point now)
 
         try
         {
-            drop[i] = ! sendQueued (client, now);
+            // Once the answer to its Close has gone out, the client is done.
+            drop[i] = ! sendQueued (client, now)
+                      || (client.input.hasReceivedClose() && client.queued.empty());
         }
         catch (const NL::Exception&)
         {
             drop[i] = true;
         }
+    }
+
+    removeIf (drop);
+}
+
+void WebSocketClientList::readClients (Clock::time_point now)
+{
+    // Bounded per client and call, so that one that floods the server never holds its thread.
+    constexpr int maxReadsPerClient = 16;
+    std::vector<bool> drop (clients.size(), false);
+
+    for (size_t i = 0; i < clients.size(); ++i)
+    {
+        auto& client = clients[i];
+
+        if (client.input.hasReceivedClose())
+            continue;
+
+        try
+        {
+            char buffer[4096];
+
+            for (int reads = 0; reads < maxReadsPerClient && ! drop[i]; ++reads)
+            {
+                const int count = client.socket->readAvailable (buffer, sizeof (buffer));
+
+                if (count < 0)
+                    break;
+
+                if (count == 0)
+                {
+                    drop[i] = true;
+                    break;
+                }
+
+                const auto answers = client.input.receive (buffer, (size_t) count);
+
+                if (! answers.empty())
+                    drop[i] = ! sendToSocketSafely (client, answers, now);
+
+                if (client.input.hasReceivedClose())
+                    break;
+            }
+        }
+        catch (const NL::Exception&)
+        {
+            drop[i] = true;
+        }
+
+        if (client.input.hasReceivedClose() && client.queued.empty())
+            drop[i] = true;
     }
 
     removeIf (drop);
@@ -200,6 +260,8 @@ void WebSocketClientList::removeIf (const std::vector<bool>& drop)
     {
         if (drop[i])
         {
+            // Unread input would turn the close into a reset, which may cut off a last answer.
+            clients[i].socket->discardPendingInput();
             clients[i].socket->close();
             continue;
         }

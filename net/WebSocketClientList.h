@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NLSocket.h"
+#include "WebSocketInput.h"
 
 #include <chrono>
 #include <memory>
@@ -15,6 +16,11 @@
     on. A connection whose send fails, or that has taken no byte for stallLimit while data was
     waiting for it, or whose queue exceeds maxQueuedBytes, is closed and removed, so a vanished
     or frozen browser can neither block the caller nor leak a descriptor.
+
+    What a client sends is read by readClients(), without waiting: a Ping is answered with a
+    Pong and a Close with a Close, queued like any frame (so they never split one); after its
+    Close a client gets no more pushes and is closed once the answer has gone out. Everything
+    else a client sends is dropped.
 
     The list is bounded, so that no peer on the network can use up the program's descriptors
     (media files and the video pipeline need them too): at most maxClients connections in all,
@@ -71,6 +77,11 @@ public:
     */
     void dropHungUp();
 
+    /** Reads what the clients have sent, without waiting, and answers Ping and Close (see
+        above); a client whose connection has ended or failed is closed and removed.
+    */
+    void readClients (Clock::time_point now = Clock::now());
+
     bool hasQueuedData() const noexcept;
     size_t size() const noexcept { return clients.size(); }
 
@@ -83,6 +94,7 @@ private:
         std::string queued;                 // bytes of frames the socket has not taken yet
         size_t queuedOffset = 0;            // how many bytes of queued have gone out
         Clock::time_point lastProgress {};  // when the socket last took bytes (while queued)
+        WebSocketInput input;               // what the client sends; its Close ends the pushes
     };
 
     /** Sends one frame to one client; false when the client is to be dropped. Never throws. */

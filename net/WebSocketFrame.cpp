@@ -1,5 +1,6 @@
 #include "WebSocketFrame.h"
 
+#include <algorithm>
 #include <cstdint>
 
 size_t webSocketFrameHeaderSize (size_t payloadLength)
@@ -37,5 +38,16 @@ std::string makeWebSocketFrame (const std::string& payload)
     }
 
     frame += payload;
+    return frame;
+}
+
+std::string makeWebSocketControlFrame (uint8_t opcode, const std::string& payload)
+{
+    const auto length = std::min<size_t> (payload.size(), 125);
+
+    std::string frame;
+    frame += (char) (0x80 | (opcode & 0x0F));
+    frame += (char) length;
+    frame.append (payload, 0, length);
     return frame;
 }

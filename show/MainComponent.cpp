@@ -49,6 +49,8 @@ MainComponent::MainComponent (std::unique_ptr<MidiDevices> midiDevicesToUse)
       audioExtensions (EventRecords::defaultAudioExtensions()),
       sevenSegmentTypeface (makeSevenSegmentTypeface())
 {
+    // What the crash log needs is made ready now: at crash time nothing may allocate.
+    CrashLog::prepare();
     juce::SystemStats::setApplicationCrashHandler (&MainComponent::crashHandler);
 
     settingsFolder = SettingsStore::getSettingsFolder();

@@ -22,7 +22,7 @@ void MainComponent::takeFocusForMedia()
                         static_cast<juce::Component*> (prompterEditor.get()), static_cast<juce::Component*> (cameraTextEditor.get()) })
         situation.operatorAnswering = situation.operatorAnswering || (open != nullptr && open->isVisible());
 
-    if (KeyboardFocusRule::mediaMayTakeFocus (situation))
+    if (isShowing() && KeyboardFocusRule::mediaMayTakeFocus (situation))
         grabKeyboardFocus();
 }
 

@@ -14,12 +14,8 @@ juce::File getWebRoot (const juce::String& settingsFolder)
 
 int portFromSetting (const juce::String& settingText)
 {
-    const auto trimmed = settingText.trim();
-
-    if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789"))
-        return 8080;
-
-    const auto port = readLeadingInteger (trimmed);
+    // Read as a whole number is read everywhere ("+18085" is 18085); no usable port gives 8080.
+    const auto port = readLeadingInteger (settingText);
     return port >= 1 && port <= 65535 ? (int) port : 8080;
 }
 
@@ -85,7 +81,35 @@ juce::String linkAddress()
 
 juce::String buildTimeText()
 {
-    return juce::Time::getCompilationDate().formatted ("%a %b %e %H:%M:%S %Y");
+    // The program's own stamp: the framework's compile date has no seconds.
+    return buildTimeTextFrom (__DATE__, __TIME__);
+}
+
+juce::String buildTimeTextFrom (const char* compilerDate, const char* compilerTime)
+{
+    // "Dec 16 2022" (day padded with a blank) and "19:21:56".
+    const auto date = juce::StringArray::fromTokens (compilerDate, " ", {});
+    auto parts = date;
+    parts.removeEmptyStrings();
+    const auto time = juce::StringArray::fromTokens (compilerTime, ":", {});
+
+    if (parts.size() != 3 || time.size() != 3)
+        return {};
+
+    static const char* const months[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+    int month = -1;
+
+    for (int i = 0; i < 12; ++i)
+        if (parts[0] == months[i])
+            month = i;
+
+    if (month < 0)
+        return {};
+
+    const juce::Time stamp (parts[2].getIntValue(), month, parts[1].getIntValue(),
+                            time[0].getIntValue(), time[1].getIntValue(), time[2].getIntValue(), 0, true);
+    return stamp.formatted ("%a %b %e %H:%M:%S %Y");
 }
 
 } // namespace WebRemote

@@ -10,7 +10,9 @@ namespace WebRemote
     */
     juce::File getWebRoot (const juce::String& settingsFolder);
 
-    /** The port from the "WebserverPort" setting: a whole number from 1 to 65535, else 8080. */
+    /** The port from the "WebserverPort" setting, read as whole numbers are read (leading
+        blanks, an optional sign, the leading digits): from 1 to 65535, else 8080.
+    */
     int portFromSetting (const juce::String& settingText);
 
     /** The page answer for a query: the event-list table when the query holds "a=list" in any
@@ -32,8 +34,15 @@ namespace WebRemote
     */
     juce::String linkAddress();
 
-    /** The build time as it follows the Server header line ("Fri Dec 16 19:21:56 2022"). */
+    /** The build time as it follows the Server header line ("Fri Dec 16 19:21:56 2022"), from
+        the compiler's own date and time of this program.
+    */
     juce::String buildTimeText();
+
+    /** The same text from the compiler's date ("Dec 16 2022") and time ("19:21:56") texts;
+        empty when they are not of that form.
+    */
+    juce::String buildTimeTextFrom (const char* compilerDate, const char* compilerTime);
 
     /** The warning of a server that could not start listening. */
     constexpr const char* startFailureText =

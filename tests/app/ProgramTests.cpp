@@ -65,19 +65,24 @@ TEST_F (ProgramTest, SecondStartExitsAndTheFirstSaysSo)
     EXPECT_TRUE (first.isRunning());
 }
 
-TEST_F (ProgramTest, CrashLeavesALogNamingOurFunctions)
+TEST_F (ProgramTest, CrashWhileTheAllocatorIsLockedLeavesALogNamingOurFunctions)
 {
+    // The worst moment for a crash handler: another thread holds the allocator's lock when the
+    // main thread fails (a small library loaded into the program arranges it on a signal file).
+    // A handler that allocated waited for that lock until its alarm, and left no log.
     const auto log = CrashLog::getLogFile();
     log.deleteFile();
+    const auto trigger = velmora::test::getTestHome().getChildFile ("crash-now");
+
+    juce::StringPairArray environment;
+    environment.set ("LD_PRELOAD", VELMORA_ALLOCATOR_LOCK_HOLDER);
+    environment.set ("VELMORA_TEST_CRASH_TRIGGER", trigger.getFullPathName());
 
     RealProgram program;
-    ASSERT_TRUE (program.start());
+    ASSERT_TRUE (program.start ({}, environment));
     ASSERT_TRUE (program.waitForWindowTitled ("Velmora", 1, 30000));
 
-    // A crash inside the allocator would leave the handler waiting for it until its alarm ends
-    // the program without a log; the crash here comes while the main thread waits for events.
-    ASSERT_TRUE (program.waitUntilMainThreadWaitsForEvents (10000));
-    program.sendSignalToMainThread (SIGSEGV);
+    ASSERT_TRUE (trigger.create());
     EXPECT_NE (program.waitForExit (15000), -1);
 
     ASSERT_TRUE (log.existsAsFile());
@@ -88,4 +93,21 @@ TEST_F (ProgramTest, CrashLeavesALogNamingOurFunctions)
     EXPECT_TRUE (text.contains ("CrashLog") && text.contains ("handleCrash")) << text;
     EXPECT_TRUE (text.contains ("SIGSEGV")) << text;
     EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n')) << "every line ends with CR LF";
+}
+
+TEST_F (ProgramTest, CrashAtAnyMomentLeavesALog)
+{
+    const auto log = CrashLog::getLogFile();
+    log.deleteFile();
+
+    RealProgram program;
+    ASSERT_TRUE (program.start());
+    ASSERT_TRUE (program.waitForWindowTitled ("Velmora", 1, 30000));
+
+    // Sent to the process: it lands on whichever thread, maybe one inside an allocation.
+    program.sendSignal (SIGSEGV);
+    EXPECT_NE (program.waitForExit (15000), -1);
+
+    ASSERT_TRUE (log.existsAsFile());
+    EXPECT_TRUE (log.loadFileAsString().contains ("Signal: SIGSEGV (11)\r\n"));
 }

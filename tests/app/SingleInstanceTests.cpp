@@ -5,6 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <stdexcept>
+
 namespace
 {
     juce::File freshFolder()
@@ -35,6 +38,37 @@ TEST (SingleInstance, SecondStartFindsTheFirstAndHandsOverItsCommandLine)
     EXPECT_TRUE (second.sendToPrimary (path));
     ASSERT_TRUE (arrived.wait (5000));
     EXPECT_EQ (received, path);
+}
+
+TEST (SingleInstance, AHandOverThatFailsIsReportedAndTheNextIsStillHeard)
+{
+    const auto folder = freshFolder();
+    SingleInstance first (folder);
+    ASSERT_EQ (first.acquire(), SingleInstance::Role::primary);
+
+    juce::WaitableEvent arrived;
+    juce::String received;
+    std::atomic<int> calls { 0 };
+    ASSERT_TRUE (first.startListening ([&] (const juce::String& commandLine)
+    {
+        // The application's handling of the first start fails (here, it throws).
+        if (calls++ == 0)
+            throw std::runtime_error ("could not hand over");
+
+        received = commandLine;
+        arrived.signal();
+    }));
+
+    SingleInstance second (folder);
+    EXPECT_EQ (second.acquire(), SingleInstance::Role::secondary);
+    EXPECT_TRUE (second.sendToPrimary ("one.VLMprj"));
+
+    SingleInstance third (folder);
+    EXPECT_EQ (third.acquire(), SingleInstance::Role::secondary);
+    EXPECT_TRUE (third.sendToPrimary ("two.VLMprj"));
+
+    ASSERT_TRUE (arrived.wait (5000));
+    EXPECT_EQ (received, "two.VLMprj");
 }
 
 TEST (SingleInstance, SocketIsPrivateToTheUser)

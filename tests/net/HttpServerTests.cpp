@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -365,7 +366,7 @@ TEST_F (HttpServerTest, GivesUpAnAnswerItsClientStopsTakingAndServesTheNext)
     juce::MemoryBlock big (16 * 1024 * 1024, true);
     root.getChildFile ("big.zip").replaceWithData (big.getData(), big.getSize());
     writeRootFile ("index.htm", "home");
-    startServer ([] (HttpServerHandle& h) { h.getServer().answerStallMs = 300; });
+    startServer ([] (HttpServerHandle& h) { h.getServer().answerProgressWindowMs = 300; });
 
     // A phone that asked for a large file and went to sleep: it never reads.
     LoopbackClient sleeping (port(), 4096);
@@ -374,6 +375,124 @@ TEST_F (HttpServerTest, GivesUpAnAnswerItsClientStopsTakingAndServesTheNext)
     // The next browser is answered once the sleeping one has been given up.
     EXPECT_EQ (HttpAnswer::split (exchange (port(), get ("/"))).body, "home");
     EXPECT_EQ (reports(), std::vector<std::string> { "*** ERROR: Error sending data" });
+}
+
+TEST_F (HttpServerTest, GivesUpAReaderThatTakesATrickleWithinAboutTheWindow)
+{
+    juce::MemoryBlock big (16 * 1024 * 1024, true);
+    root.getChildFile ("big.zip").replaceWithData (big.getData(), big.getSize());
+    writeRootFile ("index.htm", "home");
+    startServer ([] (HttpServerHandle& h) { h.getServer().answerProgressWindowMs = 1000; });
+
+    // Never silent for long, but far below 64 KiB a window: 1 KiB every 50 ms. Every single
+    // wait of the server is short, yet the answer must be given up.
+    LoopbackClient trickle (port(), 4096);
+    ASSERT_TRUE (trickle.send (get ("/big.zip")));
+    std::atomic<bool> done { false };
+    size_t received = 0;
+
+    std::thread reader ([&]
+    {
+        while (! done)
+        {
+            const auto got = trickle.readExactly (1024, 200);
+            received += got.size();
+
+            if (trickle.closedByPeer)
+                break;
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        }
+    });
+
+    const bool givenUp = velmora::test::runUntil ([this] { return ! reports().empty(); }, 15000);
+    done = true;
+    reader.join();
+
+    ASSERT_TRUE (givenUp);
+    EXPECT_EQ (reports(), std::vector<std::string> { "*** ERROR: Error sending data" });
+    EXPECT_LT (received, big.getSize());
+    EXPECT_EQ (HttpAnswer::split (exchange (port(), get ("/"))).body, "home");
+}
+
+TEST_F (HttpServerTest, ServesASlowReaderThatTakesEnoughInEveryWindow)
+{
+    juce::MemoryBlock data (1024 * 1024, true);
+    root.getChildFile ("media.zip").replaceWithData (data.getData(), data.getSize());
+    startServer ([] (HttpServerHandle& h) { h.getServer().answerProgressWindowMs = 1500; });
+
+    // A phone on poor Wi-Fi: bursts of 96 KiB with pauses shorter than the window.
+    LoopbackClient phone (port(), 4096);
+    ASSERT_TRUE (phone.send (get ("/media.zip")));
+    std::string answer;
+
+    while (! phone.closedByPeer)
+    {
+        const auto got = phone.readExactly (96 * 1024, 5000);
+        answer += got;
+
+        if (got.empty())
+            break;
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    }
+
+    EXPECT_EQ (HttpAnswer::split (answer).body.size(), data.getSize());
+    EXPECT_TRUE (reports().empty());
+}
+
+TEST_F (HttpServerTest, AnActivePageThatThrowsCostsOnlyItsConnection)
+{
+    writeRootFile ("index.htm", "home");
+    startServer ([] (HttpServerHandle& h)
+    {
+        h.setActivePageCallback ([] (const juce::String&, const juce::String& query) -> juce::String
+        {
+            if (query == "a=fail")
+                throw 42;
+
+            return "list";
+        });
+    });
+
+    bool closed = false;
+    EXPECT_EQ (exchange (port(), get ("/?a=fail"), &closed), "");
+    EXPECT_TRUE (closed);
+    EXPECT_EQ (HttpAnswer::split (exchange (port(), get ("/?a=list"))).body, "list");
+    EXPECT_EQ (reports(), std::vector<std::string> { "*** ERROR: unknown failure" });
+}
+
+namespace
+{
+    std::atomic<int> throwingReports { 0 };
+
+    void throwOnFirstReport (const juce::String& message)
+    {
+        if (throwingReports++ == 0)
+            throw std::runtime_error ("report failed: " + message.toStdString());
+    }
+}
+
+TEST_F (HttpServerTest, AFailureThatLeavesTheServerLoopIsCaughtAtTheThreadEntryAndServingGoesOn)
+{
+    juce::MemoryBlock big (16 * 1024 * 1024, true);
+    root.getChildFile ("big.zip").replaceWithData (big.getData(), big.getSize());
+    writeRootFile ("index.htm", "home");
+
+    // The first report throws out of the server's own error handling.
+    throwingReports = 0;
+    startServer ([] (HttpServerHandle& h) { h.setErrorCallback (&throwOnFirstReport); });
+
+    {
+        LoopbackClient client (port());
+        client.send (get ("/big.zip"));
+        EXPECT_EQ (client.readExactly (100).size(), 100u);
+        client.abort();
+    }
+
+    ASSERT_TRUE (velmora::test::runUntil ([] { return throwingReports >= 2; }, 5000));
+    ASSERT_TRUE (velmora::test::runUntil ([this] { return server().isListening(); }, 5000));
+    EXPECT_EQ (HttpAnswer::split (exchange (port(), get ("/"))).body, "home");
 }
 
 TEST_F (HttpServerTest, StopCutsOffAConnectionThatSendsNothing)

@@ -3,11 +3,107 @@
 #include "show/CrashLog.h"
 #include "tests/support/TestEnvironment.h"
 
-TEST (CrashLog, TextHasTheThreeSectionsInOrder)
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <malloc.h>
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
 {
-    const auto text = CrashLog::composeText ("14 Dec 2026 9:58:12", "Linux", "0: frame a\n1: frame b", {});
-    EXPECT_EQ (text, "Stack trace recorded on 14 Dec 2026 9:58:12\nOperating system: Linux\n\n"
-                     "0: frame a\n1: frame b\n\n");
+    // malloc_stats takes the allocator's main lock and, holding it, writes to stderr: with
+    // stderr a full pipe, the write never ends and the lock stays taken.
+    std::atomic<pid_t> lockHolder { 0 };
+
+    void* holdAllocatorLock (void*)
+    {
+        lockHolder = (pid_t) ::syscall (SYS_gettid);
+        int fds[2];
+
+        if (::pipe2 (fds, O_NONBLOCK) != 0)
+            return nullptr;
+
+        char block[4096];
+        std::memset (block, 'x', sizeof (block));
+
+        while (::write (fds[1], block, sizeof (block)) > 0) {}
+
+        ::fcntl (fds[1], F_SETFL, 0);
+        ::dup2 (fds[1], STDERR_FILENO);
+        ::malloc_stats();
+        return nullptr;
+    }
+
+    bool isBlockedWritingToStderr (pid_t thread)
+    {
+        const auto path = "/proc/self/task/" + std::to_string (thread) + "/syscall";
+        char text[64] = {};
+        const int fd = ::open (path.c_str(), O_RDONLY);
+
+        if (fd < 0)
+            return false;
+
+        const auto got = ::read (fd, text, sizeof (text) - 1);
+        ::close (fd);
+        return got > 0 && std::strncmp (text, "1 0x2 ", 6) == 0;
+    }
+
+    /** Runs a child process that crashes the way the body says and returns how it ended
+        (its wait status), or -1 when it did not end within the time.
+    */
+    int crashInChild (const juce::File& log, const std::function<void()>& crash)
+    {
+        const pid_t child = ::fork();
+
+        if (child == 0)
+        {
+            CrashLog::prepare (log);
+            juce::SystemStats::setApplicationCrashHandler (&CrashLog::handleCrash);
+            crash();
+            ::_exit (3);
+        }
+
+        for (int i = 0; i < 2000; ++i)
+        {
+            int status = 0;
+
+            if (::waitpid (child, &status, WNOHANG) == child)
+                return status;
+
+            juce::Thread::sleep (10);
+        }
+
+        ::kill (child, SIGKILL);
+        ::waitpid (child, nullptr, 0);
+        return -1;
+    }
+
+    void expectOneRecordFor (const juce::File& log, const char* signalLine)
+    {
+        ASSERT_TRUE (log.existsAsFile());
+        const auto text = log.loadFileAsString();
+
+        EXPECT_TRUE (text.startsWith ("Stack trace recorded on ")) << text;
+        EXPECT_TRUE (text.contains ("\r\nOperating system: " + juce::SystemStats::getOperatingSystemName() + "\r\n\r\n")) << text;
+        EXPECT_TRUE (text.contains ("CrashLog") && text.contains ("handleCrash")) << text;
+        EXPECT_TRUE (text.endsWith (juce::String ("\r\n\r\n") + signalLine + "\r\n")) << text;
+        EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n')) << "every line ends with CR LF";
+        EXPECT_EQ (text.indexOf ("Stack trace recorded on "), text.lastIndexOf ("Stack trace recorded on "));
+
+        // The stamp is now, in the framework's form.
+        const auto stamp = text.fromFirstOccurrenceOf ("recorded on ", false, false).upToFirstOccurrenceOf ("\r\n", false, false);
+        const auto now = juce::Time::getCurrentTime();
+        EXPECT_TRUE (stamp == now.toString (true, true, true, true)
+                     || stamp == (now - juce::RelativeTime::seconds (1)).toString (true, true, true, true)
+                     || stamp == (now - juce::RelativeTime::seconds (2)).toString (true, true, true, true)) << stamp;
+
+        // One frame a line between the two empty lines.
+        const auto frames = text.fromFirstOccurrenceOf ("\r\n\r\n", false, false).upToLastOccurrenceOf ("\r\n\r\n", false, false);
+        EXPECT_GT (juce::StringArray::fromLines (frames).size(), 3) << text;
+    }
 }
 
 TEST (CrashLog, LivesInTheSettingsFolder)
@@ -15,25 +111,64 @@ TEST (CrashLog, LivesInTheSettingsFolder)
     EXPECT_EQ (CrashLog::getLogFile(), velmora::test::getSettingsFolder().getChildFile ("CrashLog.txt"));
 }
 
-TEST (CrashLog, WriteCreatesTheFolderAndReplacesTheLastLogWithCrLf)
+TEST (CrashLog, CrashWhileAnotherThreadHoldsTheAllocatorLockStillLeavesALog)
 {
+    // The log's folder does not exist yet: the handler makes it.
     const auto log = velmora::test::getTestHome().getChildFile ("not/yet/there/CrashLog.txt");
 
-    ASSERT_TRUE (CrashLog::write (log, CrashLog::composeText ("first", "Linux", "a\r\nb", {})));
-    ASSERT_TRUE (CrashLog::write (log, CrashLog::composeText ("second", "Linux", "c", "Signal: SIGSEGV (11)")));
+    const auto status = crashInChild (log, []
+    {
+        pthread_t holder;
+        ::pthread_create (&holder, nullptr, &holdAllocatorLock, nullptr);
 
-    juce::MemoryBlock bytes;
-    log.loadFileAsData (bytes);
-    EXPECT_EQ (bytes.toString(), "Stack trace recorded on second\r\nOperating system: Linux\r\n\r\nc\r\n\r\n"
-                                 "Signal: SIGSEGV (11)\r\n");
+        while (lockHolder == 0 || ! isBlockedWritingToStderr (lockHolder))
+            ::usleep (1000);
+
+        ::raise (SIGSEGV);
+    });
+
+    ASSERT_NE (status, -1) << "the crashed child did not end";
+    EXPECT_TRUE (WIFSIGNALED (status));
+    expectOneRecordFor (log, "Signal: SIGSEGV (11)");
 }
 
-TEST (CrashLog, ExistingCrLfStaysAsItIs)
+TEST (CrashLog, ASecondCrashReplacesTheFirstLog)
 {
     const auto log = velmora::test::getTestHome().getChildFile ("CrashLog.txt");
-    ASSERT_TRUE (CrashLog::write (log, "a\r\nb\nc"));
 
-    juce::MemoryBlock bytes;
-    log.loadFileAsData (bytes);
-    EXPECT_EQ (bytes.toString(), "a\r\nb\r\nc");
+    ASSERT_NE (crashInChild (log, [] { ::raise (SIGFPE); }), -1);
+    ASSERT_NE (crashInChild (log, [] { ::abort(); }), -1);
+    expectOneRecordFor (log, "Signal: SIGABRT (6)");
+
+    // No temporary file is left beside it.
+    EXPECT_EQ (log.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"),
+               log.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"));
+}
+
+TEST (CrashLog, LocalTimeReadsAsTheFrameworksAcrossSummerTime)
+{
+    // A zone with summer time, so that the offsets prepared at start-up are checked across a
+    // change (the next one lies within the coming year).
+    const char* previous = std::getenv ("TZ");
+    const std::string saved = previous != nullptr ? previous : "";
+    ::setenv ("TZ", "Europe/Berlin", 1);
+    ::tzset();
+
+    CrashLog::prepare (velmora::test::getTestHome().getChildFile ("CrashLog.txt"));
+    const auto now = (juce::int64) std::time (nullptr);
+
+    for (juce::int64 hours = 0; hours < 24 * 370; hours += 7)
+    {
+        const auto moment = now + hours * 3600 + 59;
+        SCOPED_TRACE (moment);
+        EXPECT_EQ (CrashLog::formatPreparedLocalTime (moment),
+                   juce::Time (moment * 1000).toString (true, true, true, true));
+    }
+
+    if (previous != nullptr)
+        ::setenv ("TZ", saved.c_str(), 1);
+    else
+        ::unsetenv ("TZ");
+
+    ::tzset();
 }

@@ -49,11 +49,12 @@ TEST (WebRemote, CueTextsCannotBecomeMarkup)
 
 struct PortCase { const char* text; int port; };
 
-TEST (WebRemote, PortSettingOutsideTheRangeUsesTheDefault)
+TEST (WebRemote, PortSettingReadsAsAWholeNumberAndOutsideTheRangeUsesTheDefault)
 {
     const PortCase cases[] = { { "8080", 8080 }, { "1", 1 }, { "65535", 65535 }, { "9001", 9001 },
+                               { "+18085", 18085 }, { "  9001", 9001 }, { "9001 ", 9001 }, { "9001x", 9001 },
                                { "0", 8080 }, { "65536", 8080 }, { "-5", 8080 }, { "abc", 8080 },
-                               { "", 8080 }, { "99999999999999", 8080 } };
+                               { "", 8080 }, { "+", 8080 }, { "99999999999999", 8080 } };
 
     for (auto& c : cases)
     {
@@ -68,16 +69,25 @@ TEST (WebRemote, WebRootIsAFolderOfItsOwn)
                "/home/op/.config/Orvanto/Velmora/www");
 }
 
-TEST (WebRemote, BuildTimeReadsLikeTheCompilersStamp)
+struct BuildTimeCase { const char* date; const char* time; const char* text; };
+
+TEST (WebRemote, BuildTimeCarriesTheCompilersSeconds)
 {
-    // For example "Fri Dec 16 19:21:56 2022".
+    const BuildTimeCase cases[] = { { "Dec 16 2022", "19:21:56", "Fri Dec 16 19:21:56 2022" },
+                                    { "Mar  5 2027", "07:03:09", "Fri Mar  5 07:03:09 2027" },
+                                    { "Feb 29 2024", "23:59:59", "Thu Feb 29 23:59:59 2024" },
+                                    { "Foo 16 2022", "19:21:56", "" },
+                                    { "Dec 16 2022", "19:21", "" } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.date);
+        EXPECT_EQ (WebRemote::buildTimeTextFrom (c.date, c.time), c.text);
+    }
+
+    // The program's own text, in the same form.
     const auto text = WebRemote::buildTimeText();
-    const auto parts = juce::StringArray::fromTokens (text, " ", {});
-    ASSERT_EQ (parts.size(), 5) << text;
-    EXPECT_EQ (parts[0].length(), 3);
-    EXPECT_EQ (parts[1].length(), 3);
-    EXPECT_EQ (parts[3].length(), 8);
-    EXPECT_EQ (parts[4].length(), 4);
+    EXPECT_EQ (text.length(), 24) << text;
 }
 
 //==============================================================================

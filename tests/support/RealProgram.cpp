@@ -1,5 +1,10 @@
 #include "tests/support/RealProgram.h"
 #include "tests/support/ProgramWindow.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
 
 #include <csignal>
 #include <optional>
@@ -21,6 +26,28 @@ RealProgram::~RealProgram()
         sendSignal (SIGKILL);
         waitForExit (5000);
     }
+
+    checkErrorOutput();
+}
+
+juce::String RealProgram::getErrorOutput() const
+{
+    return errorOutput.loadFileAsString();
+}
+
+void RealProgram::checkErrorOutput()
+{
+    if (errorOutputChecked || errorOutput == juce::File())
+        return;
+
+    errorOutputChecked = true;
+    const auto text = getErrorOutput();
+
+    if (text.isNotEmpty())
+        std::fprintf (stderr, "--- Velmora (pid %d) wrote to stderr:\n%s--- end of Velmora's stderr\n", (int) pid, text.toRawUTF8());
+
+    EXPECT_FALSE (text.contains ("JUCE Assertion failure") || text.contains ("Leaked objects"))
+        << "the program reported a framework assertion or a leak:\n" << text;
 }
 
 juce::File RealProgram::getProgramFile()
@@ -28,7 +55,7 @@ juce::File RealProgram::getProgramFile()
     return juce::File (VELMORA_BINARY_DIR).getChildFile ("app/Velmora");
 }
 
-bool RealProgram::start (const juce::StringArray& arguments)
+bool RealProgram::start (const juce::StringArray& arguments, const juce::StringPairArray& extraEnvironment)
 {
     const auto program = getProgramFile().getFullPathName().toStdString();
     std::vector<std::string> texts { program };
@@ -43,7 +70,33 @@ bool RealProgram::start (const juce::StringArray& arguments)
 
     argv.push_back (nullptr);
     exited = false;
-    return posix_spawn (&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
+
+    std::vector<std::string> variables;
+
+    for (char** v = environ; *v != nullptr; ++v)
+        variables.push_back (*v);
+
+    for (auto& key : extraEnvironment.getAllKeys())
+        variables.push_back ((key + "=" + extraEnvironment[key]).toStdString());
+
+    std::vector<char*> environment;
+
+    for (auto& v : variables)
+        environment.push_back (v.data());
+
+    environment.push_back (nullptr);
+
+    checkErrorOutput();
+    errorOutput = getTestHome().getNonexistentChildFile ("velmora-stderr", ".txt", false);
+    errorOutputChecked = false;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, errorOutput.getFullPathName().toRawUTF8(),
+                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const bool started = posix_spawn (&pid, program.c_str(), &actions, nullptr, argv.data(), environment.data()) == 0;
+    posix_spawn_file_actions_destroy (&actions);
+    return started;
 }
 
 int RealProgram::waitForExit (int timeoutMs)
@@ -62,6 +115,7 @@ int RealProgram::waitForExit (int timeoutMs)
         {
             exited = true;
             exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
+            checkErrorOutput();
             return exitCode;
         }
 

@@ -9,20 +9,26 @@ namespace velmora::test
 {
     /** The Velmora program of this build, started as a child process for end-to-end tests.
         It inherits this test's environment (temporary HOME, the virtual display).
+
+        Its standard error goes to a file of the test HOME and is copied to the test's own once
+        the program has ended: a framework assertion or a leaked object reported there fails
+        the test that ran the program.
     */
     class RealProgram
     {
     public:
         RealProgram() = default;
 
-        /** Ends the program (SIGKILL) when it still runs. */
+        /** Ends the program (SIGKILL) when it still runs, and checks what it wrote to stderr. */
         ~RealProgram();
 
         /** The built program file. */
         static juce::File getProgramFile();
 
-        /** Starts the program with the given arguments; false when it could not be started. */
-        bool start (const juce::StringArray& arguments = {});
+        /** Starts the program with the given arguments and, added to this test's environment,
+            the given variables; false when it could not be started.
+        */
+        bool start (const juce::StringArray& arguments = {}, const juce::StringPairArray& extraEnvironment = {});
 
         /** Waits until the program has exited; returns its exit code, or -1 on time-out and
             128 + n when it was ended by signal n.
@@ -57,8 +63,15 @@ namespace velmora::test
         /** The number of this program's visible windows with exactly this title. */
         int countWindowsTitled (const juce::String& title);
 
+        /** What the program has written to its standard error so far. */
+        juce::String getErrorOutput() const;
+
     private:
         juce::StringArray windowsTitled (const juce::String& title);
+        void checkErrorOutput();
+
+        juce::File errorOutput;
+        bool errorOutputChecked = false;
 
         pid_t pid = -1;
         int exitCode = -1;

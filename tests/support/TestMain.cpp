@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "tests/support/AssertionLogger.h"
 #include "ui/platform/WindowManagerAtoms.h"
 
 #include <cstdlib>
@@ -26,6 +27,8 @@ static void isolateHome()
 
 int main (int argc, char** argv)
 {
+    // A failed framework assertion or a leaked object fails the test that caused it.
+    velmora::test::AssertionLogger::install();
     isolateHome();
 
     WindowManagerAtoms::create();
@@ -45,5 +48,5 @@ int main (int argc, char** argv)
     if (std::getenv ("VELMORA_KEEP_TEST_HOME") == nullptr)
         juce::File::getSpecialLocation (juce::File::userHomeDirectory).deleteRecursively();
 
-    return result;
+    return velmora::test::AssertionLogger::finalResult (result);
 }

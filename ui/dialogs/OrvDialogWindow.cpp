@@ -117,10 +117,13 @@ void OrvDialogWindow::showDialog (int kind, const juce::String& newTitle, const 
         onOpened();
 
     juce::Desktop::getInstance().getAnimator().fadeIn (this, fadeMs);
-    toFront (true);
+
+    // Only a dialog on the screen can take the keys (its owner may not be shown yet).
+    const bool onScreen = isShowing();
+    toFront (onScreen);
 
     if (! isCurrentlyModal (false))
-        enterModalState (true, nullptr, false);
+        enterModalState (onScreen, nullptr, false);
 }
 
 void OrvDialogWindow::close()
