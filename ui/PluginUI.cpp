@@ -343,9 +343,19 @@ void PluginUI::setUpSlider (juce::Slider& slider, const LayoutParameter& p, int 
     // unreadable decimals; a slider holding NaN would post value changes to itself forever.
     const auto defaultValue = std::isnan (p.defaultValue) ? 0.0 : p.defaultValue;
 
+    // The framework needs a range with a length. A layout's empty or reversed range holds the
+    // widget at its minimum: it could not move before either, and painting it divided by zero.
+    const auto minimum = std::isfinite (p.minimum) ? p.minimum : 0.0;
+    const auto hasLength = std::isfinite (p.maximum) && p.maximum > minimum;
+    const auto step = std::isfinite (p.step) && p.step > 0.0 ? p.step : 0.0;
+
     slider.setDoubleClickReturnValue (true, defaultValue, juce::ModifierKeys::altModifier);
-    slider.setRange (p.minimum, p.maximum, p.step);
-    slider.setValue (defaultValue, juce::dontSendNotification);
+    slider.setRange (minimum, hasLength ? p.maximum : minimum + 1.0, step);
+    slider.setValue (hasLength ? defaultValue : minimum, juce::dontSendNotification);
+
+    if (! hasLength)
+        slider.setInterceptsMouseClicks (false, false);
+
     slider.addListener (this);
     slider.setMouseDragSensitivity (dragSensitivity);
 }

@@ -53,6 +53,10 @@ void AssertionLogger::logMessage (const juce::String& message)
     if (! message.contains ("JUCE Assertion failure"))
         return;
 
+    // Where it fired: the framework's message names only its own file and line.
+    std::fprintf (stderr, "%s\n", juce::SystemStats::getStackBacktrace().toRawUTF8());
+    std::fflush (stderr);
+
     if (::testing::UnitTest::GetInstance()->current_test_info() != nullptr)
         ADD_FAILURE() << message;
     else

@@ -3,6 +3,7 @@
 #include "tests/support/DesktopInput.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/ui/BuiltLayout.h"
 #include "tests/ui/LayoutFixtures.h"
 #include "ui/widgets/ImgAnimation.h"
 #include "ui/widgets/ImgRotaryKnob.h"
@@ -93,12 +94,19 @@ TEST_F (ImageWidgets, DisabledKnobIsDrawnFaint)
     EXPECT_NEAR (pixel.getAlpha(), 51, 3);
 }
 
-TEST_F (ImageWidgets, KnobWithAnEmptyRangeShowsTheFirstFrame)
+TEST_F (ImageWidgets, KnobWithAnEmptyRangeShowsTheFirstFrameAndStaysThere)
 {
-    ImgRotaryKnob knob (makeStrip (8, 20, 20), 8);
-    knob.setSize (20, 20);
-    knob.setRange (3.0, 3.0);
-    EXPECT_EQ (centre (knob), stripColour (0));
+    // A layout's empty range (Min equal to Max) reaches the framework as a range it can hold.
+    BuiltLayout layout (LayoutFixtures::document (
+        "<Parameter ID=\"knob\" Type=\"ImgKnob\" Width=\"64\" Height=\"64\" Min=\"3\" Max=\"3\" Default=\"7\">"
+        "<ImgKnob KnobImage=\"knob-64.png\" Frames=\"64\"/></Parameter>"));
+    auto* knob = layout.find<ImgRotaryKnob> ("knob");
+    ASSERT_NE (knob, nullptr);
+    EXPECT_EQ (knob->getValue(), 3.0);
+    EXPECT_EQ (knob->getCurrentFrame(), 0);
+    bool clicks = true, childClicks = true;
+    knob->getInterceptsMouseClicks (clicks, childClicks);
+    EXPECT_FALSE (clicks);
 }
 
 TEST_F (ImageWidgets, SliderThumbTravelsFromBottomToTop)

@@ -94,7 +94,10 @@ void MobileStyleTextEditor::showEditor (bool show, const juce::String& title, co
             return;
 
         safeThis->editor.setVisible (true);
-        safeThis->editor.grabKeyboardFocus();
+
+        // A quick answer (Return, OK) may have closed the overlay meanwhile: nothing to focus.
+        if (safeThis->editor.isShowing())
+            safeThis->editor.grabKeyboardFocus();
     });
 
     okButton = std::make_unique<juce::TextButton> ("OK");

@@ -379,5 +379,7 @@ void OrvCustomComboBox::paint (juce::Graphics& g)
 
     font.setHeight ((float) juce::jmax (h - 8, 8));
     g.setFont (font);
-    g.drawFittedText (text, 2, 2, w - 4, h - 4, juce::Justification::centredLeft, 1, 0.0f);
+    // A box narrower than its margins (a layout may size it so) has no room for text.
+    if (w > 4 && h > 4)
+        g.drawFittedText (text, 2, 2, w - 4, h - 4, juce::Justification::centredLeft, 1, 0.0f);
 }

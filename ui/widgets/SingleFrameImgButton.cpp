@@ -2,8 +2,11 @@
 
 #include "ui/widgets/PointerTravel.h"
 
+#include <cmath>
+
 SingleFrameImgButton::SingleFrameImgButton (const juce::Image& buttonImage, float buttonOpacity)
-    : image (buttonImage), opacity (buttonOpacity)
+    // An opacity from a layout may be anything; the framework draws only 0 to 1.
+    : image (buttonImage), opacity (std::isnan (buttonOpacity) ? 1.0f : juce::jlimit (0.0f, 1.0f, buttonOpacity))
 {
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
 }
