@@ -97,6 +97,7 @@ TEST_F (ImageWidgets, DisabledKnobIsDrawnFaint)
 TEST_F (ImageWidgets, KnobWithAnEmptyRangeShowsTheFirstFrameAndStaysThere)
 {
     // A layout's empty range (Min equal to Max) reaches the framework as a range it can hold.
+    LayoutFixtures::addImage ("knob-64.png", makeStrip (64, 20, 20));
     BuiltLayout layout (LayoutFixtures::document (
         "<Parameter ID=\"knob\" Type=\"ImgKnob\" Width=\"64\" Height=\"64\" Min=\"3\" Max=\"3\" Default=\"7\">"
         "<ImgKnob KnobImage=\"knob-64.png\" Frames=\"64\"/></Parameter>"));
