@@ -261,8 +261,8 @@ private:
 
     void dropEndsOfStream() const
     {
-        while (auto* ended = gst_bus_pop_filtered (bus, GST_MESSAGE_EOS))
-            gst_message_unref (ended);
+        while (auto* endMessage = gst_bus_pop_filtered (bus, GST_MESSAGE_EOS))
+            gst_message_unref (endMessage);
     }
 
     static GstFlowReturn onNewPreroll (GstAppSink* sink, gpointer self)
