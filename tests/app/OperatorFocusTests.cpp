@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "show/CrashLog.h"
+#include "tests/support/MainLayoutPlacement.h"
 #include "tests/support/ControllerFixture.h"
 #include "tests/support/ProgramWindow.h"
 #include "tests/support/RealProgram.h"
@@ -21,16 +22,7 @@ namespace
 {
     constexpr int reactionMs = 15000;
 
-    // Where a point of the 1440 x 800 layout appears in the main window: the layout is scaled
-    // into the content area (below a 26 px title bar, inside a 1 px border) and centred there.
-    juce::Point<int> layoutToWindow (juce::Rectangle<int> windowBounds, juce::Point<float> layoutPoint)
-    {
-        const auto content = windowBounds.withZeroOrigin().toFloat().withTrimmedLeft (1.0f).withTrimmedRight (1.0f)
-                                 .withTrimmedTop (27.0f).withTrimmedBottom (1.0f);
-        const auto scale = juce::jmin (content.getWidth() / 1440.0f, content.getHeight() / 800.0f);
-        const auto origin = content.getCentre() - juce::Point<float> (1440.0f, 800.0f) * (scale / 2.0f);
-        return (layoutPoint * scale + origin).roundToInt();
-    }
+    using velmora::test::layoutToWindow;
 
     const juce::Point<float> secondRowCueName { 300.0f, 262.0f };
 

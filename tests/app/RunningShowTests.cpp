@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "show/TimeText.h"
+#include "tests/support/MainLayoutPlacement.h"
 #include "tests/support/ControllerFixture.h"
 #include "tests/support/LoopbackClient.h"
 #include "tests/support/PixelChecks.h"
@@ -18,27 +19,7 @@ using namespace velmora::test;
 
 namespace
 {
-    constexpr float designWidth = 1440.0f;
-    constexpr float designHeight = 800.0f;
-
-    // The main window's own frame: a 1 px border around a 26 px title bar and the content.
-    constexpr int frameBorder = 1;
-    constexpr int titleBarHeight = 26;
-
-    /** Where a rectangle of the 1440 x 800 layout appears in a main window of this size: the
-        layout is scaled uniformly into the content area and centred there.
-    */
-    juce::Rectangle<int> layoutToWindow (juce::Rectangle<int> windowBounds, juce::Rectangle<float> layoutArea)
-    {
-        const auto content = windowBounds.withZeroOrigin().toFloat()
-                                 .withTrimmedLeft ((float) frameBorder).withTrimmedRight ((float) frameBorder)
-                                 .withTrimmedTop ((float) (frameBorder + titleBarHeight))
-                                 .withTrimmedBottom ((float) frameBorder);
-        const auto scale = juce::jmin (content.getWidth() / designWidth, content.getHeight() / designHeight);
-        const auto origin = content.getCentre() - juce::Point<float> (designWidth, designHeight) * (scale / 2.0f);
-
-        return (layoutArea * scale + origin).getSmallestIntegerContainer();
-    }
+    using velmora::test::layoutToWindow;
 
     const juce::Rectangle<float> addButton { 10, 710, 80, 30 };
     const juce::Rectangle<float> countdownLabel { 900, 10, 300, 90 };

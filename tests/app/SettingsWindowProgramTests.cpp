@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/MainLayoutPlacement.h"
 #include "tests/support/ControllerFixture.h"
 #include "tests/support/LoopbackClient.h"
 #include "tests/support/PixelChecks.h"
@@ -17,23 +18,7 @@ using namespace velmora::test;
 
 namespace
 {
-    constexpr float designWidth = 1440.0f;
-    constexpr float designHeight = 800.0f;
-    constexpr int frameBorder = 1;
-    constexpr int titleBarHeight = 26;
-
-    /** Where a rectangle of the 1440 x 800 main layout appears in a main window of this size. */
-    juce::Rectangle<int> layoutToWindow (juce::Rectangle<int> windowBounds, juce::Rectangle<float> layoutArea)
-    {
-        const auto content = windowBounds.withZeroOrigin().toFloat()
-                                 .withTrimmedLeft ((float) frameBorder).withTrimmedRight ((float) frameBorder)
-                                 .withTrimmedTop ((float) (frameBorder + titleBarHeight))
-                                 .withTrimmedBottom ((float) frameBorder);
-        const auto scale = juce::jmin (content.getWidth() / designWidth, content.getHeight() / designHeight);
-        const auto origin = content.getCentre() - juce::Point<float> (designWidth, designHeight) * (scale / 2.0f);
-
-        return (layoutArea * scale + origin).getSmallestIntegerContainer();
-    }
+    using velmora::test::layoutToWindow;
 
     const juce::Rectangle<float> fileButton { 10, 10, 60, 35 };
     const juce::Rectangle<float> globalSettingsItem { 12, 283, 288, 21 };   // the menu's thirteenth entry

@@ -5,6 +5,7 @@
 
 #include "show/ProjectFile.h"
 #include "tests/show/EventTestHelpers.h"
+#include "tests/support/MainLayoutPlacement.h"
 #include "tests/support/ControllerFixture.h"
 #include "tests/support/ProgramWindow.h"
 #include "tests/support/RealProgram.h"
@@ -40,18 +41,7 @@ namespace
         return file;
     }
 
-    /** Where a point of the 1440 x 800 main layout appears in a main window of this size: the
-        layout is scaled uniformly into the content area (inside a 1 px border and a 26 px title
-        bar) and centred there.
-    */
-    juce::Point<int> layoutToWindow (juce::Rectangle<int> windowBounds, juce::Point<float> layoutPoint)
-    {
-        const auto content = windowBounds.withZeroOrigin().toFloat().withTrimmedLeft (1.0f).withTrimmedRight (1.0f)
-                                 .withTrimmedTop (27.0f).withTrimmedBottom (1.0f);
-        const auto scale = juce::jmin (content.getWidth() / 1440.0f, content.getHeight() / 800.0f);
-        const auto origin = content.getCentre() - juce::Point<float> (1440.0f, 800.0f) * (scale / 2.0f);
-        return (layoutPoint * scale + origin).roundToInt();
-    }
+    using velmora::test::layoutToWindow;
 
     bool isNear (juce::Colour actual, juce::Colour expected)
     {
@@ -95,7 +85,7 @@ TEST_F (VideoEventProgram, AVideoShorterThanItsEventShowsItsLastFrameLateInTheEv
     }, 10000)) << "no WebSocket on port " << port;
 
     // A click on the countdown first, as an operator's hand does before the first key.
-    ASSERT_TRUE (mainWindow.clickAt (layoutToWindow (mainWindow.getBounds(), { 1050.0f, 55.0f })));
+    ASSERT_TRUE (mainWindow.clickAt (layoutToWindow (mainWindow.getBounds(), juce::Point<float> { 1050.0f, 55.0f })));
     ASSERT_TRUE (mainWindow.pressKey ("space"));
     ASSERT_TRUE (browser->waitFor ("Transport=start", reactionMs)) << "Space did not start the show";
 

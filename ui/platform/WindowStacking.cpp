@@ -5,21 +5,12 @@
 // Only for the types and the event's layout; the functions come through XlibSymbols.
 #include <X11/Xlib.h>
 
-#include <cstdlib>
 
 namespace
 {
-    /** A connection of our own to the display the framework uses, opened once and kept. */
     Display* connection()
     {
-        static Display* display = []() -> Display*
-        {
-            const char* name = std::getenv ("DISPLAY");
-            auto open = XlibSymbols::find<Display* (*) (const char*)> ("XOpenDisplay");
-            return name != nullptr && *name != 0 && open != nullptr ? open (name) : nullptr;
-        }();
-
-        return display;
+        return XlibSymbols::display();
     }
 
     Window nativeWindowOf (juce::ComponentPeer& peer)

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+struct _XDisplay;
+
 /** Xlib, loaded the way the framework loads it (at run time, by name), so that nothing of ours
     links against X. Any thread.
 */
@@ -9,6 +11,11 @@ namespace XlibSymbols
 {
     /** The library's handle, or nullptr when it cannot be loaded. */
     void* library();
+
+    /** A connection of our own to the display the framework uses (from DISPLAY), opened once
+        and kept for the run; nullptr without a display. Message thread only, like every use of it.
+    */
+    _XDisplay* display();
 
     /** One of its functions as the given function pointer type, or nullptr. */
     template <typename Function>
