@@ -82,14 +82,23 @@ protected:
     void openSettingsFromTheMenu()
     {
         const auto bounds = mainWindow->getBounds();
-        ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (bounds, fileButton).getCentre()));
 
-        // A click that lands while the menu still slides in hits the darkened cover and closes it.
-        ASSERT_TRUE (runUntil ([&]
+        // A click that lands while the menu still slides in hits the darkened cover and closes it,
+        // so each click waits for the menu. A click sent while the program is still starting up
+        // can go unseen (once in a loaded full run): a hand clicks again, and so does this.
+        bool menuShown = false;
+
+        for (int attempt = 0; attempt < 3 && ! menuShown; ++attempt)
         {
-            const auto image = mainWindow->capture();
-            return image.isValid() && areaHasColour (image, layoutToWindow (bounds, menuPanelSample).reduced (2), menuColour, 4);
-        }, reactionMs)) << "the menu did not slide in";
+            ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (bounds, fileButton).getCentre()));
+            menuShown = runUntil ([&]
+            {
+                const auto image = mainWindow->capture();
+                return image.isValid() && areaHasColour (image, layoutToWindow (bounds, menuPanelSample).reduced (2), menuColour, 4);
+            }, reactionMs / 2);
+        }
+
+        ASSERT_TRUE (menuShown) << "the menu did not slide in";
 
         ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (bounds, globalSettingsItem).getCentre()));
         ASSERT_TRUE (program.waitForWindowTitled ("Velmora - Global Settings", 1, reactionMs)) << "the settings window did not show";
