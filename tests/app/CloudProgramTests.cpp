@@ -7,6 +7,7 @@
 #include "tests/support/LoopbackClient.h"
 #include "tests/support/ProgramWindow.h"
 #include "tests/support/RealProgram.h"
+#include "tests/support/RemoteListPage.h"
 #include "tests/support/WebSocketRecorder.h"
 #include "ui/dialogs/CoveringBigDialog.h"
 
@@ -16,34 +17,6 @@ using namespace velmora::test;
 
 namespace
 {
-    juce::String listPage (int port)
-    {
-        const auto answer = exchange ((unsigned int) port, "GET /?a=list HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-        const auto body = answer.find ("\r\n\r\n");
-        return body == std::string::npos ? juce::String() : juce::String::fromUTF8 (answer.substr (body + 4).c_str());
-    }
-
-    juce::String row (int number, const char* duration, const char* cueName)
-    {
-        return "<tr id='ListRow_" + juce::String (number) + "'><td>" + juce::String (number) + "</td><td>"
-               + duration + "</td><td>" + cueName + "</td>";
-    }
-
-    bool pageShows (int port, int count, const juce::StringArray& rows)
-    {
-        return runUntil ([&]
-        {
-            const auto page = listPage (port);
-
-            for (auto& r : rows)
-                if (! page.contains (r))
-                    return false;
-
-            return page.contains ("ListRow_" + juce::String (count) + "'")
-                && ! page.contains ("ListRow_" + juce::String (count + 1) + "'");
-        }, 15000);
-    }
-
     /** Places in the program's main window, measured on a controller of this process built from
         the same layout, in a window framed like the program's.
     */
@@ -146,7 +119,7 @@ TEST_F (CloudProgram, UploadsTheOpenShowListsItAndDownloadsItIntoAnEmptyProgram)
         RealProgram program;
         ASSERT_TRUE (program.start ({ project.getFullPathName() }));
         ASSERT_TRUE (program.waitForWindowTitled ("Velmora", 1, 30000));
-        ASSERT_TRUE (pageShows (port, 3, { row (1, "00:00:30", "Doors") }));
+        ASSERT_TRUE (listPageShows (port, 3, { listRow (1, "00:00:30", "Doors") }));
         ASSERT_TRUE (runUntil ([&] { return server.requestCount() >= 1; }, 10000));   // the find at start-up
 
         ProgramWindow window (program.getPid(), "Velmora");
@@ -218,8 +191,8 @@ TEST_F (CloudProgram, UploadsTheOpenShowListsItAndDownloadsItIntoAnEmptyProgram)
     ASSERT_TRUE (window.clickAt (places.downloadButton));
     ASSERT_TRUE (window.clickAt (places.yesSquare));
 
-    EXPECT_TRUE (pageShows (port, 3, { row (1, "00:00:30", "Doors"), row (2, "00:01:00", "Overture"),
-                                    row (3, "00:01:30", "Curtain") }))
+    EXPECT_TRUE (listPageShows (port, 3, { listRow (1, "00:00:30", "Doors"), listRow (2, "00:01:00", "Overture"),
+                                           listRow (3, "00:01:30", "Curtain") }))
         << listPage (port);
     saveImage (window.capture(), "cloud-downloaded");
 
