@@ -17,16 +17,17 @@ void MainComponent::showBigDisplay()
         bigDisplayWindow = std::make_unique<OrvDocumentWindow> ("Velmora - Big Display", juce::Colour (0xFF000000),
                                                                 juce::DocumentWindow::allButtons, true);
         bigDisplayWindow->setUsingNativeTitleBar (false);
-        bigDisplayWindow->setContentNonOwned (bigDisplayContent.get(), true);
-        bigDisplayWindow->setResizable (true, true);
-        bigDisplayWindow->centreWithSize (bigDisplayContent->getWidth(), bigDisplayContent->getHeight());
 
-        // Restored before the window is mapped: on X11 the server's report of a window just
-        // mapped arrives after a move made straight after, and would put it back in the centre.
+        // Restored before the window is mapped, and as its only placement: on X11 the server's
+        // report of an earlier size or place (the content's own, the centre) can arrive after
+        // the restore and would undo it.
         const auto savedState = getSetting (SettingsKeys::bigDisplayWindow, {});
 
-        if (savedState.isNotEmpty())
-            bigDisplayWindow->restoreWindowStateFromString (savedState);
+        bigDisplayWindow->setContentNonOwned (bigDisplayContent.get(), savedState.isEmpty());
+        bigDisplayWindow->setResizable (true, true);
+
+        if (savedState.isEmpty() || ! bigDisplayWindow->restoreWindowStateFromString (savedState))
+            bigDisplayWindow->centreWithSize (bigDisplayContent->getWidth(), bigDisplayContent->getHeight());
 
         bigDisplayWindow->setVisible (true);
     }
