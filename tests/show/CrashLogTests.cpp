@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "show/CrashLog.h"
+#include "tests/support/AllocatorLockHold.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <csignal>
@@ -14,42 +15,7 @@
 
 namespace
 {
-    // malloc_stats takes the allocator's main lock and, holding it, writes to stderr: with
-    // stderr a full pipe, the write never ends and the lock stays taken.
-    std::atomic<pid_t> lockHolder { 0 };
-
-    void* holdAllocatorLock (void*)
-    {
-        lockHolder = (pid_t) ::syscall (SYS_gettid);
-        int fds[2];
-
-        if (::pipe2 (fds, O_NONBLOCK) != 0)
-            return nullptr;
-
-        char block[4096];
-        std::memset (block, 'x', sizeof (block));
-
-        while (::write (fds[1], block, sizeof (block)) > 0) {}
-
-        ::fcntl (fds[1], F_SETFL, 0);
-        ::dup2 (fds[1], STDERR_FILENO);
-        ::malloc_stats();
-        return nullptr;
-    }
-
-    bool isBlockedWritingToStderr (pid_t thread)
-    {
-        const auto path = "/proc/self/task/" + std::to_string (thread) + "/syscall";
-        char text[64] = {};
-        const int fd = ::open (path.c_str(), O_RDONLY);
-
-        if (fd < 0)
-            return false;
-
-        const auto got = ::read (fd, text, sizeof (text) - 1);
-        ::close (fd);
-        return got > 0 && std::strncmp (text, "1 0x2 ", 6) == 0;
-    }
+    using namespace velmora::test::allocator_lock;
 
     /** Runs a child process that crashes the way the body says and returns how it ended
         (its wait status), or -1 when it did not end within the time.
