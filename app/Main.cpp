@@ -1,6 +1,6 @@
 #include "app/VelmoraApplication.h"
 
-#include "show/SettingsStore.h"
+#include "show/core/SettingsStore.h"
 #include "ui/platform/WindowManagerAtoms.h"
 
 #include <cstdio>

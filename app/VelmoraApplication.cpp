@@ -1,7 +1,7 @@
 #include "app/VelmoraApplication.h"
 
-#include "show/MainComponent.h"
-#include "show/SettingsKeys.h"
+#include "show/controller/MainComponent.h"
+#include "show/core/SettingsKeys.h"
 
 namespace
 {

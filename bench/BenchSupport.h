@@ -3,11 +3,11 @@
 // Pieces shared by the benchmark programs (header only: each bench/<name>.cpp is a program of
 // its own and links no test library).
 
-#include "show/MainComponent.h"
-#include "show/SettingsKeys.h"
-#include "show/SettingsStore.h"
-#include "show/TimeLineX.h"
-#include "tests/support/MainComponentProbe.h"
+#include "show/controller/MainComponent.h"
+#include "show/core/SettingsKeys.h"
+#include "show/core/SettingsStore.h"
+#include "show/widgets/TimeLineX.h"
+#include "tests/support/controller/MainComponentProbe.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -10,11 +10,11 @@
 
 #include "bench/BenchHome.h"
 #include "bench/BenchSupport.h"
-#include "show/MainComponent.h"
-#include "show/OrvVideoWindow.h"
-#include "show/SettingsKeys.h"
-#include "show/SettingsStore.h"
-#include "tests/support/MainComponentProbe.h"
+#include "show/controller/MainComponent.h"
+#include "show/controller/OrvVideoWindow.h"
+#include "show/core/SettingsKeys.h"
+#include "show/core/SettingsStore.h"
+#include "tests/support/controller/MainComponentProbe.h"
 #include "ui/platform/WindowManagerAtoms.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>

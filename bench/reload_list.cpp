@@ -8,7 +8,7 @@
 
 #include "bench/BenchHome.h"
 #include "bench/BenchSupport.h"
-#include "show/TimeText.h"
+#include "show/core/TimeText.h"
 #include "ui/platform/WindowManagerAtoms.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -4,8 +4,8 @@
 // A stall blocks the message thread once, as a long operation on it would.
 
 #include "bench/BenchHome.h"
-#include "show/MainComponent.h"
-#include "tests/support/MainComponentProbe.h"
+#include "show/controller/MainComponent.h"
+#include "tests/support/controller/MainComponentProbe.h"
 #include "ui/platform/WindowManagerAtoms.h"
 
 #include <cstdio>

@@ -4,7 +4,7 @@
 // Usage (needs a display): xvfb-run -a bench/bench_timeline [repeats=20]
 
 #include "bench/BenchSupport.h"
-#include "show/TimeLineX.h"
+#include "show/widgets/TimeLineX.h"
 
 #include <juce_events/juce_events.h>
 

@@ -12,9 +12,9 @@
 
 #include "bench/BenchHome.h"
 #include "bench/BenchSupport.h"
-#include "show/MainComponent.h"
-#include "show/OrvVideoWindow.h"
-#include "tests/support/MainComponentProbe.h"
+#include "show/controller/MainComponent.h"
+#include "show/controller/OrvVideoWindow.h"
+#include "tests/support/controller/MainComponentProbe.h"
 #include "ui/platform/WindowManagerAtoms.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -7,10 +7,10 @@
 //     xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/bench_web_remote [seconds=60] [clients=50]
 
 #include "bench/BenchHome.h"
-#include "show/MainComponent.h"
-#include "show/TimeText.h"
+#include "show/controller/MainComponent.h"
+#include "show/core/TimeText.h"
 #include "tests/support/LoopbackClient.h"
-#include "tests/support/MainComponentProbe.h"
+#include "tests/support/controller/MainComponentProbe.h"
 #include "ui/platform/WindowManagerAtoms.h"
 
 #include <arpa/inet.h>

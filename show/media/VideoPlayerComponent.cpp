@@ -1,7 +1,7 @@
 #include "show/media/VideoPlayerComponent.h"
 
 #include "show/media/GStreamerSession.h"
-#include "show/media/MediaRules.h"
+#include "show/core/MediaRules.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>

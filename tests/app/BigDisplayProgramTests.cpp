@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/ControllerFixture.h"
+#include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/ProgramWindow.h"
 #include "tests/support/RealProgram.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "show/ProjectFile.h"
-#include "tests/show/EventTestHelpers.h"
+#include "show/core/ProjectFile.h"
+#include "tests/support/core/EventTestHelpers.h"
 #include "tests/support/CloudTestServer.h"
-#include "tests/support/ControllerFixture.h"
+#include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/LoopbackClient.h"
 #include "tests/support/ProgramWindow.h"
 #include "tests/support/RealProgram.h"

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "show/CrashLog.h"
+#include "show/core/CrashLog.h"
 #include "tests/support/MainLayoutPlacement.h"
-#include "tests/support/ControllerFixture.h"
+#include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/ProgramWindow.h"
 #include "tests/support/RealProgram.h"
 #include "tests/support/TestEnvironment.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "show/CrashLog.h"
+#include "show/core/CrashLog.h"
 #include "tests/support/RealProgram.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "show/ProjectFile.h"
-#include "tests/show/EventTestHelpers.h"
-#include "tests/support/ControllerFixture.h"
+#include "show/core/ProjectFile.h"
+#include "tests/support/core/EventTestHelpers.h"
+#include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/LoopbackClient.h"
 #include "tests/support/ProgramWindow.h"
 #include "tests/support/RealProgram.h"

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "show/TimeText.h"
+#include "show/core/TimeText.h"
 #include "tests/support/MainLayoutPlacement.h"
-#include "tests/support/ControllerFixture.h"
+#include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/LoopbackClient.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/ProgramWindow.h"

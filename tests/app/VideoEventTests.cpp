@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "show/ProjectFile.h"
-#include "tests/show/EventTestHelpers.h"
+#include "show/core/ProjectFile.h"
+#include "tests/support/core/EventTestHelpers.h"
 #include "tests/support/MainLayoutPlacement.h"
-#include "tests/support/ControllerFixture.h"
+#include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/ProgramWindow.h"
 #include "tests/support/RealProgram.h"
 #include "tests/support/WebSocketRecorder.h"

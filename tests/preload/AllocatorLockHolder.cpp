@@ -3,7 +3,7 @@
 // allocator's main lock and keeps it, and the main thread (an allocator user like any other) is
 // then made to fail with SIGSEGV. A handler that allocates waits for that lock for ever.
 
-#include "tests/support/AllocatorLockHold.h"
+#include "tests/support/core/AllocatorLockHold.h"
 
 #include <cerrno>
 #include <csignal>

@@ -10,29 +10,6 @@
 namespace velmora::test
 {
 
-bool runUntil (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > deadline)
-            return condition();
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-
-    return true;
-}
-
-void pumpFor (int milliseconds)
-{
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + milliseconds;
-
-    while (juce::Time::getMillisecondCounterHiRes() < deadline)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-}
-
 bool hasDisplay()
 {
     const char* name = std::getenv ("DISPLAY");
@@ -61,16 +38,6 @@ bool hasDisplay()
     }
 
     return false;
-}
-
-juce::File getTestHome()
-{
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-}
-
-juce::File getSettingsFolder()
-{
-    return getTestHome().getChildFile (".config/Orvanto/Velmora");
 }
 
 juce::Image snapshot (juce::Component& component)

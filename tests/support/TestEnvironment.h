@@ -2,29 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include "tests/support/core/TestHome.h"
 
 #include <functional>
 
 namespace velmora::test
 {
-    /** Pumps the message loop until the condition holds or the time is up; returns the
-        condition's last value. Never sleeps blindly: messages are handled while it waits.
-    */
-    bool runUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
-
-    /** Pumps the message loop for the given time (for "nothing else happens" checks). */
-    void pumpFor (int milliseconds);
-
     /** True when an X display can be opened. */
     bool hasDisplay();
-
-    /** The temporary HOME of this test process (created fresh before the test starts). */
-    juce::File getTestHome();
-
-    /** The folder the program keeps its settings in, under the test HOME. */
-    juce::File getSettingsFolder();
 
     /** Saves a snapshot of the component beside the test log and returns its path. */
     juce::File saveSnapshot (juce::Component& component, const juce::String& name);

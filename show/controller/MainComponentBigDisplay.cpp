@@ -1,0 +1,40 @@
+#include "show/controller/MainComponent.h"
+
+#include "show/controller/BigDisplayContent.h"
+#include "show/core/SettingsKeys.h"
+#include "ui/windows/OrvDocumentWindow.h"
+
+void MainComponent::showBigDisplay()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (bigDisplayWindow == nullptr)
+    {
+        bigDisplayContent = std::make_unique<BigDisplayContent>();
+        bigDisplayContent->linesProvider = [this] { return getDisplayLines(); };
+        addChangeListener (bigDisplayContent.get());
+
+        bigDisplayWindow = std::make_unique<OrvDocumentWindow> ("Velmora - Big Display", juce::Colour (0xFF000000),
+                                                                juce::DocumentWindow::allButtons, true);
+        bigDisplayWindow->setUsingNativeTitleBar (false);
+
+        // Restored before the window is mapped, and as its only placement: on X11 the server's
+        // report of an earlier size or place (the content's own, the centre) can arrive after
+        // the restore and would undo it.
+        const auto savedState = getSetting (SettingsKeys::bigDisplayWindow, {});
+
+        bigDisplayWindow->setContentNonOwned (bigDisplayContent.get(), savedState.isEmpty());
+        bigDisplayWindow->setResizable (true, true);
+
+        if (savedState.isEmpty() || ! bigDisplayWindow->restoreWindowStateFromString (savedState))
+            bigDisplayWindow->centreWithSize (bigDisplayContent->getWidth(), bigDisplayContent->getHeight());
+
+        bigDisplayWindow->setVisible (true);
+    }
+    else
+    {
+        bigDisplayWindow->setVisible (true);
+    }
+
+    bigDisplayWindow->toFront (false);
+}

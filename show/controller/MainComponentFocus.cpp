@@ -1,0 +1,37 @@
+#include "show/controller/MainComponent.h"
+
+#include "show/core/KeyboardFocusRule.h"
+#include "show/controller/OrvVideoWindow.h"
+#include "ui/platform/DisplayFocus.h"
+
+// The controller's own takes of the keyboard focus. On X11 a take moves the display's input
+// focus, from another program too (which Windows never allows), so each take first looks where
+// the operator is.
+
+void MainComponent::takeFocusForMedia()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    KeyboardFocusRule::Situation situation;
+    situation.controllerHoldsFocus = hasKeyboardFocus (true);
+    situation.mainWindowActive = DisplayFocus::isActiveWindow (getTopLevelComponent());
+    situation.videoWindowActive = DisplayFocus::isActiveWindow (videoWindow.get());
+    situation.blockedByModal = isCurrentlyBlockedByAnotherModalComponent();
+
+    for (auto* open : { static_cast<juce::Component*> (dialogWindow.get()), static_cast<juce::Component*> (annotationEditor.get()),
+                        static_cast<juce::Component*> (prompterEditor.get()), static_cast<juce::Component*> (cameraTextEditor.get()) })
+        situation.operatorAnswering = situation.operatorAnswering || (open != nullptr && open->isVisible());
+
+    if (isShowing() && KeyboardFocusRule::mediaMayTakeFocus (situation))
+        grabKeyboardFocus();
+}
+
+void MainComponent::takeFocusBack()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (isShowing()
+        && KeyboardFocusRule::returnMayTakeFocus (DisplayFocus::isHeldByAnotherProgram(),
+                                                  isCurrentlyBlockedByAnotherModalComponent()))
+        grabKeyboardFocus();
+}

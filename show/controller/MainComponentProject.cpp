@@ -1,0 +1,448 @@
+#include "show/controller/MainComponent.h"
+
+#include "show/core/CsvFile.h"
+#include "show/core/MediaRelocation.h"
+#include "show/core/PathNames.h"
+#include "show/core/ProjectFile.h"
+#include "show/core/ProjectTexts.h"
+#include "show/core/SafeFileReplace.h"
+#include "show/core/SaveTarget.h"
+#include "show/core/SettingsKeys.h"
+
+// Project files, the recent-files list and CSV export and import: the commands, their questions
+// and choosers, each a few steps over the plain file classes.
+
+namespace
+{
+    juce::File desktopFolder()
+    {
+        return juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
+    }
+
+    // Stored paths come from settings and files; a relative one would resolve against whatever
+    // folder the choosers last moved to.
+    juce::File absoluteFileOr (const juce::String& path, const juce::File& fallback)
+    {
+        return juce::File::isAbsolutePath (path) ? juce::File (path) : fallback;
+    }
+
+    constexpr int saveFlags = juce::FileBrowserComponent::saveMode
+                            | juce::FileBrowserComponent::canSelectFiles
+                            | juce::FileBrowserComponent::warnAboutOverwriting;
+
+    constexpr int openFlags = juce::FileBrowserComponent::openMode
+                            | juce::FileBrowserComponent::canSelectFiles;
+}
+
+//==============================================================================
+juce::String MainComponent::getProjectXmlText()
+{
+    handleCommand ("btn_Stop");
+    storeOpenLongTextEdits();
+    return ProjectFile::toXmlText (events);
+}
+
+bool MainComponent::loadProjectXml (const juce::String& projectText)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    auto loaded = ProjectFile::parse (projectText);
+
+    if (! loaded.has_value())
+        return false;
+
+    replaceProjectWith (std::move (*loaded));
+
+    if (MediaRelocation::anyMissing (events, &MainComponent::mediaFileExists))
+        dialogWindow->showDialog (3, ProjectTexts::missingFilesTitle, ProjectTexts::missingFilesQuestion,
+                                  [safeThis = juce::Component::SafePointer<MainComponent> (this)] (bool ok)
+                                  {
+                                      if (safeThis != nullptr)
+                                          safeThis->askForMissingFilesFolder (ok);
+                                  });
+
+    handleCommand ("btn_Stop");
+    return true;
+}
+
+void MainComponent::saveProject()
+{
+    if (juce::File::isAbsolutePath (currentProjectFile))
+        saveProjectTo (juce::File (currentProjectFile));
+}
+
+void MainComponent::saveProjectTo (const juce::File& chosen)
+{
+    const auto target = SaveTarget::withExtension (chosen, ProjectFile::extension);
+
+    confirmReplaceThen (chosen, target, [this, target]
+    {
+        const auto written = SafeFileReplace::replaceWithText (target, getProjectXmlText());
+
+        if (written.failed())
+        {
+            showWriteError (written);
+            return;
+        }
+
+        currentProjectFile = target.getFullPathName();
+        addToRecentFiles (currentProjectFile);
+        projectModified = false;
+        updateProjectTitle();
+        setSetting (SettingsKeys::lastProjectPath, target.getParentDirectory().getFullPathName());
+    });
+}
+
+bool MainComponent::openCurrentProjectFile()
+{
+    return juce::File::isAbsolutePath (currentProjectFile) && readProjectFile (juce::File (currentProjectFile));
+}
+
+bool MainComponent::readProjectFile (const juce::File& file)
+{
+    // Only a regular file is read (a pipe or a device would never end); the current path
+    // changes only with a load that worked, so a later save never writes into a failed file.
+    if (! PathNames::namesRegularFile (file.getFullPathName()))
+        return false;
+
+    // A damaged or foreign file leaves the open project as it is, is said so, and does not stay
+    // in the recent list.
+    if (! loadProjectXml (file.loadFileAsString()))
+    {
+        if (recentFiles != nullptr)
+            recentFiles->remove (file.getFullPathName());
+
+        showNotAProjectError (file);
+        return false;
+    }
+
+    projectModified = false;
+    currentProjectFile = file.getFullPathName();
+    addToRecentFiles (currentProjectFile);
+    updateProjectTitle();
+    return true;
+}
+
+void MainComponent::openProjectFile (const juce::File& file)
+{
+    if (! PathNames::namesRegularFile (file.getFullPathName()))
+    {
+        dialogWindow->showDialog (1, ProjectTexts::errorTitle, ProjectTexts::fileDoesNotExist, {});
+        return;
+    }
+
+    readProjectFile (file);
+    takeFocusBack();
+}
+
+void MainComponent::showNotAProjectError (const juce::File& file)
+{
+    if (dialogWindow != nullptr)
+        dialogWindow->showDialog (2, ProjectTexts::errorTitle, ProjectTexts::notAProject (file.getFullPathName()), {});
+}
+
+void MainComponent::openProjectDialog()
+{
+    const auto start = absoluteFileOr (currentProjectFile,
+                                       absoluteFileOr (getSetting (SettingsKeys::lastProjectPath, {}), desktopFolder()));
+
+    launchFileChooser (ProjectTexts::openProjectChooserTitle, start, ProjectFile::chooserPattern, openFlags,
+                       &MainComponent::openProjectChosen);
+}
+
+void MainComponent::openProjectChosen (const juce::FileChooser& chooser)
+{
+    const auto chosen = chooser.getResult();
+
+    if (chosen != juce::File())
+        readProjectFile (chosen);
+}
+
+void MainComponent::saveAsChosen (const juce::FileChooser& chooser)
+{
+    const auto chosen = chooser.getResult();
+
+    if (chosen != juce::File())
+        saveProjectTo (chosen);
+}
+
+void MainComponent::clearProject()
+{
+    {
+        const juce::ScopedLock sl (eventsLock);
+        events.clear();
+    }
+
+    reloadList();
+    handleCommand ("btn_Stop");
+    projectModified = false;
+    currentProjectFile.clear();
+    updateProjectTitle();
+}
+
+void MainComponent::replaceProjectWith (EventList newEvents)
+{
+    clearProject();
+
+    {
+        const juce::ScopedLock sl (eventsLock);
+        events = std::move (newEvents);
+    }
+
+    reloadList();
+}
+
+void MainComponent::updateProjectTitle()
+{
+    if (currentProjectFile.isEmpty())
+        currentProjectFile = ProjectFile::newProjectName;
+
+    if (projectInfoLabel != nullptr)
+        projectInfoLabel->setText (ProjectFile::titleLine (currentProjectFile, projectModified), juce::dontSendNotification);
+}
+
+//==============================================================================
+void MainComponent::newProjectCommand()
+{
+    confirmDiscardThen (ProjectTexts::discardForNewProject, [this] { clearProject(); });
+}
+
+void MainComponent::openProjectCommand()
+{
+    confirmDiscardThen (ProjectTexts::discardForOpenProject, [this] { openProjectDialog(); });
+}
+
+void MainComponent::saveProjectCommand()
+{
+    if (events.empty())
+        return;
+
+    if (juce::File::isAbsolutePath (currentProjectFile) && juce::File (currentProjectFile).existsAsFile())
+        saveProject();
+    else
+        handleCommand ("btn_SaveProjectAs");
+}
+
+void MainComponent::saveProjectAsCommand()
+{
+    if (events.empty())
+        return;
+
+    launchFileChooser (ProjectTexts::saveProjectChooserTitle, absoluteFileOr (currentProjectFile, desktopFolder()),
+                       ProjectFile::chooserPattern, saveFlags, &MainComponent::saveAsChosen);
+}
+
+//==============================================================================
+void MainComponent::loadRecentFiles()
+{
+    recentFiles = std::make_unique<RecentFiles> (*settings, [this] (int itemId, const juce::String& label)
+    {
+        setMainMenuItemText (itemId, label);
+    });
+
+    recentFiles->load();
+}
+
+void MainComponent::addToRecentFiles (const juce::String& path)
+{
+    if (recentFiles != nullptr)
+        recentFiles->add (path);
+}
+
+juce::String MainComponent::promoteRecentFile (int index)
+{
+    return recentFiles != nullptr ? recentFiles->promote (index) : juce::String();
+}
+
+void MainComponent::openRecentFileItem (int index)
+{
+    if (recentFiles == nullptr)
+        return;
+
+    const auto path = recentFiles->getPath (index);
+
+    // An entry that can never open leaves the list; one that can stays where it is until its
+    // project has opened, which puts it at the top.
+    if (! ProjectFile::hasProjectExtension (path))
+    {
+        promoteRecentFile (index);
+        return;
+    }
+
+    if (! PathNames::namesRegularFile (path))
+    {
+        promoteRecentFile (index);
+        dialogWindow->showDialog (1, ProjectTexts::errorTitle, ProjectTexts::fileDoesNotExist, {});
+        return;
+    }
+
+    confirmDiscardThen (ProjectTexts::discardForOpenProject, [this, path] { openProjectFile (juce::File (path)); });
+}
+
+void MainComponent::setMainMenuItemText (int itemId, const juce::String& text)
+{
+    if (mainMenu == nullptr)
+        return;
+
+    const auto id = juce::String (itemId);
+
+    for (int i = 0; i < mainMenu->getNumEntries(); ++i)
+    {
+        if (auto* item = dynamic_cast<OrvSlideMenu::MenuLabel*> (mainMenu->getEntry (i)); item != nullptr
+                                                                                       && item->getComponentID() == id)
+        {
+            item->setText (text, juce::dontSendNotification);
+            return;
+        }
+    }
+}
+
+//==============================================================================
+void MainComponent::askForMissingFilesFolder (bool ok)
+{
+    if (! ok)
+        return;
+
+    // The chooser picks a folder: it starts in the folder of the last media file, or the nearest
+    // folder above it that exists (the last media path is often one of the missing files).
+    const auto last = absoluteFileOr (lastMediaPath, desktopFolder());
+    auto start = last.isDirectory() ? last : last.getParentDirectory();
+
+    while (! start.isDirectory() && start.getParentDirectory() != start)
+        start = start.getParentDirectory();
+    const auto patterns = mediaFilePatterns.containsNonWhitespaceChars() ? mediaFilePatterns : juce::String ("*");
+
+    launchFileChooser (ProjectTexts::locateFolderChooserTitle, start, patterns,
+                       juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                       &MainComponent::locateMissingFiles);
+}
+
+void MainComponent::locateMissingFiles (const juce::FileChooser& chooser)
+{
+    const auto folder = chooser.getResult();
+
+    if (folder == juce::File())
+        return;
+
+    const auto relocation = MediaRelocation::plan (events, folder, &MainComponent::mediaFileExists);
+
+    {
+        const juce::ScopedLock sl (eventsLock);
+        MediaRelocation::apply (events, relocation);
+    }
+
+    reloadList();
+
+    if (! relocation.isComplete())
+        dialogWindow->showDialog (1, ProjectTexts::missingFilesTitle, ProjectTexts::filesStillMissing, {});
+}
+
+//==============================================================================
+void MainComponent::exportCsvCommand()
+{
+    if (events.empty())
+        return;
+
+    // The project's own name offered as CSV: the chooser's overwrite warning then names the
+    // file that is really written, not the project file.
+    const auto start = juce::File::isAbsolutePath (currentProjectFile)
+                           ? juce::File (currentProjectFile).withFileExtension (CsvFile::extension)
+                           : juce::File::getCurrentWorkingDirectory().getChildFile (ProjectFile::newProjectName);
+
+    launchFileChooser (ProjectTexts::exportCsvChooserTitle, start, CsvFile::exportPattern, saveFlags,
+                       &MainComponent::exportCsvChosen);
+}
+
+void MainComponent::exportCsvChosen (const juce::FileChooser& chooser)
+{
+    const auto chosen = chooser.getResult();
+
+    if (chosen == juce::File())
+        return;
+
+    const auto target = SaveTarget::withExtension (chosen, CsvFile::extension);
+    confirmReplaceThen (chosen, target, [this, target] { exportCsv (target); });
+}
+
+void MainComponent::exportCsv (const juce::File& target)
+{
+    storeOpenLongTextEdits();
+    const auto written = CsvFile::writeFile (target, events);
+
+    if (written.failed())
+        showWriteError (written);
+}
+
+void MainComponent::importCsvCommand()
+{
+    confirmDiscardThen (ProjectTexts::discardForOpenProject, [this] { importCsvDialog(); });
+}
+
+void MainComponent::importCsvDialog()
+{
+    launchFileChooser (ProjectTexts::importCsvChooserTitle, {}, CsvFile::importPattern, openFlags,
+                       &MainComponent::importCsvChosen);
+}
+
+void MainComponent::importCsvChosen (const juce::FileChooser& chooser)
+{
+    const auto chosen = chooser.getResult();
+
+    if (chosen != juce::File() && ! importCsv (chosen))
+        showImportError();
+}
+
+bool MainComponent::importCsv (const juce::File& source)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    // The whole file is read first: a bad row leaves the project as it was.
+    auto read = CsvFile::readFileWithReason (source);
+    lastImportProblem = read.problem;
+
+    if (! read.events.has_value())
+        return false;
+
+    replaceProjectWith (std::move (*read.events));
+    handleCommand ("btn_Stop");
+    return true;
+}
+
+//==============================================================================
+void MainComponent::launchFileChooser (const juce::String& title, const juce::File& start, const juce::String& patterns,
+                                       int chooserFlags, void (MainComponent::*onResult) (const juce::FileChooser&))
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    fileChooser = std::make_unique<juce::FileChooser> (title, start, patterns, useNativeFileChooser);
+    fileChooser->launchAsync (chooserFlags, [safeThis = juce::Component::SafePointer<MainComponent> (this), onResult]
+                                     (const juce::FileChooser& finished)
+    {
+        if (safeThis == nullptr)
+            return;
+
+        (safeThis.getComponent()->*onResult) (finished);
+        safeThis->sendActionMessage ("grabKeyboardFocus");
+    });
+}
+
+void MainComponent::confirmReplaceThen (const juce::File& chosen, const juce::File& target, std::function<void()> write)
+{
+    if (! SaveTarget::needsReplaceQuestion (chosen, target))
+    {
+        write();
+        return;
+    }
+
+    dialogWindow->showDialog (3, ProjectTexts::replaceFileTitle, ProjectTexts::replaceFileQuestion (target.getFileName()),
+                              [safeThis = juce::Component::SafePointer<MainComponent> (this), write] (bool ok)
+                              {
+                                  if (ok && safeThis != nullptr)
+                                      write();
+                              });
+}
+
+void MainComponent::showWriteError (const juce::Result& failedWrite)
+{
+    dialogWindow->showDialog (2, ProjectTexts::errorTitle, failedWrite.getErrorMessage(), {});
+}

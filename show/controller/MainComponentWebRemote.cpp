@@ -1,0 +1,110 @@
+#include "show/controller/MainComponent.h"
+
+#include "show/core/SettingsKeys.h"
+#include "show/core/WebRemote.h"
+#include "ui/ExternalLinks.h"
+
+// The web remote: the server's start and stop, the link on the main tab, the warning when the
+// server cannot listen, the event-list page and the pushes to the browsers.
+
+namespace
+{
+    // Runs on the server thread; the operator is told on the message thread without waiting.
+    void webServerErrorCallback (const juce::String& message)
+    {
+        if (! message.contains ("TOO MANY ERRORS"))
+            return;
+
+        juce::MessageManager::callAsync ([]
+        {
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Error!",
+                                                    WebRemote::startFailureText);
+        });
+    }
+
+    // The framework's link opens through a shell on Linux; this one starts the browser directly.
+    class WebRemoteLinkButton : public juce::HyperlinkButton
+    {
+    public:
+        using juce::HyperlinkButton::HyperlinkButton;
+
+        void clicked() override
+        {
+            ExternalLinks::openInBrowser (getURL());
+        }
+    };
+}
+
+void MainComponent::startWebServer()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (webServerThread.joinable())
+        stopWebServer();
+
+    const auto port = WebRemote::portFromSetting (getSetting (SettingsKeys::webserverPort, "8080"));
+    const auto webRoot = WebRemote::getWebRoot (settingsFolder);
+    WebRemote::writePageFile (webRoot);
+
+    webServer = std::make_unique<HttpServerHandle> ((unsigned int) port, webRoot.getFullPathName() + "/");
+    webServer->setCacheControl ("Cache-Control: public");
+    webServer->setHttpVersion ("1.1");
+    webServer->appendServerName (" Velmora - built on: " + WebRemote::buildTimeText());
+    webServer->setErrorCallback (&webServerErrorCallback);
+    webServer->setActivePageCallback ([this] (const juce::String& pageText, const juce::String& query)
+    {
+        return handleWebRequest (pageText, query);
+    });
+
+    webServerThread = std::thread (&HttpServer::threadEntry, webServer.get());
+
+    if (mainTab != nullptr)
+    {
+        const auto text = "http://" + WebRemote::linkAddress() + ":" + juce::String (port);
+        webRemoteLink = std::make_unique<WebRemoteLinkButton> (text, juce::URL (text));
+
+        const juce::Font font (24.0f);
+        webRemoteLink->setFont (font, false, juce::Justification::centredLeft);
+
+        const auto width = (int) std::ceil (font.getStringWidthFloat (text)) + 30;
+        webRemoteLink->setBounds (mainTab->getWidth() - width - 10, 710, width, 30);
+        mainTab->addAndMakeVisible (*webRemoteLink);
+    }
+}
+
+void MainComponent::stopWebServer()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (webServer != nullptr)
+    {
+        webServer->stop();
+
+        if (webServerThread.joinable())
+            webServerThread.join();
+    }
+
+    if (webRemoteLink != nullptr)
+        webRemoteLink->setVisible (false);
+
+    WebRemote::getWebRoot (settingsFolder).getChildFile ("index.htm").deleteFile();
+}
+
+juce::String MainComponent::handleWebRequest (const juce::String&, const juce::String& query)
+{
+    // The list page is built on the server thread while the operator may be editing.
+    const juce::ScopedLock sl (eventsLock);
+    return WebRemote::answerQuery (query, events);
+}
+
+void MainComponent::sendToWebRemote (const juce::String& message)
+{
+    if (webServer != nullptr)
+        webServer->sendToWebSocket (message, {});
+}
+
+void MainComponent::sendToWebRemote (const juce::StringArray& messages)
+{
+    if (webServer != nullptr)
+        webServer->sendToWebSocket (messages, {});
+}

@@ -1,0 +1,115 @@
+#include "show/core/WebRemote.h"
+
+#include "resources/EmbeddedResources.h"
+#include "show/core/SettingsStore.h"
+#include "show/core/TimeText.h"
+
+namespace WebRemote
+{
+
+juce::File getWebRoot (const juce::String& settingsFolder)
+{
+    return juce::File (settingsFolder).getChildFile ("www");
+}
+
+int portFromSetting (const juce::String& settingText)
+{
+    // Read as a whole number is read everywhere ("+18085" is 18085); no usable port gives 8080.
+    const auto port = readLeadingInteger (settingText);
+    return port >= 1 && port <= 65535 ? (int) port : 8080;
+}
+
+static juce::String escapeText (const juce::String& text)
+{
+    return text.replace ("&", "&amp;").replace ("<", "&lt;").replace (">", "&gt;");
+}
+
+juce::String buildEventListTable (const EventList& events)
+{
+    juce::String table;
+    table << "<table id='TableList' cellspacing='0' cellpadding='4' border='1' bordercolor='#808080' width='95%'>"
+          << "<tr style='font-weight: bold'><td>EVENT</td><td>DURATION</td><td>CUE NAME</td><td>DESCRIPTION</td></tr>";
+
+    for (auto& e : events)
+    {
+        table << "<tr id='ListRow_" << e.Number << "'>"
+              << "<td>" << e.Number << "</td>"
+              << "<td>" << formatTime ((float) e.DurationSeconds) << "</td>"
+              << "<td>" << escapeText (e.CueName) << "</td>"
+              << "<td>" << escapeText (e.Description) << "</td>"
+              << "</tr>";
+    }
+
+    table << "</table>";
+    return table;
+}
+
+juce::String answerQuery (const juce::String& query, const EventList& events)
+{
+    if (query.containsIgnoreCase ("a=list") && ! events.empty())
+        return buildEventListTable (events);
+
+    return "Timeline is empty.";
+}
+
+bool writePageFile (const juce::File& webRoot)
+{
+    int size = 0;
+    const auto* data = EmbeddedResources::getNamedResource ("WebPage_htm", size);
+
+    if (data == nullptr || ! webRoot.createDirectory())
+        return false;
+
+    // The page is ASCII; each byte is one character.
+    juce::String text;
+    text.preallocateBytes ((size_t) size);
+
+    for (int i = 0; i < size; ++i)
+        text += juce::String::charToString ((juce::juce_wchar) (unsigned char) data[i]);
+
+    return webRoot.getChildFile ("index.htm").replaceWithText (text, false, false, "\r\n");
+}
+
+juce::String linkAddress()
+{
+    for (auto& address : juce::IPAddress::getAllAddresses (false))
+        if (address != juce::IPAddress::local (false) && ! address.isIPv6)
+            return address.toString();
+
+    return "127.0.0.1";
+}
+
+juce::String buildTimeText()
+{
+    // The program's own stamp: the framework's compile date has no seconds.
+    return buildTimeTextFrom (__DATE__, __TIME__);
+}
+
+juce::String buildTimeTextFrom (const char* compilerDate, const char* compilerTime)
+{
+    // "Dec 16 2022" (day padded with a blank) and "19:21:56".
+    const auto date = juce::StringArray::fromTokens (compilerDate, " ", {});
+    auto parts = date;
+    parts.removeEmptyStrings();
+    const auto time = juce::StringArray::fromTokens (compilerTime, ":", {});
+
+    if (parts.size() != 3 || time.size() != 3)
+        return {};
+
+    static const char* const months[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+    int month = -1;
+
+    for (int i = 0; i < 12; ++i)
+        if (parts[0] == months[i])
+            month = i;
+
+    if (month < 0)
+        return {};
+
+    const juce::Time stamp (parts[2].getIntValue(), month, parts[1].getIntValue(),
+                            time[0].getIntValue(), time[1].getIntValue(), time[2].getIntValue(), 0, true);
+    return stamp.formatted ("%a %b %e %H:%M:%S %Y");
+}
+
+} // namespace WebRemote

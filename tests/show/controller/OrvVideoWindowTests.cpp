@@ -1,0 +1,443 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "show/controller/OrvVideoWindow.h"
+#include "tests/show/media/MediaFixtures.h"
+#include "tests/support/controller/MainComponentProbe.h"
+#include "tests/support/TestEnvironment.h"
+
+using velmora::test::runUntil;
+
+namespace
+{
+    const juce::Colour videoRed (0xFFE01010);
+    const juce::Colour videoBlue (0xFF1010E0);
+    const juce::Colour pictureBlue (0xFF2040E0);
+    const juce::Colour green (0xFF00FF00);
+
+    struct MessageRecorder : public juce::ActionListener
+    {
+        void actionListenerCallback (const juce::String& message) override { messages.add (message); }
+        juce::StringArray messages;
+    };
+
+    /** Runs xdotool against the virtual display (real X input events); returns its output. */
+    std::optional<juce::String> xdotool (const juce::StringArray& arguments)
+    {
+        juce::StringArray command { "xdotool" };
+        command.addArray (arguments);
+
+        juce::ChildProcess process;
+
+        if (! process.start (command))
+            return std::nullopt;
+
+        auto output = process.readAllProcessOutput();
+
+        if (! process.waitForProcessToFinish (10000) || process.getExitCode() != 0)
+            return std::nullopt;
+
+        return output;
+    }
+
+    /** Clicks at a point of the screen once the window under it is this one: other test programs
+        share the display, and their windows may lie on top for a moment.
+    */
+    bool clickOn (juce::Component& window, juce::Point<int> screenPoint, const juce::StringArray& clickArguments)
+    {
+        const auto ourWindow = juce::String ((juce::uint64) (juce::pointer_sized_uint) window.getWindowHandle());
+
+        for (int attempt = 0; attempt < 50; ++attempt)
+        {
+            window.toFront (false);
+            velmora::test::pumpFor (50);
+
+            auto location = xdotool ({ "mousemove", "--sync", juce::String (screenPoint.x), juce::String (screenPoint.y),
+                                       "getmouselocation", "--shell" });
+
+            if (location.has_value() && location->contains ("WINDOW=" + ourWindow + "\n"))
+            {
+                juce::StringArray click { "click" };
+                click.addArray (clickArguments);
+                return xdotool (click).has_value();
+            }
+        }
+
+        return false;
+    }
+
+    class VideoWindowTest : public GuiTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GuiTest::SetUp();
+            folder = MediaFixtures::makeFolder();
+            window = std::make_unique<MainComponent::OrvVideoWindow> ("Velmora - Video Output",
+                                                                      juce::Colour (0xFF000000), "");
+        }
+
+        void TearDown() override
+        {
+            window = nullptr;
+        }
+
+        VideoPlayerComponent& video()      { return MainComponentProbe::videoComponentOf (*window); }
+        juce::ImageComponent& picture()    { return MainComponentProbe::imageComponentOf (*window); }
+
+        /** The colour that the window shows at a point of its content area. */
+        juce::Colour contentColourAt (int x, int y)
+        {
+            auto content = window->getContentComponent()->getBoundsInParent();
+            return velmora::test::snapshot (*window).getPixelAt (content.getX() + x, content.getY() + y);
+        }
+
+        juce::Point<int> contentCentre()
+        {
+            return window->getContentComponent()->getLocalBounds().getCentre();
+        }
+
+        bool showsAtCentre (juce::Colour colour)
+        {
+            auto c = contentCentre();
+            return MediaFixtures::isNear (contentColourAt (c.x, c.y), colour);
+        }
+
+        juce::File makeVideo (int frames, const juce::String& name = "red.avi")
+        {
+            auto file = MediaFixtures::makeAvi (folder, name, videoRed, 320, 240, frames);
+            EXPECT_TRUE (file.existsAsFile()) << "gst-launch-1.0 could not make the test video";
+            return file;
+        }
+
+        juce::Rectangle<int> displayArea()
+        {
+            return juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds())->userArea;
+        }
+
+        juce::File folder;
+        std::unique_ptr<MainComponent::OrvVideoWindow> window;
+    };
+}
+
+TEST_F (VideoWindowTest, IsBuiltHiddenCentredAndAlwaysOnTop)
+{
+    EXPECT_EQ (window->getName(), "Velmora - Video Output");
+    EXPECT_FALSE (window->isVisible());
+    EXPECT_TRUE (window->isOnDesktop());
+    EXPECT_TRUE (window->isAlwaysOnTop());
+    EXPECT_TRUE (window->isResizable());
+    EXPECT_EQ (window->getWidth(), 640);
+    EXPECT_EQ (window->getHeight(), 360);
+    EXPECT_GT (window->getTitleBarHeight(), 0);
+    EXPECT_EQ (window->getBounds().getCentre(), displayArea().getCentre());
+    EXPECT_EQ (window->getWindowStateText(), window->getBounds().toString());
+    EXPECT_EQ (window->getVideoInfo(), "Video file not loaded");
+}
+
+TEST_F (VideoWindowTest, TakesItsSavedPlaceWhenThatIsOnADisplay)
+{
+    window = nullptr;
+    MainComponent::OrvVideoWindow reference ("t", juce::Colours::black, "");
+    const auto builtIn = reference.getBounds();
+
+    const std::pair<const char*, juce::Rectangle<int>> cases[] = {
+        { "200 150 800 450", { 200, 150, 800, 450 } },
+        { "5000 5000 640 360", builtIn },
+        { "garbage", builtIn },
+        { "0 0 0 0", builtIn },
+    };
+
+    for (auto& [text, expected] : cases)
+    {
+        SCOPED_TRACE (text);
+        MainComponent::OrvVideoWindow restored ("t", juce::Colours::black, text);
+        EXPECT_EQ (restored.getBounds(), expected);
+        EXPECT_FALSE (restored.isFullScreen());
+        EXPECT_EQ (restored.getWindowStateText(), expected.toString());
+    }
+}
+
+TEST_F (VideoWindowTest, SavedFullScreenStateOpensFullScreenAndKeepsTheNormalBounds)
+{
+    window = std::make_unique<MainComponent::OrvVideoWindow> ("t", juce::Colours::black, "FS 200 150 800 450");
+
+    EXPECT_TRUE (window->isFullScreen());
+    EXPECT_EQ (window->getTitleBarHeight(), 0);
+    EXPECT_EQ (window->getBounds(), displayArea());
+    EXPECT_EQ (window->getWindowStateText(), "fs 200 150 800 450");
+}
+
+TEST_F (VideoWindowTest, FullScreenTogglesAndReturnsToTheBoundsOfBefore)
+{
+    window->setVisible (true);
+    window->setBounds (100, 80, 700, 400);
+    const auto titleBar = window->getTitleBarHeight();
+
+    window->toggleFullScreen();
+    EXPECT_TRUE (window->isFullScreen());
+    EXPECT_EQ (window->getBounds(), displayArea());
+    EXPECT_EQ (window->getTitleBarHeight(), 0);
+    EXPECT_EQ (window->getWindowStateText(), "fs 100 80 700 400");
+
+    window->toggleFullScreen();
+    EXPECT_FALSE (window->isFullScreen());
+    EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (100, 80, 700, 400));
+    EXPECT_EQ (window->getTitleBarHeight(), titleBar);
+    EXPECT_EQ (window->getWindowStateText(), "100 80 700 400");
+
+    // The maximise button and the pop-up menu switch the same way.
+    window->maximiseButtonPressed();
+    EXPECT_TRUE (window->isFullScreen());
+    EXPECT_EQ (window->getTitleBarHeight(), 0);
+    window->popupMenuItemChosen (1);
+    EXPECT_FALSE (window->isFullScreen());
+    EXPECT_EQ (window->getTitleBarHeight(), titleBar);
+
+    window->popupMenuItemChosen (3);
+    EXPECT_FALSE (window->isFullScreen());
+    EXPECT_TRUE (window->isVisible());
+}
+
+TEST_F (VideoWindowTest, DoubleClickOnThePictureTogglesFullScreen)
+{
+    window->showImage (MediaFixtures::makePng (folder, "blue.png", 400, 300, pictureBlue).getFullPathName());
+    window->setBounds (1200, 640, 480, 300);   // away from the centre, where other tests' windows open
+    window->showWindowIfHidden();
+    ASSERT_TRUE (runUntil ([&] { return window->isShowing(); }));
+
+    auto centre = window->getContentComponent()->getScreenBounds().getCentre();
+    ASSERT_TRUE (clickOn (*window, centre, { "--repeat", "2", "--delay", "80", "1" }));
+    EXPECT_TRUE (runUntil ([&] { return window->isFullScreen(); }, 3000));
+
+    // The same again from full screen leaves it, back at the bounds of before.
+    velmora::test::pumpFor (600);
+    centre = window->getContentComponent()->getScreenBounds().getCentre();
+    ASSERT_TRUE (clickOn (*window, centre, { "--repeat", "2", "--delay", "80", "1" }));
+    EXPECT_TRUE (runUntil ([&] { return ! window->isFullScreen(); }, 3000));
+    EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (1200, 640, 480, 300));
+}
+
+TEST_F (VideoWindowTest, RightClickOpensTheMenuAndCloseOnlyHides)
+{
+    auto file = makeVideo (150);
+    window->playVideoFile (file.getFullPathName());
+    window->setBounds (1200, 640, 480, 300);
+    window->showWindowIfHidden();
+    ASSERT_TRUE (runUntil ([&] { return window->isShowing(); }));
+
+    const auto centre = window->getContentComponent()->getScreenBounds().getCentre();
+    ASSERT_TRUE (clickOn (*window, centre, { "3" }));
+
+    auto menuShown = [] { return juce::PopupMenu::dismissAllActiveMenus(); };
+    EXPECT_TRUE (runUntil (menuShown, 3000));
+
+    // "Close" hides the window; the video runs on unseen and no focus message is sent.
+    MessageRecorder recorder;
+    window->addActionListener (&recorder);
+    window->popupMenuItemChosen (2);
+    velmora::test::pumpFor (100);
+
+    EXPECT_FALSE (window->isVisible());
+    EXPECT_TRUE (window->isVideoPlaying());
+    EXPECT_TRUE (recorder.messages.isEmpty());
+    window->removeActionListener (&recorder);
+}
+
+TEST_F (VideoWindowTest, CloseButtonPausesHidesAndHandsTheFocusBack)
+{
+    window->playVideoFile (makeVideo (150).getFullPathName());
+    window->showWindowIfHidden();
+    ASSERT_TRUE (window->isVideoPlaying());
+
+    MessageRecorder recorder;
+    window->addActionListener (&recorder);
+    window->closeButtonPressed();
+
+    EXPECT_TRUE (runUntil ([&] { return recorder.messages.size() == 1; }));
+    EXPECT_EQ (recorder.messages[0], "grabKeyboardFocus");
+    EXPECT_FALSE (window->isVisible());
+    EXPECT_FALSE (window->isVideoPlaying());
+    EXPECT_TRUE (window->isVideoOpen());
+    window->removeActionListener (&recorder);
+}
+
+TEST_F (VideoWindowTest, EscapeAloneClosesAndEveryKeyIsTaken)
+{
+    struct KeyCase { juce::KeyPress key; bool closes; };
+
+    const KeyCase cases[] = {
+        { juce::KeyPress (juce::KeyPress::escapeKey), true },
+        { juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0), false },
+        { juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::ctrlModifier, 0), false },
+        { juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::altModifier, 0), false },
+        { juce::KeyPress ('a'), false },
+        { juce::KeyPress (juce::KeyPress::spaceKey), false },
+    };
+
+    MessageRecorder recorder;
+    window->addActionListener (&recorder);
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.key.getTextDescription());
+        recorder.messages.clear();
+        window->setVisible (true);
+
+        EXPECT_TRUE (window->keyPressed (c.key, window.get()));
+        velmora::test::pumpFor (50);
+
+        EXPECT_EQ (window->isVisible(), ! c.closes);
+        EXPECT_EQ (recorder.messages.contains ("grabKeyboardFocus"), c.closes);
+    }
+
+    window->removeActionListener (&recorder);
+}
+
+TEST_F (VideoWindowTest, ShowsAVideoFrameCentredOnTheBackground)
+{
+    window->setBackgroundColour (green);
+    window->playVideoFile (makeVideo (150).getFullPathName());
+    window->showWindowIfHidden();
+
+    EXPECT_TRUE (window->isShowing());
+    EXPECT_TRUE (video().isVisible());
+    EXPECT_TRUE (window->isVideoPlaying());
+    ASSERT_TRUE (runUntil ([&] { return showsAtCentre (videoRed); }, 3000))
+        << velmora::test::saveSnapshot (*window, "video-window-frame").getFullPathName();
+
+    // A 4:3 picture in a wider area: the background shows left and right of it.
+    const auto content = window->getContentComponent()->getLocalBounds();
+    EXPECT_TRUE (MediaFixtures::isNear (contentColourAt (5, content.getCentreY()), green, 2));
+    EXPECT_TRUE (MediaFixtures::isNear (contentColourAt (content.getWidth() - 5, content.getCentreY()), green, 2));
+}
+
+TEST_F (VideoWindowTest, AtItsEndTheVideoStaysOnItsLastFrameWhileItIsAskedToPlay)
+{
+    window->setBackgroundColour (green);
+    const auto path = MediaFixtures::makeTwoColourAvi (folder, "red-blue.avi", videoRed, videoBlue, 320, 240, 10)
+                          .getFullPathName();
+    window->playVideoFile (path);
+    window->showWindowIfHidden();
+    ASSERT_TRUE (video().isVisible());
+
+    ASSERT_TRUE (runUntil ([&] { return window->hasVideoEnded(); }, 10000));
+    EXPECT_FALSE (window->isVideoPlaying());
+    EXPECT_TRUE (video().isVisible());
+    EXPECT_TRUE (runUntil ([&] { return showsAtCentre (videoBlue); }, 3000))
+        << velmora::test::saveSnapshot (*window, "video-window-ended").getFullPathName();
+
+    // Each clock tick asks for the same file again: it stays ended, on its last frame.
+    for (int tick = 0; tick < 3; ++tick)
+    {
+        window->playVideoFile (path);
+        velmora::test::pumpFor (150);
+        EXPECT_FALSE (window->isVideoPlaying());
+        EXPECT_TRUE (window->hasVideoEnded());
+        EXPECT_TRUE (showsAtCentre (videoBlue));
+    }
+
+    // Moved back before its end, the next call plays it from there.
+    window->setVideoPlayPosition (0.0);
+    EXPECT_FALSE (window->hasVideoEnded());
+    window->playVideoFile (path);
+    EXPECT_TRUE (window->isVideoPlaying());
+    EXPECT_TRUE (runUntil ([&] { return showsAtCentre (videoRed); }, 5000));
+}
+
+TEST_F (VideoWindowTest, TheSameVideoResumesWhereItWasPaused)
+{
+    auto path = makeVideo (150).getFullPathName();
+    window->playVideoFile (path);
+    ASSERT_TRUE (runUntil ([&] { return video().getPlayPosition() > 0.4; }, 5000));
+
+    window->pauseVideo();
+    EXPECT_FALSE (window->isVideoPlaying());
+    const auto pausedAt = video().getPlayPosition();
+    EXPECT_TRUE (video().isVisible());   // a paused video stays on screen
+
+    window->playVideoFile (path);
+    EXPECT_TRUE (window->isVideoPlaying());
+    EXPECT_GE (video().getPlayPosition(), pausedAt - 0.05);
+
+    // Called again while it plays (every clock tick does so): it simply plays on.
+    window->playVideoFile (path);
+    EXPECT_TRUE (window->isVideoPlaying());
+    EXPECT_GE (video().getPlayPosition(), pausedAt - 0.05);
+}
+
+TEST_F (VideoWindowTest, ShowsAStillImageInProportion)
+{
+    window->setBackgroundColour (green);
+    auto png = MediaFixtures::makePng (folder, "wide.png", 400, 100, pictureBlue);
+    window->showImage (png.getFullPathName());
+    window->showWindowIfHidden();
+
+    EXPECT_TRUE (picture().isVisible());
+    EXPECT_FALSE (video().isVisible());
+    EXPECT_TRUE (showsAtCentre (pictureBlue));
+
+    // A 4:1 picture in a wider-than-tall area: the background shows above and below.
+    const auto content = window->getContentComponent()->getLocalBounds();
+    EXPECT_TRUE (MediaFixtures::isNear (contentColourAt (content.getCentreX(), 5), green, 2));
+    EXPECT_TRUE (MediaFixtures::isNear (contentColourAt (content.getCentreX(), content.getHeight() - 5), green, 2));
+    EXPECT_TRUE (MediaFixtures::isNear (contentColourAt (5, content.getCentreY()), pictureBlue, 2));
+}
+
+TEST_F (VideoWindowTest, AnImageThatCannotBeDecodedShowsTheBackground)
+{
+    window->setBackgroundColour (green);
+    window->showImage (MediaFixtures::makeJunk (folder, "broken.png").getFullPathName());
+    window->showWindowIfHidden();
+
+    EXPECT_TRUE (showsAtCentre (green));
+}
+
+TEST_F (VideoWindowTest, ImageAndVideoReplaceEachOther)
+{
+    auto png = MediaFixtures::makePng (folder, "blue.png", 320, 240, pictureBlue).getFullPathName();
+    auto avi = makeVideo (150).getFullPathName();
+    window->showWindowIfHidden();
+
+    window->playVideoFile (avi);
+    window->showImage (png);
+    EXPECT_FALSE (window->isVideoOpen());
+    EXPECT_FALSE (video().isVisible());
+    EXPECT_TRUE (picture().isVisible());
+    EXPECT_TRUE (showsAtCentre (pictureBlue));
+
+    window->playVideoFile (avi);
+    EXPECT_FALSE (picture().isVisible());
+    EXPECT_TRUE (window->isVideoPlaying());
+    EXPECT_TRUE (runUntil ([&] { return showsAtCentre (videoRed); }, 3000));
+
+    window->closeMedia();
+    EXPECT_FALSE (window->isVideoOpen());
+    EXPECT_FALSE (video().isVisible());
+    EXPECT_FALSE (picture().isVisible());
+    EXPECT_TRUE (picture().getComponentID().isEmpty());
+    EXPECT_TRUE (showsAtCentre (juce::Colours::black));
+}
+
+TEST_F (VideoWindowTest, AVideoThatCannotBeOpenedLeavesTheBackground)
+{
+    window->setBackgroundColour (green);
+    window->playVideoFile (MediaFixtures::makeJunk (folder, "broken.avi").getFullPathName());
+    window->showWindowIfHidden();
+
+    EXPECT_TRUE (runUntil ([&] { return ! window->isVideoOpen(); }, 10000));
+    EXPECT_FALSE (video().isVisible());
+    EXPECT_TRUE (showsAtCentre (green));
+    EXPECT_EQ (window->getVideoInfo(), "Video file not loaded");
+}
+
+TEST_F (VideoWindowTest, InformationNamesTheOpenVideo)
+{
+    window->playVideoFile (makeVideo (25).getFullPathName());
+    EXPECT_TRUE (runUntil ([&] { return window->getVideoInfo() != "Video file not loaded"; }, 10000));
+    EXPECT_EQ (window->getVideoInfo(), "Duration: 00:00:01.00\nResolution: 320 x 240\n");
+
+    window->closeMedia();
+    EXPECT_EQ (window->getVideoInfo(), "Video file not loaded");
+}

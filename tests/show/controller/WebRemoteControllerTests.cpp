@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "show/core/WebRemote.h"
+#include "tests/support/controller/ControllerFixture.h"
+#include "tests/support/core/EventTestHelpers.h"
+#include "tests/support/LoopbackClient.h"
+#include "tests/support/WebSocketRecorder.h"
+
+using velmora::test::twoEvents;
+
+class WebRemoteController : public ControllerTest {};
+
+TEST_F (WebRemoteController, ListPageOverLoopbackHoldsTheShow)
+{
+    const auto port = createControllerWithWebRemote();
+    ASSERT_TRUE (velmora::test::runUntil ([&] { return exchange ((unsigned int) port, "GET /?a=list HTTP/1.1\r\nHost: x\r\n\r\n").size() > 0; }));
+
+    auto answer = exchange ((unsigned int) port, "GET /?a=list HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_NE (answer.find ("\r\n\r\nTimeline is empty."), std::string::npos) << answer;
+
+    auto events = twoEvents();
+    events[0].CueName = juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9"));
+    probe->setEvents (events);
+
+    answer = exchange ((unsigned int) port, "GET /?a=list HTTP/1.1\r\nHost: x\r\n\r\n");
+    const auto split = answer.find ("\r\n\r\n");
+    ASSERT_NE (split, std::string::npos);
+    const auto body = answer.substr (split + 4);
+    EXPECT_NE (body.find ("<td>Caf\xc3\xa9</td>"), std::string::npos) << body;
+    EXPECT_NE (answer.find ("Content-Length: " + std::to_string (body.size()) + "\r\n"), std::string::npos) << answer;
+}
+
+TEST_F (WebRemoteController, RestartOnAnotherPortLeavesOneServer)
+{
+    const auto firstPort = createControllerWithWebRemote();
+    ASSERT_TRUE (velmora::test::runUntil ([&] { return LoopbackClient ((unsigned int) firstPort).isConnected(); }));
+
+    const auto secondPort = velmora::test::findFreePort();
+    controller->setSetting ("WebserverPort", juce::String (secondPort));
+    controller->startWebServer();
+
+    ASSERT_TRUE (velmora::test::runUntil ([&] { return LoopbackClient ((unsigned int) secondPort).isConnected(); }));
+    EXPECT_FALSE (LoopbackClient ((unsigned int) firstPort).isConnected());
+
+    controller->stopWebServer();
+    EXPECT_FALSE (LoopbackClient ((unsigned int) secondPort).isConnected());
+}
+
+TEST_F (WebRemoteController, StopRemovesThePageFile)
+{
+    createControllerWithWebRemote();
+    const auto page = velmora::test::getSettingsFolder().getChildFile ("www/index.htm");
+    controller->stopWebServer();
+    EXPECT_FALSE (page.exists());
+    EXPECT_FALSE (velmora::test::getSettingsFolder().getChildFile ("index.htm").exists());
+}
+
+TEST_F (WebRemoteController, ReloadIsPushedToTheBrowsers)
+{
+    const auto port = createControllerWithWebRemote();
+    ASSERT_TRUE (velmora::test::runUntil ([&] { return LoopbackClient ((unsigned int) port).isConnected(); }));
+
+    velmora::test::WebSocketRecorder browser ((unsigned int) port);
+    ASSERT_TRUE (browser.isOpen());
+
+    controller->handleCommand ("btn_Add");
+    EXPECT_TRUE (browser.waitFor ("ReloadList"));
+}
+
+TEST_F (WebRemoteController, PageFileIsTheEmbeddedPageWithCrLf)
+{
+    createControllerWithWebRemote();
+    const auto page = velmora::test::getSettingsFolder().getChildFile ("www/index.htm");
+    ASSERT_TRUE (page.existsAsFile());
+
+    juce::MemoryBlock bytes;
+    page.loadFileAsData (bytes);
+    const auto text = bytes.toString();
+    EXPECT_TRUE (text.contains ("<title>Orv Velmora - Remote Display</title>"));
+    EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n'));
+    EXPECT_FALSE (velmora::test::getSettingsFolder().getChildFile ("index.htm").exists());
+}

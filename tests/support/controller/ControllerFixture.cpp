@@ -1,0 +1,68 @@
+#include "tests/support/controller/ControllerFixture.h"
+#include "tests/support/WebSocketRecorder.h"
+
+namespace velmora::test
+{
+
+void writeSettings (const std::map<juce::String, juce::String>& values)
+{
+    juce::XmlElement root ("PROPERTIES");
+
+    for (auto& [key, value] : values)
+    {
+        auto* e = root.createNewChildElement ("VALUE");
+        e->setAttribute ("name", key);
+        e->setAttribute ("val", value);
+    }
+
+    auto folder = getSettingsFolder();
+    folder.createDirectory();
+    folder.getChildFile ("Velmora.globals").replaceWithText (root.toString());
+}
+
+} // namespace velmora::test
+
+void ControllerTest::SetUp()
+{
+    GuiTest::SetUp();
+}
+
+void ControllerTest::TearDown()
+{
+    probe = nullptr;
+    controller = nullptr;
+}
+
+void ControllerTest::createController (std::map<juce::String, juce::String> settings)
+{
+    if (settings.find ("EnableWebserver") == settings.end())
+        settings["EnableWebserver"] = "0";
+
+    velmora::test::writeSettings (settings);
+    controller = std::make_unique<MainComponent>();
+    probe = std::make_unique<MainComponentProbe> (*controller);
+}
+
+int ControllerTest::createControllerWithWebRemote()
+{
+    const auto port = velmora::test::findFreePort();
+    createController ({ { "EnableWebserver", "1" }, { "WebserverPort", juce::String (port) } });
+    return port;
+}
+
+EventList ControllerTest::makeEvents (std::initializer_list<int> durations)
+{
+    EventList events;
+    int n = 0;
+
+    for (auto d : durations)
+    {
+        TimelineEvent e;
+        e.ID = ++n;
+        e.DurationSeconds = d;
+        e.CueName = "Cue " + juce::String (n);
+        events.push_back (e);
+    }
+
+    return events;
+}

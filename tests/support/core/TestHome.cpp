@@ -1,0 +1,70 @@
+#include "tests/support/core/TestHome.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace velmora::test
+{
+
+bool runUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > deadline)
+            return condition();
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    return true;
+}
+
+void pumpFor (int milliseconds)
+{
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+
+    while (juce::Time::getMillisecondCounterHiRes() < deadline)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+}
+
+juce::File getTestHome()
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+}
+
+juce::File getSettingsFolder()
+{
+    return getTestHome().getChildFile (".config/Orvanto/Velmora");
+}
+
+// Every test process gets a fresh HOME, so nothing touches the real settings, and talks to
+// loopback only.
+void isolateHome()
+{
+    std::string pattern = "/tmp/velmora-test-XXXXXX";
+
+    if (char* made = mkdtemp (pattern.data()))
+        setenv ("HOME", made, 1);
+
+    setenv ("NO_PROXY", "127.0.0.1,localhost", 1);
+    setenv ("no_proxy", "127.0.0.1,localhost", 1);
+
+    // GStreamer keeps its plug-in list under HOME; one list for the whole build spares every
+    // test process a scan of several seconds.
+    setenv ("GST_REGISTRY", VELMORA_BINARY_DIR "/gstreamer-registry.bin", 0);
+}
+
+void removeTestHome()
+{
+    if (std::getenv ("VELMORA_KEEP_TEST_HOME") == nullptr)
+        getTestHome().deleteRecursively();
+}
+
+juce::String toHex (const std::vector<juce::uint8>& bytes)
+{
+    return juce::String::toHexString (bytes.data(), (int) bytes.size()).toUpperCase();
+}
+
+} // namespace velmora::test

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+#include <vector>
+
+namespace velmora::test
+{
+    /** Pumps the message loop until the condition holds or the time is up; returns the
+        condition's last value. Never sleeps blindly: messages are handled while it waits.
+    */
+    bool runUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
+
+    /** Pumps the message loop for the given time (for "nothing else happens" checks). */
+    void pumpFor (int milliseconds);
+
+    /** The temporary HOME of this test process (created fresh before the test starts). */
+    juce::File getTestHome();
+
+    /** The folder the program keeps its settings in, under the test HOME. */
+    juce::File getSettingsFolder();
+
+    /** Gives the process a fresh temporary HOME and keeps its network traffic on loopback. */
+    void isolateHome();
+
+    /** Removes the temporary HOME unless VELMORA_KEEP_TEST_HOME asks to keep it for a look. */
+    void removeTestHome();
+
+    /** Bytes as upper-case hexadecimal pairs separated by spaces ("F0 7F"). */
+    juce::String toHex (const std::vector<juce::uint8>& bytes);
+}
