@@ -1,6 +1,7 @@
 #include "show/MainComponent.h"
 
 #include "show/BigDisplayContent.h"
+#include "show/ProjectTexts.h"
 #include "show/SettingsKeys.h"
 #include "ui/windows/OrvDocumentWindow.h"
 
@@ -14,7 +15,8 @@ void MainComponent::showBigDisplay()
         bigDisplayContent->linesProvider = [this] { return getDisplayLines(); };
         addChangeListener (bigDisplayContent.get());
 
-        bigDisplayWindow = std::make_unique<OrvDocumentWindow> ("Velmora - Big Display", juce::Colour (0xFF000000),
+        bigDisplayWindow = std::make_unique<OrvDocumentWindow> (ProjectTexts::bigDisplayWindowTitle,
+                                                                juce::Colour (0xFF000000),
                                                                 juce::DocumentWindow::allButtons, true);
         bigDisplayWindow->setUsingNativeTitleBar (false);
 

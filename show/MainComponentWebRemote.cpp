@@ -1,5 +1,6 @@
 #include "show/MainComponent.h"
 
+#include "show/ProjectTexts.h"
 #include "show/SettingsKeys.h"
 #include "show/WebRemote.h"
 #include "ui/ExternalLinks.h"
@@ -17,7 +18,7 @@ namespace
 
         juce::MessageManager::callAsync ([]
         {
-            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Error!",
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, ProjectTexts::errorTitle,
                                                     WebRemote::startFailureText);
         });
     }

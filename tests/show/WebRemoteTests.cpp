@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "show/WebRemote.h"
+#include "show/controller/Commands.h"
 #include "tests/support/ControllerFixture.h"
 #include "tests/support/LoopbackClient.h"
 #include "tests/support/WebSocketRecorder.h"
@@ -146,7 +147,7 @@ TEST_F (WebRemoteController, ReloadIsPushedToTheBrowsers)
     velmora::test::WebSocketRecorder browser ((unsigned int) port);
     ASSERT_TRUE (browser.isOpen());
 
-    controller->handleCommand ("btn_Add");
+    controller->handleCommand (Commands::add);
     EXPECT_TRUE (browser.waitFor ("ReloadList"));
 }
 
