@@ -1,12 +1,13 @@
 #pragma once
 
-/** The command names of the main window, copied byte for byte. Each is also the component ID of
-    the main layout's button that sends it; the keys, the main menu, MIDI Machine Control and
-    the other windows send the same names. Matched exactly, letter case included.
+/** The command names of the main window, copied byte for byte. A button of the main layout sends
+    its component ID, so a command that has a button is named as the layout names that button;
+    the keys, the main menu, MIDI Machine Control and the other windows send the same names.
+    Matched exactly, letter case included.
 */
 namespace Commands
 {
-    constexpr const char* prefix = "btn_";   // every command name and action message that carries one
+    constexpr const char* prefix = "btn_";   // what every command name begins with
 
     constexpr const char* newProject = "btn_NewProject";
     constexpr const char* openProject = "btn_OpenProject";
