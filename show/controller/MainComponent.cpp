@@ -5,10 +5,12 @@
 #include "show/controller/BigDisplayContent.h"
 #include "show/core/CrashLog.h"
 #include "show/controller/OrvVideoWindow.h"
+#include "show/core/ProjectTexts.h"
 #include "show/core/SettingsKeys.h"
 #include "show/core/SettingsStore.h"
 #include "show/widgets/TimeLineX.h"
 #include "show/core/TimeText.h"
+#include "show/core/Commands.h"
 #include "ui/fonts/CheckedTypeface.h"
 #include "ui/layout/LayoutResources.h"
 #include "ui/windows/OrvDocumentWindow.h"
@@ -79,7 +81,7 @@ MainComponent::MainComponent (std::unique_ptr<MidiDevices> midiDevicesToUse)
     dialogWindow->onOpened = [this] { keepDialogInSight (true); };
     dialogWindow->onClosed = [this] { keepDialogInSight (false); };
 
-    videoWindow = std::make_unique<OrvVideoWindow> ("Velmora - Video Output", juce::Colour (0xFF000000),
+    videoWindow = std::make_unique<OrvVideoWindow> (ProjectTexts::videoWindowTitle, juce::Colour (0xFF000000),
                                                     getSetting (SettingsKeys::videoWindow, {}));
     videoWindow->addActionListener (this);
     applyVideoWindowBackground();
@@ -101,7 +103,7 @@ MainComponent::MainComponent (std::unique_ptr<MidiDevices> midiDevicesToUse)
 
     createCloudManager();
 
-    handleCommand ("btn_Stop");
+    handleCommand (Commands::stop);
 
     focusKeeper = std::make_unique<ContentFocusKeeper> (*this, *this);
 }
@@ -114,7 +116,7 @@ MainComponent::~MainComponent()
     if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
         focused->giveAwayKeyboardFocus();
 
-    handleCommand ("btn_Stop");
+    handleCommand (Commands::stop);
     shutdownAudio();
 
     if (isTimerRunning())
@@ -181,7 +183,7 @@ bool MainComponent::canQuitOrAskDiscard()
         return true;
 
     if (dialogWindow != nullptr)
-        dialogWindow->showDialog (3, "Discard changes?", "All changes will be lost if you quit now. Proceed anyway?",
+        dialogWindow->showDialog (DialogKind::question, ProjectTexts::discardChangesTitle, ProjectTexts::discardForQuit,
                                   [safeThis = juce::Component::SafePointer<MainComponent> (this)] (bool ok)
                                   {
                                       if (safeThis != nullptr)
@@ -203,7 +205,7 @@ void MainComponent::quitConfirmed (bool ok)
 
 void MainComponent::onWidgetEvent (const juce::String&, const juce::String& parameterId, double)
 {
-    if (parameterId.startsWith ("btn_"))
+    if (parameterId.startsWith (Commands::prefix))
         handleCommand (parameterId);
 }
 

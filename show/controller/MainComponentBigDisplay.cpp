@@ -1,6 +1,7 @@
 #include "show/controller/MainComponent.h"
 
 #include "show/controller/BigDisplayContent.h"
+#include "show/core/ProjectTexts.h"
 #include "show/core/SettingsKeys.h"
 #include "ui/windows/OrvDocumentWindow.h"
 
@@ -14,7 +15,8 @@ void MainComponent::showBigDisplay()
         bigDisplayContent->linesProvider = [this] { return getDisplayLines(); };
         addChangeListener (bigDisplayContent.get());
 
-        bigDisplayWindow = std::make_unique<OrvDocumentWindow> ("Velmora - Big Display", juce::Colour (0xFF000000),
+        bigDisplayWindow = std::make_unique<OrvDocumentWindow> (ProjectTexts::bigDisplayWindowTitle,
+                                                                juce::Colour (0xFF000000),
                                                                 juce::DocumentWindow::allButtons, true);
         bigDisplayWindow->setUsingNativeTitleBar (false);
 

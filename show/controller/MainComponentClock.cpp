@@ -2,6 +2,7 @@
 
 #include "show/core/RunningState.h"
 #include "show/core/TimeText.h"
+#include "show/core/Commands.h"
 #include "ui/PluginUI.h"
 
 // The show clock: one tick a second while the show plays, the refresh of the running state after
@@ -184,7 +185,7 @@ void MainComponent::setTransportButtonStates (bool stopOn, bool playOn, bool pau
     if (pluginUI == nullptr)
         return;
 
-    pluginUI->setParameterValue ("btn_Stop", stopOn ? 1.0 : 0.0);
-    pluginUI->setParameterValue ("btn_Play", playOn ? 1.0 : 0.0);
-    pluginUI->setParameterValue ("btn_Pause", pauseOn ? 1.0 : 0.0);
+    pluginUI->setParameterValue (Commands::stop, stopOn ? 1.0 : 0.0);
+    pluginUI->setParameterValue (Commands::play, playOn ? 1.0 : 0.0);
+    pluginUI->setParameterValue (Commands::pause, pauseOn ? 1.0 : 0.0);
 }

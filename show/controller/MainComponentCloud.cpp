@@ -77,5 +77,5 @@ void MainComponent::showUpdateResult (int, const juce::String& message)
     JUCE_ASSERT_MESSAGE_THREAD
 
     if (dialogWindow != nullptr)
-        dialogWindow->showDialog (0, CloudTexts::versionCheckTitle, message, nullptr);
+        dialogWindow->showDialog (DialogKind::message, CloudTexts::versionCheckTitle, message, nullptr);
 }

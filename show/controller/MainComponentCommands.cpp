@@ -1,6 +1,8 @@
 #include "show/controller/MainComponent.h"
 
 #include "show/core/CueListEdits.h"
+#include "show/core/ProjectTexts.h"
+#include "show/core/Commands.h"
 #include "ui/ExternalLinks.h"
 
 // The command dispatcher: the one place that acts on the commands of the main layout, the
@@ -10,51 +12,51 @@ void MainComponent::handleCommand (const juce::String& command)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    if (command == "btn_NewProject")                 newProjectCommand();
-    else if (command == "btn_OpenProject")           openProjectCommand();
-    else if (command == "btn_SaveProject")           saveProjectCommand();
-    else if (command == "btn_SaveProjectAs")         saveProjectAsCommand();
-    else if (command == "btn_ExportCSV")             exportCsvCommand();
-    else if (command == "btn_ImportCSV")             importCsvCommand();
-    else if (command == "btn_DownloadFromCloud")     downloadFromCloudCommand();
-    else if (command == "btn_UploadToCloud")         uploadToCloudCommand();
-    else if (command == "btn_About")                 showAbout();
-    else if (command == "btn_MainMenu")              openMainMenu();
-    else if (command == "btn_Add")                   applyTableEdit ([] (EventList& e) { return std::optional<int> (CueListEdits::add (e)); });
-    else if (command == "btn_Delete")
+    if (command == Commands::newProject)             newProjectCommand();
+    else if (command == Commands::openProject)       openProjectCommand();
+    else if (command == Commands::saveProject)       saveProjectCommand();
+    else if (command == Commands::saveProjectAs)     saveProjectAsCommand();
+    else if (command == Commands::exportCsv)         exportCsvCommand();
+    else if (command == Commands::importCsv)         importCsvCommand();
+    else if (command == Commands::downloadFromCloud) downloadFromCloudCommand();
+    else if (command == Commands::uploadToCloud)     uploadToCloudCommand();
+    else if (command == Commands::about)             showAbout();
+    else if (command == Commands::mainMenu)          openMainMenu();
+    else if (command == Commands::add)               applyTableEdit ([] (EventList& e) { return std::optional<int> (CueListEdits::add (e)); });
+    else if (command == Commands::deleteSelected)
     {
         const auto rows = getSelectedEventRows();
         const auto current = currentEventIndex;
         applyTableEdit ([&rows, current] (EventList& e) { return std::optional<int> (CueListEdits::removeRows (e, rows, current)); });
     }
-    else if (command == "btn_Insert")
+    else if (command == Commands::insert)
     {
         const auto current = currentEventIndex;
         applyTableEdit ([current] (EventList& e) { return CueListEdits::insert (e, current); });
     }
-    else if (command == "btn_Duplicate")
+    else if (command == Commands::duplicate)
     {
         const auto current = currentEventIndex;
         applyTableEdit ([current] (EventList& e) { return CueListEdits::duplicate (e, current); }, true);
     }
-    else if (command == "btn_MoveUp")
+    else if (command == Commands::moveUp)
     {
         const auto current = currentEventIndex;
         applyTableEdit ([current] (EventList& e) { return CueListEdits::moveUp (e, current); });
     }
-    else if (command == "btn_MoveDown")
+    else if (command == Commands::moveDown)
     {
         const auto current = currentEventIndex;
         applyTableEdit ([current] (EventList& e) { return CueListEdits::moveDown (e, current); });
     }
-    else if (command == "btn_Play")                  playCommand();
-    else if (command == "btn_Pause")                 pauseCommand();
-    else if (command == "btn_Stop")                  stopCommand();
-    else if (command == "btn_Next")                  moveToNeighbour (1);
-    else if (command == "btn_Prev")                  moveToNeighbour (-1);
-    else if (command == "btn_openBigDisplayDialog")  showBigDisplay();
-    else if (command == "btn_openSettingsDialog")    showGlobalSettings();
-    else if (command == "btn_OpenOrvWebsite")        openMakerWebsite();
+    else if (command == Commands::play)              playCommand();
+    else if (command == Commands::pause)             pauseCommand();
+    else if (command == Commands::stop)              stopCommand();
+    else if (command == Commands::next)              moveToNeighbour (1);
+    else if (command == Commands::prev)              moveToNeighbour (-1);
+    else if (command == Commands::openBigDisplay)    showBigDisplay();
+    else if (command == Commands::openSettings)      showGlobalSettings();
+    else if (command == Commands::openOrvWebsite)    openMakerWebsite();
 }
 
 void MainComponent::applyTableEdit (const std::function<std::optional<int> (EventList&)>& edit,
@@ -90,21 +92,21 @@ bool MainComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
     };
 
     if (code == juce::KeyPress::homeKey)
-        handleCommand ("btn_Stop");
+        handleCommand (Commands::stop);
     else if (code == juce::KeyPress::spaceKey)
-        handleCommand (isTimerRunning() ? "btn_Pause" : "btn_Play");
+        handleCommand (isTimerRunning() ? Commands::pause : Commands::play);
     else if (ctrlOnly && isLetter ('N'))
-        handleCommand ("btn_NewProject");
+        handleCommand (Commands::newProject);
     else if (ctrlOnly && isLetter ('O'))
-        handleCommand ("btn_OpenProject");
+        handleCommand (Commands::openProject);
     else if (ctrlOnly && isLetter ('S'))
-        handleCommand ("btn_SaveProject");
+        handleCommand (Commands::saveProject);
     else if (code == juce::KeyPress::deleteKey)
-        handleCommand ("btn_Delete");
+        handleCommand (Commands::deleteSelected);
     else if (code == juce::KeyPress::downKey)
-        handleCommand ("btn_Next");
+        handleCommand (Commands::next);
     else if (code == juce::KeyPress::upKey)
-        handleCommand ("btn_Prev");
+        handleCommand (Commands::prev);
     else if (code == juce::KeyPress::leftKey)
     {
         if (elapsedSeconds - 1 >= 0)
@@ -127,36 +129,36 @@ void MainComponent::mainMenuItemSelected (int itemId)
 {
     switch (itemId)
     {
-        case 1:  handleCommand ("btn_NewProject"); break;
-        case 2:  handleCommand ("btn_OpenProject"); break;
-        case 3:  handleCommand ("btn_SaveProject"); break;
-        case 4:  handleCommand ("btn_SaveProjectAs"); break;
-        case 5:  handleCommand ("btn_ExportCSV"); break;
-        case 6:  handleCommand ("btn_ImportCSV"); break;
-        case 7:  handleCommand ("btn_DownloadFromCloud"); break;
-        case 8:  handleCommand ("btn_UploadToCloud"); break;
-        case 10: handleCommand ("btn_openSettingsDialog"); break;
-        case 12: startUpdateCheck(); break;
-        case 20: handleCommand ("btn_About"); break;
+        case MainMenuItems::newProject:        handleCommand (Commands::newProject); break;
+        case MainMenuItems::openProject:       handleCommand (Commands::openProject); break;
+        case MainMenuItems::saveProject:       handleCommand (Commands::saveProject); break;
+        case MainMenuItems::saveProjectAs:     handleCommand (Commands::saveProjectAs); break;
+        case MainMenuItems::exportCsv:         handleCommand (Commands::exportCsv); break;
+        case MainMenuItems::importCsv:         handleCommand (Commands::importCsv); break;
+        case MainMenuItems::downloadFromCloud: handleCommand (Commands::downloadFromCloud); break;
+        case MainMenuItems::uploadToCloud:     handleCommand (Commands::uploadToCloud); break;
+        case MainMenuItems::globalSettings:    handleCommand (Commands::openSettings); break;
+        case MainMenuItems::checkForUpdates:   startUpdateCheck(); break;
+        case MainMenuItems::about:             handleCommand (Commands::about); break;
 
-        case 65535:
+        case MainMenuItems::quit:
             if (canQuitOrAskDiscard())
                 if (auto* app = juce::JUCEApplicationBase::getInstance())
                     app->systemRequestedQuit();
             break;
 
         default:
-            if (itemId >= 101 && itemId <= 115)
-                openRecentFileItem (itemId - 101);
+            if (itemId >= RecentFiles::firstItemId && itemId < RecentFiles::firstItemId + RecentFiles::maxEntries)
+                openRecentFileItem (itemId - RecentFiles::firstItemId);
             break;
     }
 }
 
 void MainComponent::actionListenerCallback (const juce::String& message)
 {
-    if (message.startsWithIgnoreCase ("btn_"))
+    if (message.startsWithIgnoreCase (Commands::prefix))
         handleCommand (message);
-    else if (message == "grabKeyboardFocus")
+    else if (message == Commands::grabKeyboardFocus)
         takeFocusBack();
 }
 
@@ -175,7 +177,7 @@ void MainComponent::filesDropped (const juce::StringArray& files, int, int)
     const auto path = files[0];
 
     // A drop replaces the project like any other route, so unsaved changes are asked about first.
-    confirmDiscardThen ("All changes will be lost if you open another project. Proceed anyway?", [this, path]
+    confirmDiscardThen (ProjectTexts::discardForOpenProject, [this, path]
     {
         if (path.endsWithIgnoreCase (".VLMprj"))
             openProjectFile (juce::File (path));
@@ -206,7 +208,7 @@ void MainComponent::confirmDiscardThen (const juce::String& question, std::funct
     if (dialogWindow == nullptr)
         return;
 
-    dialogWindow->showDialog (3, "Discard changes?", question,
+    dialogWindow->showDialog (DialogKind::question, ProjectTexts::discardChangesTitle, question,
                               [safeThis = juce::Component::SafePointer<MainComponent> (this), action] (bool ok)
                               {
                                   if (ok && safeThis != nullptr)
@@ -217,8 +219,8 @@ void MainComponent::confirmDiscardThen (const juce::String& question, std::funct
 void MainComponent::showImportError()
 {
     if (dialogWindow != nullptr)
-        dialogWindow->showDialog (2, "Import error",
-                                  "There was an error while importing the CSV file. The data is not formatted correctly."
+        dialogWindow->showDialog (DialogKind::errorMessage, ProjectTexts::importErrorTitle,
+                                  ProjectTexts::importErrorMessage
                                       + (lastImportProblem.isNotEmpty() ? "\n" + lastImportProblem : juce::String()),
                                   {});
 }

@@ -2,8 +2,10 @@
 
 #include "show/core/CueTableCells.h"
 #include "show/controller/OrvVideoWindow.h"
+#include "show/core/ProjectTexts.h"
 #include "show/core/RunningState.h"
 #include "show/core/SettingsKeys.h"
+#include "show/core/Commands.h"
 #include "ui/PluginUI.h"
 #include "ui/editors/MediaPathText.h"
 #include "ui/editors/OrvFileNameComponent.h"
@@ -107,7 +109,7 @@ void MainComponent::installEventTable()
 
 void MainComponent::eventTableDeleteKey (int)
 {
-    handleCommand ("btn_Delete");
+    handleCommand (Commands::deleteSelected);
 }
 
 void MainComponent::selectEventRow (int row)
@@ -446,7 +448,7 @@ void MainComponent::chooseMediaFile (int row)
     while (! start.isDirectory() && start.getParentDirectory() != start)
         start = start.getParentDirectory();
 
-    launchFileChooser ("Select a file", start.isDirectory() ? start : desktop, mediaFilePatterns,
+    launchFileChooser (ProjectTexts::mediaFileChooserTitle, start.isDirectory() ? start : desktop, mediaFilePatterns,
                        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                        &MainComponent::mediaFileChosenInChooser);
 }

@@ -1,6 +1,7 @@
 #include "show/controller/MainComponent.h"
 
 #include "show/controller/OrvVideoWindow.h"
+#include "show/core/ProjectTexts.h"
 #include "show/core/SettingsKeys.h"
 #include "show/core/SettingsStore.h"
 #include "show/core/MediaRules.h"
@@ -121,9 +122,9 @@ void MainComponent::showVideoInfo (int index)
     // The window describes the video it has open; that is this event's only when its media was
     // loaded or previewed. Another event's video is not passed off as this one.
     const auto text = videoWindow->isVideoFileOpen (path) ? videoWindow->getVideoInfo()
-                                                          : juce::String ("Video file not loaded");
+                                                          : juce::String (ProjectTexts::videoFileNotLoaded);
 
-    dialogWindow->showDialog (1, "Video information", text, {});
+    dialogWindow->showDialog (DialogKind::selfClosingMessage, ProjectTexts::videoInformationTitle, text, {});
 }
 
 void MainComponent::setAudioTransportState (int state)

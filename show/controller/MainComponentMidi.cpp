@@ -2,6 +2,7 @@
 
 #include "show/core/MidiControlBytes.h"
 #include "show/core/SettingsKeys.h"
+#include "show/core/Commands.h"
 
 // MIDI Machine Control and Time Code: the three device roles, the settings window's device
 // boxes, the commands and frames sent, and the commands received.
@@ -71,9 +72,9 @@ void MainComponent::fillMidiDeviceCombos()
     };
 
     const Role roles[] = {
-        { "cmb_MidiInputMMC",  SettingsKeys::midiInputMmc,  midiInputMmcCombo,  true,  &MainComponent::midiInputMmcChanged },
-        { "cmb_MidiOutputMMC", SettingsKeys::midiOutputMmc, midiOutputMmcCombo, false, &MainComponent::midiOutputMmcChanged },
-        { "cmb_MidiOutputMTC", SettingsKeys::midiOutputMtc, midiOutputMtcCombo, false, &MainComponent::midiOutputMtcChanged },
+        { SettingsWidgetIds::midiInputMmc,  SettingsKeys::midiInputMmc,  midiInputMmcCombo,  true,  &MainComponent::midiInputMmcChanged },
+        { SettingsWidgetIds::midiOutputMmc, SettingsKeys::midiOutputMmc, midiOutputMmcCombo, false, &MainComponent::midiOutputMmcChanged },
+        { SettingsWidgetIds::midiOutputMtc, SettingsKeys::midiOutputMtc, midiOutputMtcCombo, false, &MainComponent::midiOutputMtcChanged },
     };
 
     for (auto& role : roles)

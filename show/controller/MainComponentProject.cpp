@@ -8,6 +8,7 @@
 #include "show/core/SafeFileReplace.h"
 #include "show/core/SaveTarget.h"
 #include "show/core/SettingsKeys.h"
+#include "show/core/Commands.h"
 
 // Project files, the recent-files list and CSV export and import: the commands, their questions
 // and choosers, each a few steps over the plain file classes.
@@ -37,7 +38,7 @@ namespace
 //==============================================================================
 juce::String MainComponent::getProjectXmlText()
 {
-    handleCommand ("btn_Stop");
+    handleCommand (Commands::stop);
     storeOpenLongTextEdits();
     return ProjectFile::toXmlText (events);
 }
@@ -54,14 +55,15 @@ bool MainComponent::loadProjectXml (const juce::String& projectText)
     replaceProjectWith (std::move (*loaded));
 
     if (MediaRelocation::anyMissing (events, &MainComponent::mediaFileExists))
-        dialogWindow->showDialog (3, ProjectTexts::missingFilesTitle, ProjectTexts::missingFilesQuestion,
+        dialogWindow->showDialog (DialogKind::question, ProjectTexts::missingFilesTitle,
+                                  ProjectTexts::missingFilesQuestion,
                                   [safeThis = juce::Component::SafePointer<MainComponent> (this)] (bool ok)
                                   {
                                       if (safeThis != nullptr)
                                           safeThis->askForMissingFilesFolder (ok);
                                   });
 
-    handleCommand ("btn_Stop");
+    handleCommand (Commands::stop);
     return true;
 }
 
@@ -127,7 +129,8 @@ void MainComponent::openProjectFile (const juce::File& file)
 {
     if (! PathNames::namesRegularFile (file.getFullPathName()))
     {
-        dialogWindow->showDialog (1, ProjectTexts::errorTitle, ProjectTexts::fileDoesNotExist, {});
+        dialogWindow->showDialog (DialogKind::selfClosingMessage, ProjectTexts::errorTitle,
+                                  ProjectTexts::fileDoesNotExist, {});
         return;
     }
 
@@ -138,7 +141,8 @@ void MainComponent::openProjectFile (const juce::File& file)
 void MainComponent::showNotAProjectError (const juce::File& file)
 {
     if (dialogWindow != nullptr)
-        dialogWindow->showDialog (2, ProjectTexts::errorTitle, ProjectTexts::notAProject (file.getFullPathName()), {});
+        dialogWindow->showDialog (DialogKind::errorMessage, ProjectTexts::errorTitle,
+                                  ProjectTexts::notAProject (file.getFullPathName()), {});
 }
 
 void MainComponent::openProjectDialog()
@@ -174,7 +178,7 @@ void MainComponent::clearProject()
     }
 
     reloadList();
-    handleCommand ("btn_Stop");
+    handleCommand (Commands::stop);
     projectModified = false;
     currentProjectFile.clear();
     updateProjectTitle();
@@ -220,7 +224,7 @@ void MainComponent::saveProjectCommand()
     if (juce::File::isAbsolutePath (currentProjectFile) && juce::File (currentProjectFile).existsAsFile())
         saveProject();
     else
-        handleCommand ("btn_SaveProjectAs");
+        handleCommand (Commands::saveProjectAs);
 }
 
 void MainComponent::saveProjectAsCommand()
@@ -272,7 +276,8 @@ void MainComponent::openRecentFileItem (int index)
     if (! PathNames::namesRegularFile (path))
     {
         promoteRecentFile (index);
-        dialogWindow->showDialog (1, ProjectTexts::errorTitle, ProjectTexts::fileDoesNotExist, {});
+        dialogWindow->showDialog (DialogKind::selfClosingMessage, ProjectTexts::errorTitle,
+                                  ProjectTexts::fileDoesNotExist, {});
         return;
     }
 
@@ -334,7 +339,8 @@ void MainComponent::locateMissingFiles (const juce::FileChooser& chooser)
     reloadList();
 
     if (! relocation.isComplete())
-        dialogWindow->showDialog (1, ProjectTexts::missingFilesTitle, ProjectTexts::filesStillMissing, {});
+        dialogWindow->showDialog (DialogKind::selfClosingMessage, ProjectTexts::missingFilesTitle,
+                                  ProjectTexts::filesStillMissing, {});
 }
 
 //==============================================================================
@@ -404,7 +410,7 @@ bool MainComponent::importCsv (const juce::File& source)
         return false;
 
     replaceProjectWith (std::move (*read.events));
-    handleCommand ("btn_Stop");
+    handleCommand (Commands::stop);
     return true;
 }
 
@@ -422,7 +428,7 @@ void MainComponent::launchFileChooser (const juce::String& title, const juce::Fi
             return;
 
         (safeThis.getComponent()->*onResult) (finished);
-        safeThis->sendActionMessage ("grabKeyboardFocus");
+        safeThis->sendActionMessage (Commands::grabKeyboardFocus);
     });
 }
 
@@ -434,7 +440,8 @@ void MainComponent::confirmReplaceThen (const juce::File& chosen, const juce::Fi
         return;
     }
 
-    dialogWindow->showDialog (3, ProjectTexts::replaceFileTitle, ProjectTexts::replaceFileQuestion (target.getFileName()),
+    dialogWindow->showDialog (DialogKind::question, ProjectTexts::replaceFileTitle,
+                              ProjectTexts::replaceFileQuestion (target.getFileName()),
                               [safeThis = juce::Component::SafePointer<MainComponent> (this), write] (bool ok)
                               {
                                   if (ok && safeThis != nullptr)
@@ -444,5 +451,5 @@ void MainComponent::confirmReplaceThen (const juce::File& chosen, const juce::Fi
 
 void MainComponent::showWriteError (const juce::Result& failedWrite)
 {
-    dialogWindow->showDialog (2, ProjectTexts::errorTitle, failedWrite.getErrorMessage(), {});
+    dialogWindow->showDialog (DialogKind::errorMessage, ProjectTexts::errorTitle, failedWrite.getErrorMessage(), {});
 }

@@ -1,9 +1,11 @@
 #include "show/controller/MainComponent.h"
 
+#include "show/core/ProjectTexts.h"
 #include "show/core/SettingsKeys.h"
 #include "show/core/SettingsStore.h"
 #include "show/core/WebRemote.h"
 #include "show/core/WebserverPortText.h"
+#include "show/core/Commands.h"
 
 // The "Global Settings" window: built once from its layout, refreshed from the store at every
 // opening, and the handlers of its widgets.
@@ -16,7 +18,8 @@ void MainComponent::showGlobalSettings()
     {
         settingsContent = std::make_unique<ComponentWithXMLContent> ("SettingsDialog.xml");
 
-        settingsWindow = std::make_unique<OrvDocumentWindow> ("Velmora - Global Settings", juce::Colour (0xFF000000),
+        settingsWindow = std::make_unique<OrvDocumentWindow> (ProjectTexts::settingsWindowTitle,
+                                                              juce::Colour (0xFF000000),
                                                               juce::DocumentWindow::closeButton, true);
         settingsWindow->setUsingNativeTitleBar (false);
         settingsWindow->setResizable (false, false);
@@ -37,22 +40,23 @@ void MainComponent::showGlobalSettings()
 
     fillMidiDeviceCombos();
 
-    showSettingsChoice (mtcTimerViewCombo, "cmb_MTCTimerView", SettingsKeys::mtcTimerView,
+    showSettingsChoice (mtcTimerViewCombo, SettingsWidgetIds::mtcTimerView, SettingsKeys::mtcTimerView,
                         &MainComponent::mtcTimerViewChosen);
-    showSettingsChoice (videoBackgroundCombo, "cmb_VideoWindowBackground", SettingsKeys::videoWindowBackground,
-                        &MainComponent::videoWindowBackgroundChosen);
+    showSettingsChoice (videoBackgroundCombo, SettingsWidgetIds::videoWindowBackground,
+                        SettingsKeys::videoWindowBackground, &MainComponent::videoWindowBackgroundChosen);
 
     if (auto* ui = settingsContent->getPluginUI())
     {
-        ui->setParameterValue ("toggle_EnableWebserver", getSetting (SettingsKeys::enableWebserver, "1") == "1" ? 1.0 : 0.0);
+        ui->setParameterValue (SettingsWidgetIds::enableWebserver,
+                               getSetting (SettingsKeys::enableWebserver, "1") == "1" ? 1.0 : 0.0);
 
         const auto port = getSetting (SettingsKeys::webserverPort, "8080");
 
         for (auto* field : ui->getWidgets().textFields)
-            if (field->getComponentID() == "fld_WebserverPort")
+            if (field->getComponentID() == SettingsWidgetIds::webserverPort)
                 field->editor->setText (port, false);
 
-        ui->setParameterValue ("sld_PrompterTextSpeed",
+        ui->setParameterValue (SettingsWidgetIds::prompterTextSpeed,
                                SettingsStore::toWholeNumber (getSetting (SettingsKeys::prompterSpeed, "6")));
     }
 
@@ -114,7 +118,7 @@ void MainComponent::globalSettingChanged (const juce::String& componentId, doubl
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    if (componentId == "toggle_EnableWebserver")
+    if (componentId == SettingsWidgetIds::enableWebserver)
     {
         if (value > 0.0)
             startWebServer();
@@ -123,11 +127,11 @@ void MainComponent::globalSettingChanged (const juce::String& componentId, doubl
 
         setSetting (SettingsKeys::enableWebserver, value > 0.0 ? "1" : "0");
     }
-    else if (componentId == "btn_WebserverRestart")
+    else if (componentId == SettingsWidgetIds::webserverRestart)
     {
         restartWebServerOnFieldPort();
     }
-    else if (componentId == "sld_PrompterTextSpeed")
+    else if (componentId == SettingsWidgetIds::prompterTextSpeed)
     {
         prompterSpeed = (juce::int32) value;
         setSetting (SettingsKeys::prompterSpeed, juce::String (prompterSpeed));
@@ -140,7 +144,7 @@ void MainComponent::restartWebServerOnFieldPort()
 
     if (auto* ui = settingsContent != nullptr ? settingsContent->getPluginUI() : nullptr)
         for (auto* field : ui->getWidgets().textFields)
-            if (field->getComponentID() == "fld_WebserverPort")
+            if (field->getComponentID() == SettingsWidgetIds::webserverPort)
             {
                 text = field->editor->getText();
                 break;
@@ -150,12 +154,11 @@ void MainComponent::restartWebServerOnFieldPort()
 
     if (! port.has_value())
     {
+        const auto keptPort = WebRemote::portFromSetting (getSetting (SettingsKeys::webserverPort, "8080"));
+
         if (settingsDialog != nullptr)
-            settingsDialog->showDialog (2, "Error!",
-                                        "\"" + text + "\" is not a port number. The web server keeps port "
-                                            + juce::String (WebRemote::portFromSetting (getSetting (SettingsKeys::webserverPort, "8080")))
-                                            + ".",
-                                        nullptr);
+            settingsDialog->showDialog (DialogKind::errorMessage, ProjectTexts::errorTitle,
+                                        ProjectTexts::notAPortNumber (text, keptPort), nullptr);
         return;
     }
 

@@ -1,5 +1,6 @@
 #include "show/controller/MainComponent.h"
 
+#include "show/core/ProjectTexts.h"
 #include "show/core/SettingsKeys.h"
 #include "show/core/WebRemote.h"
 #include "ui/ExternalLinks.h"
@@ -17,7 +18,7 @@ namespace
 
         juce::MessageManager::callAsync ([]
         {
-            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Error!",
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, ProjectTexts::errorTitle,
                                                     WebRemote::startFailureText);
         });
     }

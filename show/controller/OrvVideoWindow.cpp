@@ -1,5 +1,7 @@
 #include "show/controller/OrvVideoWindow.h"
 
+#include "show/core/ProjectTexts.h"
+#include "show/core/Commands.h"
 #include "show/core/MediaRules.h"
 #include "show/core/VideoWindowState.h"
 
@@ -210,7 +212,7 @@ juce::String MainComponent::OrvVideoWindow::getVideoInfo() const
 {
     // While the file still opens on the media worker its length and size are not known yet.
     if (! videoComponent->isVideoReady())
-        return "Video file not loaded";
+        return ProjectTexts::videoFileNotLoaded;
 
     return MediaRules::describeVideo (videoComponent->getVideoDuration(), videoComponent->getVideoNativeSize());
 }
@@ -333,7 +335,7 @@ void MainComponent::OrvVideoWindow::closeButtonPressed()
         videoComponent->stop();
 
     setVisible (false);
-    sendActionMessage ("grabKeyboardFocus");
+    sendActionMessage (Commands::grabKeyboardFocus);
 }
 
 bool MainComponent::OrvVideoWindow::keyPressed (const juce::KeyPress& key, juce::Component*)

@@ -1,5 +1,7 @@
 #include "show/core/MidiControlBytes.h"
 
+#include "show/core/Commands.h"
+
 namespace MidiControlBytes
 {
 
@@ -28,11 +30,11 @@ juce::String commandNameForMessage (const juce::uint8* data, int size)
 
     switch (data[4])
     {
-        case stop:        return "btn_Stop";
-        case play:        return "btn_Play";
-        case fastForward: return "btn_Next";
-        case rewind:      return "btn_Prev";
-        case pause:       return "btn_Pause";
+        case stop:        return Commands::stop;
+        case play:        return Commands::play;
+        case fastForward: return Commands::next;
+        case rewind:      return Commands::prev;
+        case pause:       return Commands::pause;
         default:          return {};
     }
 }

@@ -2,14 +2,15 @@
 
 #include <juce_core/juce_core.h>
 
-/** The fixed texts of the project and CSV commands (dialog titles and messages, chooser
-    titles), copied byte for byte.
+/** The fixed texts of the show's dialogs, file choosers and windows (titles and messages): the
+    project and CSV commands first, then media, settings and windows. Copied byte for byte.
 */
 namespace ProjectTexts
 {
     constexpr const char* discardChangesTitle = "Discard changes?";
     constexpr const char* discardForNewProject = "All changes will be lost if you create a new project. Proceed anyway?";
     constexpr const char* discardForOpenProject = "All changes will be lost if you open another project. Proceed anyway?";
+    constexpr const char* discardForQuit = "All changes will be lost if you quit now. Proceed anyway?";
 
     constexpr const char* saveProjectChooserTitle = "Save Project";
     constexpr const char* openProjectChooserTitle = "Open Project";
@@ -40,4 +41,18 @@ namespace ProjectTexts
     {
         return "A file named \"" + fileName + "\" already exists in this folder. Do you want to replace it?";
     }
+
+    constexpr const char* mediaFileChooserTitle = "Select a file";
+    constexpr const char* videoInformationTitle = "Video information";
+    constexpr const char* videoFileNotLoaded = "Video file not loaded";
+
+    // Our own text: a port field that holds no port number is refused, not taken as 0.
+    inline juce::String notAPortNumber (const juce::String& text, int keptPort)
+    {
+        return "\"" + text + "\" is not a port number. The web server keeps port " + juce::String (keptPort) + ".";
+    }
+
+    constexpr const char* settingsWindowTitle = "Velmora - Global Settings";
+    constexpr const char* bigDisplayWindowTitle = "Velmora - Big Display";
+    constexpr const char* videoWindowTitle = "Velmora - Video Output";
 }

@@ -41,7 +41,7 @@ namespace
             return [this] (bool answer) { answers.push_back (answer); };
         }
 
-        void show (int kind)
+        void show (DialogKind kind)
         {
             dialog.showDialog (kind, "Discard changes?", "All changes will be lost if you quit now. Proceed anyway?", recorder());
         }
@@ -70,7 +70,7 @@ TEST_F (DialogWindow, StartsHiddenWithItsButtons)
     EXPECT_FALSE (dialog.isVisible());
     EXPECT_EQ (dialog.getBounds().getWidth(), 400);
     EXPECT_EQ (dialog.getBounds().getHeight(), 200);
-    EXPECT_EQ (dialog.getDialogKind(), -1);
+    EXPECT_EQ (dialog.getDialogKind(), DialogKind::none);
     EXPECT_EQ (dialog.getCancelButton().getBounds(), juce::Rectangle<int> (240, 160, 120, 30));
     EXPECT_FALSE (dialog.getCancelButton().isVisible());
     EXPECT_TRUE (dialog.getOkButton().isVisible());
@@ -80,23 +80,23 @@ TEST_F (DialogWindow, StartsHiddenWithItsButtons)
 
 TEST_F (DialogWindow, EachKindLaysOutItsButtonsAndColour)
 {
-    struct Case { int kind; bool ok; bool cancel; juce::Rectangle<int> okBounds; juce::uint32 panel; bool timer; };
+    struct Case { DialogKind kind; bool ok; bool cancel; juce::Rectangle<int> okBounds; juce::uint32 panel; bool timer; };
     const Case cases[] = {
-        { 0, true,  false, { 140, 160, 120, 30 }, 0xFA303030, false },
-        { 1, true,  false, { 140, 160, 120, 30 }, 0xFA303030, true },
-        { 2, true,  false, { 140, 160, 120, 30 }, 0xFAC02020, false },
-        { 3, true,  true,  { 40, 160, 120, 30 },  0xFA303030, false },
-        { 4, false, false, { 40, 160, 120, 30 },  0xFA303030, true },    // OK keeps its last place, hidden
-        { 3, true,  true,  { 40, 160, 120, 30 },  0xFA303030, false },   // after a busy notice: both again
-        { 0, true,  false, { 140, 160, 120, 30 }, 0xFA303030, false },   // after a question: Cancel hidden again
-        { 9, true,  false, { 140, 160, 120, 30 }, 0xFA303030, false },   // unknown: buttons as they were
+        { DialogKind::message,            true,  false, { 140, 160, 120, 30 }, 0xFA303030, false },
+        { DialogKind::selfClosingMessage, true,  false, { 140, 160, 120, 30 }, 0xFA303030, true },
+        { DialogKind::errorMessage,       true,  false, { 140, 160, 120, 30 }, 0xFAC02020, false },
+        { DialogKind::question,           true,  true,  { 40, 160, 120, 30 },  0xFA303030, false },
+        { DialogKind::busyNotice,         false, false, { 40, 160, 120, 30 },  0xFA303030, true },    // OK keeps its last place, hidden
+        { DialogKind::question,           true,  true,  { 40, 160, 120, 30 },  0xFA303030, false },   // after a busy notice: both again
+        { DialogKind::message,            true,  false, { 140, 160, 120, 30 }, 0xFA303030, false },   // after a question: Cancel hidden again
+        { (DialogKind) 9,                 true,  false, { 140, 160, 120, 30 }, 0xFA303030, false },   // unknown: buttons as they were
     };
 
     DialogOnView d;
 
     for (auto& c : cases)
     {
-        SCOPED_TRACE (c.kind);
+        SCOPED_TRACE ((int) c.kind);
         d.show (c.kind);
         EXPECT_EQ (d.dialog.getDialogKind(), c.kind);
         EXPECT_TRUE (d.dialog.isVisible());
@@ -114,7 +114,7 @@ TEST_F (DialogWindow, EachKindLaysOutItsButtonsAndColour)
 TEST_F (DialogWindow, ShowsCentredScaledAndDescribed)
 {
     DialogOnView d;
-    d.show (3);
+    d.show (DialogKind::question);
     ASSERT_TRUE (runUntil ([&] { return d.dialog.getAlpha() == 1.0f; }, 2000));
 
     const auto shown = d.dialog.getBoundsInParent();
@@ -135,11 +135,11 @@ TEST_F (DialogWindow, ShowsCentredScaledAndDescribed)
 TEST_F (DialogWindow, ErrorPanelIsRedAndTheNextKindGreyAgain)
 {
     DialogOnView d;
-    d.show (2);
+    d.show (DialogKind::errorMessage);
     ASSERT_TRUE (runUntil ([&] { return d.dialog.getAlpha() == 1.0f; }, 2000));
     EXPECT_TRUE (velmora::test::areaHasColour (velmora::test::snapshot (d.view), panelArea, juce::Colour (0xFAC02020), 3));
 
-    d.show (0);
+    d.show (DialogKind::message);
     EXPECT_TRUE (velmora::test::areaHasColour (velmora::test::snapshot (d.view), panelArea, juce::Colour (0xFA303030), 3));
 }
 
@@ -160,7 +160,7 @@ TEST_F (DialogWindow, QuestionAnswersByButtonsAndKeys)
     {
         SCOPED_TRACE (c.name);
         DialogOnView d;
-        d.show (3);
+        d.show (DialogKind::question);
         ASSERT_TRUE (runUntil ([&] { return d.dialog.getAlpha() == 1.0f; }, 2000));
 
         c.act (d);
@@ -174,7 +174,7 @@ TEST_F (DialogWindow, QuestionAnswersByButtonsAndKeys)
 TEST_F (DialogWindow, KeysTravelOnToTheParents)
 {
     DialogOnView d;
-    d.show (3);
+    d.show (DialogKind::question);
 
     velmora::test::pressKey (d.dialog, juce::KeyPress (juce::KeyPress::spaceKey));
     EXPECT_TRUE (d.dialog.isVisible());
@@ -204,7 +204,7 @@ TEST_F (DialogWindow, TheKeysGoBackWhereTheyWentBeforeTheQuestion)
         editor.grabKeyboardFocus();
         ASSERT_TRUE (runUntil ([&] { return editor.hasKeyboardFocus (false); }, 2000));
 
-        d.show (3);
+        d.show (DialogKind::question);
         ASSERT_TRUE (runUntil ([&] { return d.dialog.hasKeyboardFocus (true); }, 2000));
 
         if (byKey)
@@ -222,7 +222,7 @@ TEST_F (DialogWindow, SelfClosingMessageGoesAfterFiveSecondsUnanswered)
 {
     DialogOnView d;
     const auto shownAt = juce::Time::getMillisecondCounterHiRes();
-    d.show (1);
+    d.show (DialogKind::selfClosingMessage);
 
     velmora::test::pumpFor (4000);
     EXPECT_TRUE (d.dialog.isVisible());
@@ -236,7 +236,7 @@ TEST_F (DialogWindow, SelfClosingMessageGoesAfterFiveSecondsUnanswered)
 TEST_F (DialogWindow, SelfClosingMessageAnsweredEarlyGivesTrue)
 {
     DialogOnView d;
-    d.show (1);
+    d.show (DialogKind::selfClosingMessage);
     velmora::test::pumpFor (300);
     velmora::test::click (d.view, d.centreOf (d.dialog.getOkButton()));
     EXPECT_EQ (d.answers, std::vector<bool> { true });
@@ -246,9 +246,9 @@ TEST_F (DialogWindow, SelfClosingMessageAnsweredEarlyGivesTrue)
 TEST_F (DialogWindow, AQuestionAfterASelfClosingMessageStaysUntilAnswered)
 {
     DialogOnView d;
-    d.show (1);
+    d.show (DialogKind::selfClosingMessage);
     velmora::test::pumpFor (300);
-    d.show (3);
+    d.show (DialogKind::question);
 
     velmora::test::pumpFor (5500);
     EXPECT_TRUE (d.dialog.isVisible());
@@ -260,10 +260,10 @@ TEST_F (DialogWindow, ACallbackMayOpenTheNextDialog)
     DialogOnView d;
     juce::StringArray log;
 
-    d.dialog.showDialog (3, "First", "?", [&] (bool answer)
+    d.dialog.showDialog (DialogKind::question, "First", "?", [&] (bool answer)
     {
         log.add (juce::String ("first ") + (answer ? "yes" : "no"));
-        d.dialog.showDialog (0, "Second", "!", [&] (bool second) { log.add (juce::String ("second ") + (second ? "yes" : "no")); });
+        d.dialog.showDialog (DialogKind::message, "Second", "!", [&] (bool second) { log.add (juce::String ("second ") + (second ? "yes" : "no")); });
         log.add ("after");
     });
 
@@ -278,7 +278,7 @@ TEST_F (DialogWindow, ACallbackMayOpenTheNextDialog)
 TEST_F (DialogWindow, BusyPendulumStepsAndStaysWithinHalfATurn)
 {
     DialogOnView d;
-    d.show (4);
+    d.show (DialogKind::busyNotice);
     d.dialog.stopTimer();
 
     const auto start = d.dialog.getSpinnerAngle();
@@ -293,7 +293,7 @@ TEST_F (DialogWindow, BusyPendulumStepsAndStaysWithinHalfATurn)
     }
 
     // It runs by itself every 40 ms while it shows, and only Escape or Return end it.
-    d.show (4);
+    d.show (DialogKind::busyNotice);
     const auto before = d.dialog.getSpinnerAngle();
     ASSERT_TRUE (runUntil ([&] { return d.dialog.getSpinnerAngle() != before; }, 1000));
     velmora::test::click (d.view, { 720, 400 });
@@ -311,7 +311,7 @@ TEST_F (DialogWindow, CanBeShownFromAWorkerThread)
 
     std::thread worker ([&]
     {
-        d.dialog.showDialog (0, "Version check", "You have the latest version.", [] (bool) {});
+        d.dialog.showDialog (DialogKind::message, "Version check", "You have the latest version.", [] (bool) {});
         returned = true;
     });
 
@@ -334,7 +334,7 @@ TEST_F (DialogWindow, AThreadAskedToStopShowsNothing)
         void run() override
         {
             signalThreadShouldExit();
-            dialog.showDialog (0, "Late", "-", [] (bool) {});
+            dialog.showDialog (DialogKind::message, "Late", "-", [] (bool) {});
         }
 
         OrvDialogWindow& dialog;

@@ -46,7 +46,7 @@ OrvDialogWindow::~OrvDialogWindow()
     removeKeyListener (this);
 }
 
-void OrvDialogWindow::showDialog (int kind, const juce::String& newTitle, const juce::String& newMessage,
+void OrvDialogWindow::showDialog (DialogKind kind, const juce::String& newTitle, const juce::String& newMessage,
                                   std::function<void (bool)> callback)
 {
     const juce::MessageManagerLock lock (juce::Thread::getCurrentThread());
@@ -74,28 +74,28 @@ void OrvDialogWindow::showDialog (int kind, const juce::String& newTitle, const 
 
     switch (kind)
     {
-        case 0:
-        case 1:
-        case 2:
+        case DialogKind::message:
+        case DialogKind::selfClosingMessage:
+        case DialogKind::errorMessage:
             okButton->setBounds ((w - 120) / 2, h - 40, 120, 30);
             cancelButton->setVisible (false);
 
-            if (kind == 2)
+            if (kind == DialogKind::errorMessage)
                 panelColour = juce::Colour (redPanel);
 
-            if (kind == 1)
+            if (kind == DialogKind::selfClosingMessage)
             {
                 selfCloseAtMs = juce::Time::getMillisecondCounterHiRes() + 5000.0;
                 startTimer (5000);
             }
             break;
 
-        case 3:
+        case DialogKind::question:
             okButton->setBounds (40, h - 40, 120, 30);
             cancelButton->setVisible (true);
             break;
 
-        case 4:
+        case DialogKind::busyNotice:
             okButton->setVisible (false);
             cancelButton->setVisible (false);
             startTimer (40);
@@ -184,7 +184,7 @@ bool OrvDialogWindow::keyPressed (const juce::KeyPress& key, juce::Component*)
 
 void OrvDialogWindow::timerCallback()
 {
-    if (dialogKind == 1)
+    if (dialogKind == DialogKind::selfClosingMessage)
     {
         // The framework's timer may fire a little early under load; the message stays its full time.
         const auto left = selfCloseAtMs - juce::Time::getMillisecondCounterHiRes();
@@ -198,7 +198,7 @@ void OrvDialogWindow::timerCallback()
         stopTimer();
         close();
     }
-    else if (dialogKind == 4)
+    else if (dialogKind == DialogKind::busyNotice)
     {
         spinnerAngle += 0.2f;
 
@@ -224,7 +224,7 @@ void OrvDialogWindow::paint (juce::Graphics& g)
     g.setFont (22.0f);
     g.drawText (title, juce::Rectangle<int> (6, 4, w - 12, 30), juce::Justification::centredLeft, true);
 
-    if (dialogKind == 4)
+    if (dialogKind == DialogKind::busyNotice)
     {
         const auto s = std::sin (spinnerAngle);
         const auto bob = juce::Point<float> ((1.0f + 0.2f * s) * (float) w / 2.0f,

@@ -2,14 +2,15 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/dialogs/DialogKind.h"
 #include "ui/widgets/SquareButton.h"
 
 #include <functional>
 
 /** The program's one message dialog: a modal 400 × 200 panel with a title bar, a message and
-    up to two buttons, in one of five kinds:
-    0 message (OK), 1 message that closes itself after 5000 ms without an answer, 2 error on a
-    red panel (OK), 3 question (OK true, Cancel false), 4 busy notice without buttons.
+    up to two buttons, in one of five kinds (DialogKind): a message (OK), a message that closes
+    itself after 5000 ms without an answer, an error on a red panel (OK), a question (OK true,
+    Cancel false), a busy notice without buttons.
     The owner keeps it as a hidden child of its view. showDialog may be called from any thread;
     everything else runs on the message thread.
 */
@@ -25,7 +26,7 @@ public:
         message-manager lock for the call; a thread that has been asked to stop returns without
         doing anything. The callback gets the answer on the message thread.
     */
-    void showDialog (int kind, const juce::String& title, const juce::String& message,
+    void showDialog (DialogKind kind, const juce::String& title, const juce::String& message,
                      std::function<void (bool)> callback);
 
     /** Hides the dialog (fading out when it shows) and ends its modal state. The callback stays
@@ -38,7 +39,7 @@ public:
     */
     std::function<void()> onOpened, onClosed;
 
-    int getDialogKind() const noexcept { return dialogKind; }
+    DialogKind getDialogKind() const noexcept { return dialogKind; }
     const juce::String& getTitle() const noexcept { return title; }
     const juce::String& getMessage() const noexcept { return message; }
     juce::Colour getPanelColour() const noexcept { return panelColour; }
@@ -63,7 +64,7 @@ private:
 
     std::unique_ptr<SquareButton> okButton;
     std::unique_ptr<SquareButton> cancelButton;
-    int dialogKind = -1;
+    DialogKind dialogKind = DialogKind::none;
     double selfCloseAtMs = 0.0;   // when a self-closing message goes (monotonic milliseconds)
     juce::String title;
     juce::String message;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "show/controller/BigDisplayContent.h"
+#include "show/core/Commands.h"
 #include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/PixelChecks.h"
@@ -52,7 +53,7 @@ namespace
 class BigDisplay : public ControllerTest
 {
 protected:
-    void openFromLayoutButton() { controller->onWidgetEvent ("QMAR", "btn_openBigDisplayDialog", 0.0); }
+    void openFromLayoutButton() { controller->onWidgetEvent ("QMAR", Commands::openBigDisplay, 0.0); }
 };
 
 TEST_F (BigDisplay, OpensOneWindowWithTheSampleTextsAndFollowsEveryRefresh)
@@ -62,7 +63,7 @@ TEST_F (BigDisplay, OpensOneWindowWithTheSampleTextsAndFollowsEveryRefresh)
 
     openFromLayoutButton();
     openFromLayoutButton();
-    controller->handleCommand ("btn_openBigDisplayDialog");
+    controller->handleCommand (Commands::openBigDisplay);
 
     auto windows = bigDisplayWindows();
     ASSERT_EQ (windows.size(), 1);
@@ -74,19 +75,19 @@ TEST_F (BigDisplay, OpensOneWindowWithTheSampleTextsAndFollowsEveryRefresh)
     EXPECT_EQ (labelTexts (window)[0], "Event 1 - Duration: 00:00:00");
     EXPECT_EQ (labelTexts (window)[5], "NEXT: Cue text of next event (00:00:00)");
 
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
     ASSERT_TRUE (runUntil ([&] { return labelTexts (window) == firstSix (probe->displayLines()); }))
         << labelTexts (window).joinIntoString (" | ");
 
     // Closed, it still follows, and shows the current lines when opened again.
     window.closeButtonPressed();
     EXPECT_FALSE (window.isVisible());
-    controller->handleCommand ("btn_Next");
+    controller->handleCommand (Commands::next);
     const auto afterNext = firstSix (probe->displayLines());
     EXPECT_TRUE (afterNext[1].contains ("Cue 2")) << afterNext[1];
     ASSERT_TRUE (runUntil ([&] { return labelTexts (window) == afterNext; }));
 
-    controller->handleCommand ("btn_openBigDisplayDialog");
+    controller->handleCommand (Commands::openBigDisplay);
     EXPECT_TRUE (window.isVisible());
     EXPECT_EQ (bigDisplayWindows().size(), 1);
 }
@@ -206,7 +207,7 @@ TEST_F (AboutOverlay, FadesInWithPictureCreditsAndVersionAndFadesOutOnAClick)
     DesktopWindow shown (*controller, { 0, 0 });
     ASSERT_TRUE (shown.isShowing());
 
-    controller->mainMenuItemSelected (20);
+    controller->mainMenuItemSelected (MainMenuItems::about);
     auto* about = overlay();
     ASSERT_NE (about, nullptr);
     EXPECT_EQ (about->getWidth(), 640);
@@ -216,7 +217,7 @@ TEST_F (AboutOverlay, FadesInWithPictureCreditsAndVersionAndFadesOutOnAClick)
                                         && ! juce::Desktop::getInstance().getAnimator().isAnimating (about); }));
 
     // Shown again: still one overlay, fully visible.
-    controller->handleCommand ("btn_About");
+    controller->handleCommand (Commands::about);
     EXPECT_EQ (overlay(), about);
     EXPECT_EQ (about->getAlpha(), 1.0f);
 
@@ -252,7 +253,7 @@ TEST_F (AboutOverlay, FadesInWithPictureCreditsAndVersionAndFadesOutOnAClick)
     EXPECT_FALSE (about->isVisible());
 
     // And it comes back.
-    controller->handleCommand ("btn_About");
+    controller->handleCommand (Commands::about);
     ASSERT_TRUE (runUntil ([&] { return about->isVisible() && about->getAlpha() == 1.0f; }));
     EXPECT_EQ (overlay(), about);
 }

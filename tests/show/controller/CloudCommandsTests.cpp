@@ -1,6 +1,7 @@
 #include "net/cloud/CloudTexts.h"
 #include "show/core/ProjectFile.h"
 #include "show/core/ProjectTexts.h"
+#include "show/core/Commands.h"
 #include "tests/support/core/EventTestHelpers.h"
 #include "tests/support/CloudTestServer.h"
 #include "tests/support/controller/ControllerFixture.h"
@@ -65,7 +66,7 @@ protected:
     /** Opens the download list and downloads the only listed file. */
     void downloadOnlyFile()
     {
-        controller->handleCommand ("btn_DownloadFromCloud");
+        controller->handleCommand (Commands::downloadFromCloud);
         auto& list = panel().getDownloadList();
         ASSERT_TRUE (runUntil ([&] { return list.getTable().isVisible(); }, 10000));
         ASSERT_EQ (list.getTable().getNumRows(), 1);
@@ -83,11 +84,11 @@ TEST_F (CloudCommands, UploadProposesANameAndSendsTheProjectText)
 {
     start();
 
-    controller->handleCommand ("btn_UploadToCloud");
+    controller->handleCommand (Commands::uploadToCloud);
     EXPECT_FALSE (panel().isVisible());   // nothing to upload in an empty list
 
     probe->setEvents (showEvents());
-    controller->handleCommand ("btn_UploadToCloud");
+    controller->handleCommand (Commands::uploadToCloud);
     ASSERT_TRUE (panel().isVisible());
     EXPECT_TRUE (panel().getUploadForm().isVisible());
     EXPECT_FALSE (panel().getDownloadList().isVisible());
@@ -124,7 +125,7 @@ TEST_F (CloudCommands, DownloadReplacesTheListAndNamesTheNextUpload)
     EXPECT_FALSE (panel().isVisible());
     EXPECT_EQ (ProjectFile::toXmlText (probe->events()), ProjectFile::toXmlText (events));
 
-    controller->handleCommand ("btn_UploadToCloud");
+    controller->handleCommand (Commands::uploadToCloud);
     EXPECT_EQ (panel().getUploadForm().fldFileName->editor->getText(), "Gala");
 }
 
@@ -202,11 +203,11 @@ TEST_F (CloudCommands, TwoQuickUpdateChecksLeaveOneReport)
     });
     start();
 
-    controller->mainMenuItemSelected (12);
-    controller->mainMenuItemSelected (12);
+    controller->mainMenuItemSelected (MainMenuItems::checkForUpdates);
+    controller->mainMenuItemSelected (MainMenuItems::checkForUpdates);
 
     ASSERT_TRUE (runUntil ([this] { return dialog().isVisible(); }, 10000));
-    EXPECT_EQ (dialog().getDialogKind(), 0);
+    EXPECT_EQ (dialog().getDialogKind(), DialogKind::message);
     EXPECT_EQ (dialog().getTitle(), "Version check");
     const auto shown = dialog().getMessage();
     EXPECT_TRUE (shown == "A new update is available (version: 1.1)." || shown == "A new update is available (version: 1.2).") << shown;

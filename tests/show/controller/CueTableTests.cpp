@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "show/core/SettingsKeys.h"
+#include "show/core/Commands.h"
 #include "tests/show/media/MediaFixtures.h"
 #include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/DesktopInput.h"
@@ -236,7 +237,7 @@ TEST_F (CueTable, TextTypedWhileTheShowMovesOnLandsWhereItWasTyped)
 {
     start ({ 2, 10 });
     probe->useTestClock();
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
     ASSERT_EQ (probe->currentEventIndex(), 0);
 
     auto* cueLabel = label (cueColumn, 0);
@@ -274,7 +275,7 @@ TEST_F (CueTable, AnEditFarFromTheShowStaysOpenWhenTheShowMovesOn)
 
     setEvents (events);
     probe->useTestClock();
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
 
     // The operator scrolls far below the running event and types into a cue name there.
     table().getTable().scrollToEnsureRowIsOnscreen (50);
@@ -496,7 +497,7 @@ TEST_F (CueTable, APopUpEditFollowsItsEventThroughInsertsAndMoves)
     clickOn (*button (annotationColumn, 1));
     typeInto (*editor, "for two");
     ASSERT_EQ (probe->currentEventIndex(), 0);
-    controller->handleCommand ("btn_Insert");
+    controller->handleCommand (Commands::insert);
     ASSERT_EQ (probe->events()[2].CueName, "Cue 2");
     clickOn (editor->getCloseButton());
     EXPECT_EQ (annotations (probe->events()), "Type the Cue text=|Cue 1=|Cue 2=for two|Cue 3=");
@@ -505,7 +506,7 @@ TEST_F (CueTable, APopUpEditFollowsItsEventThroughInsertsAndMoves)
     controller->editAnnotationCell (3);
     typeInto (*editor, "for three");
     table().selectRow (3);
-    controller->handleCommand ("btn_MoveUp");
+    controller->handleCommand (Commands::moveUp);
     ASSERT_EQ (probe->events()[2].CueName, "Cue 3");
     velmora::test::pressKey (*editor, juce::KeyPress (juce::KeyPress::escapeKey));
     ASSERT_TRUE (runUntil ([editor] { return ! editor->isVisible(); }, 2000));
@@ -523,7 +524,7 @@ TEST_F (CueTable, APopUpEditWhoseEventIsGoneDropsItsText)
     controller->editCameraTextCell (1);
     typeInto (*editor, "lost");
     table().selectRow (1);
-    controller->handleCommand ("btn_Delete");
+    controller->handleCommand (Commands::deleteSelected);
     ASSERT_EQ (probe->events().size(), 2u);
     clickOn (editor->getCloseButton());
     EXPECT_FALSE (editor->isVisible());
@@ -544,7 +545,7 @@ TEST_F (CueTable, APopUpEditWhoseEventIsGoneDropsItsText)
     controller->editCameraTextCell (1);
     typeInto (*editor, "past the end");
     table().selectRow (1);
-    controller->handleCommand ("btn_Delete");
+    controller->handleCommand (Commands::deleteSelected);
     controller->commitCameraTextEdit();
     ASSERT_EQ (probe->events().size(), 1u);
     EXPECT_EQ (probe->events()[0].CameraText, "");
@@ -683,7 +684,7 @@ TEST_F (CueTableMedia, AChosenFileGoesToTheEventItsCellShowedWhenTheChooserOpene
     chooseFor (2, [this]
     {
         table().selectRow (2);
-        controller->handleCommand ("btn_MoveUp");
+        controller->handleCommand (Commands::moveUp);
         ASSERT_EQ (probe->events()[1].CueName, "Cue 3");
     });
 
@@ -698,7 +699,7 @@ TEST_F (CueTableMedia, AChosenFileGoesToTheEventItsCellShowedWhenTheChooserOpene
     chooseFor (1, [this]
     {
         table().selectRow (1);
-        controller->handleCommand ("btn_Delete");
+        controller->handleCommand (Commands::deleteSelected);
         ASSERT_EQ (probe->events().size(), 2u);
     });
 
@@ -727,9 +728,9 @@ TEST_F (CueTableMedia, TheChooserStartsInTheLastMediaFolderAndOutlivesTheCellTha
 
     // The whole list goes while the operator browses, its cells with it: the chooser stays.
     table().selectRow (1);
-    controller->handleCommand ("btn_Delete");
+    controller->handleCommand (Commands::deleteSelected);
     table().selectRow (0);
-    controller->handleCommand ("btn_Delete");
+    controller->handleCommand (Commands::deleteSelected);
     ASSERT_TRUE (probe->events().empty());
     velmora::test::pumpFor (200);
     ASSERT_NE (velmora::test::findShownFileChooser(), nullptr) << "the chooser died with its cell";
@@ -782,7 +783,7 @@ TEST_F (CueTableMedia, TheInformationBoxDescribesOnlyTheClickedEventsOwnVideo)
         dialog->setVisible (false);
         clickOn (media (row)->getInfoButton(), juce::ModifierKeys::rightButtonModifier);
         EXPECT_TRUE (runUntil ([dialog] { return dialog->isVisible(); }, 2000));
-        EXPECT_EQ (dialog->getDialogKind(), 1);
+        EXPECT_EQ (dialog->getDialogKind(), DialogKind::selfClosingMessage);
         EXPECT_EQ (dialog->getTitle(), "Video information");
         return dialog->getMessage();
     };

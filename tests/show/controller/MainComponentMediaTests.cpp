@@ -2,6 +2,7 @@
 
 #include "show/core/SettingsKeys.h"
 #include "show/core/SettingsStore.h"
+#include "show/core/Commands.h"
 #include "tests/show/media/MediaFixtures.h"
 #include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/DesktopInput.h"
@@ -291,7 +292,7 @@ TEST_F (ControllerMediaTest, AQuestionShowsAboveTheVideoWindowWhichComesBackAfte
     }, 15000));
 
     auto& dialog = *probe->dialogWindow();
-    dialog.showDialog (3, "Discard changes?", "All changes will be lost if you quit now. Proceed anyway?", {});
+    dialog.showDialog (DialogKind::question, "Discard changes?", "All changes will be lost if you quit now. Proceed anyway?", {});
     ASSERT_TRUE (dialog.getScreenBounds().contains (spot));
     EXPECT_TRUE (runUntil ([&] { return ! MediaFixtures::isNear (screenAtSpot(), pictureBlue, 8); }, 15000))
         << "the question is hidden behind the video window";
@@ -375,7 +376,7 @@ TEST_F (ControllerMediaTest, TheShowClockPlaysEachEventsOwnAudio)
     probe->useTestClock();
     probe->setEvents ({ makeEvent (toneA, {}, 2), makeEvent (toneB, {}, 2) });
 
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
     EXPECT_EQ (probe->currentAudioPath(), toneA);
     EXPECT_NEAR (pull(), 0.5f, 0.02f);
 
@@ -390,19 +391,19 @@ TEST_F (ControllerMediaTest, TheShowClockPlaysEachEventsOwnAudio)
     EXPECT_NEAR (pull(), 0.25f, 0.02f);
 
     // Pause holds the audio; Play goes on from there.
-    controller->handleCommand ("btn_Pause");
+    controller->handleCommand (Commands::pause);
     EXPECT_EQ (pullPastFadeOut(), 0.0f);
     const auto pausedAt = position();
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
     EXPECT_NEAR (pull(), 0.25f, 0.02f);
     EXPECT_NEAR (position(), pausedAt + blocks (1), 0.001);
 
     // Stop unloads: the next Play starts the first event's audio from its beginning.
-    controller->handleCommand ("btn_Stop");
+    controller->handleCommand (Commands::stop);
     EXPECT_TRUE (probe->currentAudioPath().isEmpty());
     EXPECT_EQ (pullPastFadeOut(), 0.0f);
 
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
     EXPECT_EQ (probe->currentAudioPath(), toneA);
     EXPECT_EQ (position(), 0.0);
     EXPECT_NEAR (pull(), 0.5f, 0.02f);
@@ -413,12 +414,12 @@ TEST_F (ControllerMediaTest, NextAndPreviousWhilePlayingStartTheNewEventsAudioAt
     probe->useTestClock();
     probe->setEvents ({ makeEvent (toneA, "first words", 20), makeEvent (toneB, "second words", 20) });
 
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
     probe->advanceAndTick (1000);
     pullBlocks (4);
 
     // The new event's audio from its start, in step with the clock standing at that start.
-    controller->handleCommand ("btn_Next");
+    controller->handleCommand (Commands::next);
     EXPECT_EQ (probe->elapsedSeconds(), 20);
     EXPECT_EQ (probe->currentAudioPath(), toneB);
     EXPECT_EQ (probe->mediaEventIndex(), 1);
@@ -426,7 +427,7 @@ TEST_F (ControllerMediaTest, NextAndPreviousWhilePlayingStartTheNewEventsAudioAt
     EXPECT_EQ (probe->prompterText(), "second words");
     EXPECT_NEAR (pull(), 0.25f, 0.02f);
 
-    controller->handleCommand ("btn_Prev");
+    controller->handleCommand (Commands::prev);
     EXPECT_EQ (probe->elapsedSeconds(), 0);
     EXPECT_EQ (probe->currentAudioPath(), toneA);
     EXPECT_EQ (position(), 0.0);
@@ -440,7 +441,7 @@ TEST_F (ControllerMediaTest, AStallAcrossTheStartOfAnAudioEventStartsItsAudioWhe
     probe->useTestClock();
     probe->setEvents ({ makeEvent (toneA, {}, 2), makeEvent (longTone, {}, 6) });
 
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
     probe->advanceAndTick (1000);
 
     // The message thread stands still past the second event's start: at wall time 4.5 s the
@@ -461,7 +462,7 @@ TEST_F (ControllerMediaTest, AVideoNamedUntidilyKeepsPlayingAcrossTicks)
     const auto untidy = folder.getFullPathName() + "/.//clip.avi";
     probe->useTestClock();
     probe->setEvents ({ makeEvent (untidy, {}, 20) });
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
 
     auto& video = MainComponentProbe::videoComponentOf (probe->videoWindow());
     ASSERT_TRUE (runUntil ([&video] { return video.getPlayPosition() > 1.5; }, 10000));
@@ -479,19 +480,19 @@ TEST_F (ControllerMediaTest, StopClosesTheVideoAndPauseHoldsIt)
     probe->useTestClock();
     probe->setEvents ({ makeEvent (avi.getFullPathName(), {}, 10) });
 
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
     auto& window = probe->videoWindow();
     EXPECT_TRUE (window.isShowing());
     EXPECT_TRUE (window.isVideoPlaying());
 
-    controller->handleCommand ("btn_Pause");
+    controller->handleCommand (Commands::pause);
     EXPECT_TRUE (window.isVideoOpen());
     EXPECT_FALSE (window.isVideoPlaying());
 
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
     EXPECT_TRUE (window.isVideoPlaying());
 
-    controller->handleCommand ("btn_Stop");
+    controller->handleCommand (Commands::stop);
     EXPECT_FALSE (window.isVideoOpen());
 }
 
@@ -540,7 +541,7 @@ TEST_F (ControllerMediaTest, AJumpMovesTheVideoToTheSameSecondOfItsEvent)
     probe->useTestClock();
     probe->setEvents ({ makeEvent (toneA, {}, 5), makeEvent (avi.getFullPathName(), {}, 20) });
 
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
     auto& video = MainComponentProbe::videoComponentOf (probe->videoWindow());
 
     // Into another event: its first second, so the video starts from its beginning.
@@ -605,7 +606,7 @@ TEST_F (ControllerMediaTest, AVideoShorterThanItsEventStaysOnItsLastFrameUntilIt
         EXPECT_TRUE (showsAtCentre (blue)) << velmora::test::saveSnapshot (window, "video-event-at-4s").getFullPathName();
     };
 
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
     playToTheEnd (0);
 
     // A jump inside its event to its start plays it again from there.
@@ -613,22 +614,22 @@ TEST_F (ControllerMediaTest, AVideoShorterThanItsEventStaysOnItsLastFrameUntilIt
     playToTheEnd (0);
 
     // Next starts the next event, whose video is the same file: from its beginning.
-    controller->handleCommand ("btn_Next");
+    controller->handleCommand (Commands::next);
     ASSERT_EQ (probe->elapsedSeconds(), 5);
     playToTheEnd (5);
 
     // Previous, with the show paused on the ended video: nothing moves until Play.
-    controller->handleCommand ("btn_Pause");
-    controller->handleCommand ("btn_Prev");
+    controller->handleCommand (Commands::pause);
+    controller->handleCommand (Commands::prev);
     ASSERT_EQ (probe->elapsedSeconds(), 0);
     EXPECT_FALSE (window.isVideoPlaying());
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
     playToTheEnd (0);
 
     // Play after Stop opens it anew.
-    controller->handleCommand ("btn_Stop");
+    controller->handleCommand (Commands::stop);
     EXPECT_FALSE (window.isVideoOpen());
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
     playToTheEnd (0);
 }
 
@@ -640,11 +641,11 @@ TEST_F (ControllerMediaTest, PauseAndPlayBeforeTheEndResumeTheVideoWhereItStood)
     probe->setEvents ({ makeEvent (avi.getFullPathName(), {}, 10) });
     auto& video = MainComponentProbe::videoComponentOf (probe->videoWindow());
 
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
     ASSERT_TRUE (runUntil ([&] { return video.getPlayPosition() > 1.0; }, 10000));
     probe->advanceAndTick (1000);
 
-    controller->handleCommand ("btn_Pause");
+    controller->handleCommand (Commands::pause);
     double pausedAt = -1.0;
     ASSERT_TRUE (runUntil ([&]
     {
@@ -653,7 +654,7 @@ TEST_F (ControllerMediaTest, PauseAndPlayBeforeTheEndResumeTheVideoWhereItStood)
     }, 5000));
     ASSERT_LT (pausedAt, 5.0);
 
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
     EXPECT_TRUE (probe->videoWindow().isVideoPlaying());
     EXPECT_GE (video.getPlayPosition(), pausedAt - 0.05);
     EXPECT_TRUE (runUntil ([&] { return video.getPlayPosition() > pausedAt + 0.2; }, 5000));
@@ -678,8 +679,8 @@ TEST_F (ControllerMediaTest, TheClockGoesOnWhileTheMediaWorkerOpensAndMovesTheVi
 
     // The worker is busy (as with a slow disk): the show starts the video event and runs on.
     auto opening = std::make_unique<MediaFixtures::MediaWorkerHold>();
-    controller->handleCommand ("btn_Play");
-    controller->handleCommand ("btn_Next");
+    controller->handleCommand (Commands::play);
+    controller->handleCommand (Commands::next);
     ASSERT_EQ (probe->currentEventIndex(), 1);
     EXPECT_TRUE (window.isShowing());
     EXPECT_TRUE (window.isVideoPlaying());

@@ -245,7 +245,7 @@ TEST_F (MainLayout, TheMenusQuitAsksBeforeDiscardingChanges)
     velmora::test::click (*controller, controller->getLocalPoint (&menu->getPanel(), quitRow));
     ASSERT_TRUE (runUntil ([&] { return dialog->isVisible(); }, 2000));
 
-    EXPECT_EQ (dialog->getDialogKind(), 3);
+    EXPECT_EQ (dialog->getDialogKind(), DialogKind::question);
     EXPECT_EQ (dialog->getTitle(), "Discard changes?");
     EXPECT_EQ (dialog->getMessage(), "All changes will be lost if you quit now. Proceed anyway?");
     EXPECT_TRUE (runUntil ([&] { return ! menu->isVisible(); }, 2000));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "show/core/SettingsKeys.h"
+#include "show/core/Commands.h"
 #include "tests/support/controller/MidiControllerFixture.h"
 
 #include <thread>
@@ -76,8 +77,8 @@ TEST_F (MidiControl, AbsentOrFailingDevicesLeaveTheRoleClosedAndTheNameStored)
     EXPECT_EQ (probe->storedSetting ("MidiOutputMMC"), "Broken Out");
     EXPECT_EQ (probe->storedSetting ("MidiOutputMTC"), "Gone");
 
-    controller->handleCommand ("btn_Play");
-    controller->handleCommand ("btn_Stop");
+    controller->handleCommand (Commands::play);
+    controller->handleCommand (Commands::stop);
     EXPECT_TRUE (midi->allSent().isEmpty());
 }
 
@@ -89,7 +90,7 @@ TEST_F (MidiControl, PlayPauseAndStopGoOutAsMachineControlCommands)
     probe->setEvents (makeEvents ({ 10, 10 }));
     midi->clearSent();
 
-    for (auto* command : { "btn_Stop", "btn_Play", "btn_Pause", "btn_Pause", "btn_Play", "btn_Stop" })
+    for (auto* command : { Commands::stop, Commands::play, Commands::pause, Commands::pause, Commands::play, Commands::stop })
         controller->handleCommand (command);
 
     // A pause while paused changes nothing, so it sends nothing.
@@ -107,7 +108,7 @@ TEST_F (MidiControl, PlayWithNothingToPlaySendsNoCommand)
     createMidiController ({ { "MidiOutputMMC", "Desk Out" } });
     midi->clearSent();
 
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
     EXPECT_TRUE (midi->sentTo ("Desk Out").empty());
 }
 
@@ -160,7 +161,7 @@ TEST_F (MidiControl, ClockTicksSendOneFrameEach)
     createMidiController ({ { "MidiOutputMTC", "TC Out" }, { "MTCTimerView", "2" } });
     probe->useTestClock();
     probe->setEvents (makeEvents ({ 100 }));
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
     midi->clearSent();
 
     probe->advanceAndTick (1000);

@@ -2,6 +2,7 @@
 
 #include "show/core/ProjectFile.h"
 #include "show/core/SettingsStore.h"
+#include "show/core/Commands.h"
 #include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/FileChooserDriver.h"
@@ -110,7 +111,7 @@ protected:
     /** True while the dialog window shows and waits for an answer. */
     bool asking() { return dialog().isVisible() && dialog().isCurrentlyModal (false); }
 
-    void expectAsked (int kind, const juce::String& title, const juce::String& message)
+    void expectAsked (DialogKind kind, const juce::String& title, const juce::String& message)
     {
         ASSERT_TRUE (runUntil ([this] { return asking(); }, 2000)) << "no \"" << title << "\" dialog";
         EXPECT_EQ (dialog().getDialogKind(), kind);
@@ -255,7 +256,7 @@ TEST_F (ProjectCommands, SaveAsWritesTheProjectByteForByteAndItOpensAgain)
     EXPECT_FALSE (probe->projectModified());
 
     // Its media paths name no file here.
-    expectAsked (3, "Missing files!",
+    expectAsked (DialogKind::question, "Missing files!",
                  "Some of the media files in this project could not be found. Would you like to locate them?");
 }
 
@@ -265,9 +266,9 @@ TEST_F (ProjectCommands, SaveWritesTheCurrentFileWithoutAsking)
     start();
     openProject (file);
 
-    controller->handleCommand ("btn_Add");
+    controller->handleCommand (Commands::add);
     ASSERT_EQ (title(), file.getFullPathName() + "*");
-    controller->handleCommand ("btn_SaveProject");
+    controller->handleCommand (Commands::saveProject);
 
     EXPECT_TRUE (nothingAsked());
     EXPECT_EQ (title(), file.getFullPathName());
@@ -310,7 +311,7 @@ TEST_F (ProjectCommands, SavingAnEmptyListDoesNothing)
 {
     start();
 
-    for (auto* command : { "btn_SaveProject", "btn_SaveProjectAs", "btn_ExportCSV" })
+    for (auto* command : { Commands::saveProject, Commands::saveProjectAs, Commands::exportCsv })
     {
         SCOPED_TRACE (command);
         controller->handleCommand (command);
@@ -327,15 +328,16 @@ TEST_F (ProjectCommands, ChangedNameIsReplacedOnlyAfterAsking)
     probe->setEvents (twoCues());
 
     // Chosen "show.txt": the file written is show.VLMprj, which the chooser did not warn about.
-    controller->handleCommand ("btn_SaveProjectAs");
+    controller->handleCommand (Commands::saveProjectAs);
     choose ("Save Project", temp.folder, "show.txt", "Save");
-    expectAsked (3, "Replace file?", "A file named \"show.VLMprj\" already exists in this folder. Do you want to replace it?");
+    expectAsked (DialogKind::question, "Replace file?",
+                 "A file named \"show.VLMprj\" already exists in this folder. Do you want to replace it?");
     const auto before = state();
     answer (false);
     EXPECT_EQ (existing.loadFileAsString(), "an older show");
     expectUnchanged (before);
 
-    controller->handleCommand ("btn_SaveProjectAs");
+    controller->handleCommand (Commands::saveProjectAs);
     choose ("Save Project", temp.folder, "show.txt", "Save");
     answer (true);
     EXPECT_EQ (existing.loadFileAsString(), ProjectFile::toXmlText (twoCues()));
@@ -343,8 +345,8 @@ TEST_F (ProjectCommands, ChangedNameIsReplacedOnlyAfterAsking)
     EXPECT_FALSE (temp["show.txt"].exists());
 
     // An extension in another letter case is kept as chosen.
-    controller->handleCommand ("btn_Add");
-    controller->handleCommand ("btn_SaveProjectAs");
+    controller->handleCommand (Commands::add);
+    controller->handleCommand (Commands::saveProjectAs);
     choose ("Save Project", temp.folder, "other.vlmprj", "Save");
     EXPECT_TRUE (nothingAsked());
     EXPECT_EQ (title(), temp["other.vlmprj"].getFullPathName());
@@ -356,12 +358,12 @@ TEST_F (ProjectCommands, FailedWritesAreReportedAndChangeNothing)
     ASSERT_TRUE (temp["not-a-folder"].replaceWithText ("a plain file"));
     start();
     openProject (file);
-    controller->handleCommand ("btn_Add");
+    controller->handleCommand (Commands::add);
     const auto before = state();
     const auto settingsBefore = setting ("LastProjectPath");
 
     struct WriteCase { const char* command; const char* chooserTitle; };
-    const WriteCase cases[] = { { "btn_SaveProjectAs", "Save Project" }, { "btn_ExportCSV", "Export CSV" } };
+    const WriteCase cases[] = { { Commands::saveProjectAs, "Save Project" }, { Commands::exportCsv, "Export CSV" } };
 
     for (auto& c : cases)
     {
@@ -369,7 +371,7 @@ TEST_F (ProjectCommands, FailedWritesAreReportedAndChangeNothing)
         controller->handleCommand (c.command);
         choose (c.chooserTitle, temp.folder, "not-a-folder/show", "Save");
         ASSERT_TRUE (runUntil ([this] { return asking(); }, 2000));
-        EXPECT_EQ (dialog().getDialogKind(), 2);
+        EXPECT_EQ (dialog().getDialogKind(), DialogKind::errorMessage);
         EXPECT_EQ (dialog().getTitle(), "Error!");
         EXPECT_TRUE (dialog().getMessage().contains ("not-a-folder")) << dialog().getMessage();
         EXPECT_TRUE (dialog().getMessage().contains ("could not be written")) << dialog().getMessage();
@@ -381,7 +383,7 @@ TEST_F (ProjectCommands, FailedWritesAreReportedAndChangeNothing)
     EXPECT_EQ (setting ("LastProjectPath"), settingsBefore);
 
     // The next Save still writes the project's own file.
-    controller->handleCommand ("btn_SaveProject");
+    controller->handleCommand (Commands::saveProject);
     EXPECT_EQ (title(), file.getFullPathName());
     EXPECT_EQ (ProjectFile::readFile (file)->size(), 3u);
 }
@@ -407,7 +409,7 @@ TEST_F (ProjectCommands, FailedOpensKeepTheProjectAndItsPath)
 
     start();
     openProject (good);
-    controller->handleCommand ("btn_Add");
+    controller->handleCommand (Commands::add);
     const auto before = state();
 
     for (auto& c : cases)
@@ -424,14 +426,15 @@ TEST_F (ProjectCommands, FailedOpensKeepTheProjectAndItsPath)
 
         if (c.reported)
         {
-            expectAsked (1, "Error!", doesNotExist);
+            expectAsked (DialogKind::selfClosingMessage, "Error!", doesNotExist);
             answer (true);
         }
         else
         {
             // A damaged or foreign file is named, not passed over in silence, and the recent
             // list does not keep it.
-            expectAsked (2, "Error!", "The file \"" + file.getFullPathName() + "\" is not a Velmora project or is damaged.");
+            expectAsked (DialogKind::errorMessage, "Error!",
+                         "The file \"" + file.getFullPathName() + "\" is not a Velmora project or is damaged.");
             answer (true);
             EXPECT_FALSE (probe->recentFiles().contains (file.getFullPathName()));
         }
@@ -445,7 +448,7 @@ TEST_F (ProjectCommands, FailedOpensKeepTheProjectAndItsPath)
     }
 
     // Save writes the project that is still open, never the file that failed.
-    controller->handleCommand ("btn_SaveProject");
+    controller->handleCommand (Commands::saveProject);
     EXPECT_EQ (ProjectFile::readFile (good)->size(), 3u);
     EXPECT_EQ (temp["malformed.VLMprj"].loadFileAsString(), cases[0].content);
 }
@@ -460,9 +463,9 @@ TEST_F (ProjectCommands, DiscardQuestionsGuardEveryCommandThatReplacesTheProject
     };
 
     const QuestionCase cases[] = {
-        { "btn_NewProject", discardForNew, nullptr },
-        { "btn_OpenProject", discardForOpen, "Open Project" },
-        { "btn_ImportCSV", discardForOpen, "Import from CSV" },
+        { Commands::newProject, discardForNew, nullptr },
+        { Commands::openProject, discardForOpen, "Open Project" },
+        { Commands::importCsv, discardForOpen, "Import from CSV" },
     };
 
     const auto file = writeProject (temp["gala.VLMprj"], twoCues());
@@ -472,11 +475,11 @@ TEST_F (ProjectCommands, DiscardQuestionsGuardEveryCommandThatReplacesTheProject
     {
         SCOPED_TRACE (c.command);
         openProject (file);
-        controller->handleCommand ("btn_Add");
+        controller->handleCommand (Commands::add);
         const auto before = state();
 
         controller->handleCommand (c.command);
-        expectAsked (3, "Discard changes?", c.question);
+        expectAsked (DialogKind::question, "Discard changes?", c.question);
         answer (false);
         EXPECT_TRUE (nothingAsked());
         expectUnchanged (before);
@@ -519,7 +522,7 @@ TEST_F (ProjectCommands, OpenChooserStartsAtTheLastSavedFolderAndOpens)
     const auto file = writeProject (shows["tour.VLMprj"], twoCues());
     start ({ { "LastProjectPath", shows.folder.getFullPathName() } });
 
-    controller->handleCommand ("btn_OpenProject");
+    controller->handleCommand (Commands::openProject);
     auto* chooser = waitForFileChooser();
     ASSERT_NE (chooser, nullptr);
     auto* browser = findFileBrowser (*chooser);
@@ -536,7 +539,7 @@ TEST_F (ProjectCommands, ProjectTextRoundTripsThroughTheController)
 {
     start();
     probe->setEvents (quirkyEvents());
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
     const auto text = controller->getProjectXmlText();
     EXPECT_FALSE (probe->clockRunning());   // building the text stops the show
     EXPECT_EQ (text, fixture ("project-quirks.VLMprj").loadFileAsString());
@@ -634,7 +637,7 @@ TEST_F (RecentProjects, DeletedOrForeignEntriesLeaveTheList)
     // A deleted file is reported and leaves the menu and the settings.
     ASSERT_TRUE (show (2).deleteFile());
     pickMenuItem (102);
-    expectAsked (1, "Error!", doesNotExist);
+    expectAsked (DialogKind::selfClosingMessage, "Error!", doesNotExist);
     answer (true);
     EXPECT_EQ (probe->recentFiles(), expectedPaths ({ 3, 1 }));
     EXPECT_EQ (recentLabels()[1], "2. show1.VLMprj");
@@ -651,11 +654,11 @@ TEST_F (RecentProjects, UnsavedChangesAreAskedAboutFirst)
     start();
     openProject (show (1));
     openProject (show (2));
-    controller->handleCommand ("btn_Add");
+    controller->handleCommand (Commands::add);
     const auto before = state();
 
     pickMenuItem (102);
-    expectAsked (3, "Discard changes?", discardForOpen);
+    expectAsked (DialogKind::question, "Discard changes?", discardForOpen);
     answer (false);
     expectUnchanged (before);   // the entry keeps its place
 
@@ -696,7 +699,7 @@ TEST_F (MissingMedia, FoundFilesAreRelocatedAndTheRestReported)
 {
     start();
     openProject (project);
-    expectAsked (3, "Missing files!",
+    expectAsked (DialogKind::question, "Missing files!",
                  "Some of the media files in this project could not be found. Would you like to locate them?");
     answer (true);
 
@@ -706,7 +709,7 @@ TEST_F (MissingMedia, FoundFilesAreRelocatedAndTheRestReported)
     EXPECT_EQ (mediaOf (2), kept.folder.getChildFile ("present.wav").getFullPathName());
     EXPECT_EQ (mediaOf (3), missingAfterwards);   // not in the folder: kept as stored
     EXPECT_TRUE (probe->projectModified());
-    expectAsked (1, "Missing files!", "Some files are still missing.");
+    expectAsked (DialogKind::selfClosingMessage, "Missing files!", "Some files are still missing.");
 }
 
 TEST_F (MissingMedia, EverythingFoundNeedsNoNotice)
@@ -755,14 +758,14 @@ TEST_F (ProjectCommands, CsvExportThenImportThroughTheChoosers)
     const auto before = state();
 
     // "list.txt" becomes list.csv; the export changes no project state.
-    controller->handleCommand ("btn_ExportCSV");
+    controller->handleCommand (Commands::exportCsv);
     choose ("Export CSV", temp.folder, "list.txt", "Save");
     expectSameBytes (temp["list.csv"], "export-quirks.csv");
     EXPECT_FALSE (temp["list.txt"].exists());
     expectUnchanged (before);
 
-    controller->handleCommand ("btn_NewProject");
-    controller->handleCommand ("btn_ImportCSV");
+    controller->handleCommand (Commands::newProject);
+    controller->handleCommand (Commands::importCsv);
     choose ("Import from CSV", temp.folder, "list.csv", "Open");
 
     auto expected = numbered (quirkyEvents());
@@ -799,15 +802,15 @@ TEST_F (ProjectCommands, BadCsvLeavesTheProjectUntouched)
         ASSERT_TRUE (c.text.isEmpty() ? temp[c.name].create().wasOk() : temp[c.name].replaceWithText (c.text));
 
         // Through the chooser...
-        controller->handleCommand ("btn_ImportCSV");
+        controller->handleCommand (Commands::importCsv);
         choose ("Import from CSV", temp.folder, c.name, "Open");
-        expectAsked (2, "Import error", importError + "\n" + c.where);
+        expectAsked (DialogKind::errorMessage, "Import error", importError + "\n" + c.where);
         answer (true);
         expectUnchanged (before);
 
         // ... and dropped on the window.
         controller->filesDropped ({ temp[c.name].getFullPathName() }, 10, 10);
-        expectAsked (2, "Import error", importError + "\n" + c.where);
+        expectAsked (DialogKind::errorMessage, "Import error", importError + "\n" + c.where);
         answer (true);
         expectUnchanged (before);
     }
@@ -827,7 +830,7 @@ TEST_F (ProjectCommands, ExportOffersTheProjectNameAndAsksBeforeReplacingAChange
     openProject (file);
 
     // The chooser offers the project's name as a CSV file beside it.
-    controller->handleCommand ("btn_ExportCSV");
+    controller->handleCommand (Commands::exportCsv);
     choose ("Export CSV", {}, {}, "Save");
     EXPECT_TRUE (nothingAsked());
     EXPECT_TRUE (temp["gala.csv"].loadFileAsString().startsWith (csvHeader + "\r\n\"1\",\"00:00:30\",\"Walk-in\""));
@@ -835,13 +838,14 @@ TEST_F (ProjectCommands, ExportOffersTheProjectNameAndAsksBeforeReplacingAChange
 
     // A name whose extension is changed hits the existing file: asked first.
     ASSERT_TRUE (temp["gala.csv"].replaceWithText ("keep me"));
-    controller->handleCommand ("btn_ExportCSV");
+    controller->handleCommand (Commands::exportCsv);
     choose ("Export CSV", {}, "gala.txt", "Save");
-    expectAsked (3, "Replace file?", "A file named \"gala.csv\" already exists in this folder. Do you want to replace it?");
+    expectAsked (DialogKind::question, "Replace file?",
+                 "A file named \"gala.csv\" already exists in this folder. Do you want to replace it?");
     answer (false);
     EXPECT_EQ (temp["gala.csv"].loadFileAsString(), "keep me");
 
-    controller->handleCommand ("btn_ExportCSV");
+    controller->handleCommand (Commands::exportCsv);
     choose ("Export CSV", {}, "gala.txt", "Save");
     answer (true);
     EXPECT_TRUE (temp["gala.csv"].loadFileAsString().startsWith (csvHeader));
@@ -853,9 +857,10 @@ TEST_F (ProjectCommands, KeysWorkAgainAfterAChooser)
     ASSERT_TRUE (temp["broken.csv"].replaceWithText ("no header here"));
     start();
 
-    controller->handleCommand ("btn_ImportCSV");
+    controller->handleCommand (Commands::importCsv);
     choose ("Import from CSV", temp.folder, "broken.csv", "Open");
-    expectAsked (2, "Import error", importError + "\nLine 1: the header of the eight columns is missing.");
+    expectAsked (DialogKind::errorMessage, "Import error",
+                 importError + "\nLine 1: the header of the eight columns is missing.");
     pumpFor (200);
 
     // Return answers the message, though the focus went back to the controller after the chooser.
@@ -863,7 +868,7 @@ TEST_F (ProjectCommands, KeysWorkAgainAfterAChooser)
     EXPECT_FALSE (asking());
 
     // Without a message the controller has the keys again.
-    controller->handleCommand ("btn_ImportCSV");
+    controller->handleCommand (Commands::importCsv);
     choose ("Import from CSV", {}, {}, "Cancel");
     pumpFor (200);
     EXPECT_TRUE (controller->hasKeyboardFocus (false));

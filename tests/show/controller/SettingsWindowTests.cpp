@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "show/core/SettingsKeys.h"
+#include "show/core/Commands.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/LoopbackClient.h"
 #include "tests/support/controller/MidiControllerFixture.h"
@@ -107,7 +108,7 @@ protected:
 TEST_F (SettingsWindow, ShowsTheLayoutWithItsTextsAndWithoutTheCommentedWidgets)
 {
     createMidiController();
-    controller->mainMenuItemSelected (10);   // "Global Settings"
+    controller->mainMenuItemSelected (MainMenuItems::globalSettings);   // "Global Settings"
 
     auto* window = probe->settingsWindow();
     ASSERT_NE (window, nullptr);
@@ -155,8 +156,8 @@ TEST_F (SettingsWindow, OpeningTwiceShowsTheOneWindow)
     first->closeButtonPressed();
     EXPECT_FALSE (first->isVisible());
 
-    controller->handleCommand ("btn_openSettingsDialog");
-    controller->handleCommand ("btn_openSettingsDialog");
+    controller->handleCommand (Commands::openSettings);
+    controller->handleCommand (Commands::openSettings);
     EXPECT_EQ (probe->settingsWindow(), first);
     EXPECT_TRUE (first->isVisible());
 
@@ -364,7 +365,7 @@ TEST_F (SettingsWindow, PortTextWithoutANumberKeepsThePortAndSaysSo)
 
         auto* dialog = probe->settingsDialog();
         EXPECT_TRUE (dialog->isVisible());
-        EXPECT_EQ (dialog->getDialogKind(), 2);
+        EXPECT_EQ (dialog->getDialogKind(), DialogKind::errorMessage);
         EXPECT_EQ (dialog->getTitle(), "Error!");
         EXPECT_EQ (dialog->getMessage(), "\"" + juce::String (text) + "\" is not a port number. The web server keeps port "
                                              + juce::String (port) + ".");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "show/core/Commands.h"
 #include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/LoopbackClient.h"
@@ -50,7 +51,7 @@ protected:
     /** Waits until the pushes so far have arrived; later reads start after them. */
     void settle()
     {
-        controller->handleCommand ("btn_Stop");   // ends in "Prompt=0|"
+        controller->handleCommand (Commands::stop);   // ends in "Prompt=0|"
         ASSERT_TRUE (browser->waitFor ("Prompt=0|"));
         velmora::test::pumpFor (100);
         consumed = browser->messages().size();
@@ -108,7 +109,7 @@ TEST_F (ShowController, PlayThenTicksThroughTwoEvents)
     start ({ 10, 20 });
     ASSERT_EQ (probe->currentEventIndex(), 0);
 
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
     EXPECT_TRUE (buttonOn ("btn_Play"));
     EXPECT_FALSE (buttonOn ("btn_Stop"));
     EXPECT_TRUE (probe->clockRunning());
@@ -160,7 +161,7 @@ TEST_F (ShowController, PlayThenTicksThroughTwoEvents)
 TEST_F (ShowController, StallIsCaughtUpInOneRefresh)
 {
     start ({ 100 });
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
     takeNext (12);
     probe->advanceAndTick (1000.0);
     ASSERT_EQ (probe->elapsedSeconds(), 1);
@@ -198,7 +199,7 @@ TEST_F (ShowController, StallAcrossEventsKeepsTheSecondsPastTheirStart)
         createController();
         probe->useTestClock();
         probe->setEvents (makeEvents (c.durations));
-        controller->handleCommand ("btn_Play");
+        controller->handleCommand (Commands::play);
 
         for (int second = 1; second <= 9; ++second)
             probe->advanceAndTick (1000.0);
@@ -218,7 +219,7 @@ TEST_F (ShowController, StallAcrossEventsKeepsTheSecondsPastTheirStart)
 TEST_F (ShowController, PauseHoldsAndStopReturnsToZero)
 {
     start ({ 10, 20 });
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
 
     for (int i = 0; i < 12; ++i)
         probe->advanceAndTick (1000.0);
@@ -227,14 +228,14 @@ TEST_F (ShowController, PauseHoldsAndStopReturnsToZero)
     takeNext (12 + 9 * 11 + 22 + 2 * 11);
     ASSERT_TRUE (nothingMorePushed());
 
-    controller->handleCommand ("btn_Pause");
+    controller->handleCommand (Commands::pause);
     EXPECT_TRUE (buttonOn ("btn_Pause"));
     EXPECT_FALSE (probe->clockRunning());
     EXPECT_EQ (probe->elapsedSeconds(), 12);
     EXPECT_EQ (takeNext (1), juce::StringArray { "Transport=stop" });
     EXPECT_TRUE (nothingMorePushed());
 
-    controller->handleCommand ("btn_Stop");
+    controller->handleCommand (Commands::stop);
     EXPECT_TRUE (buttonOn ("btn_Stop"));
     EXPECT_EQ (probe->elapsedSeconds(), 0);
     EXPECT_EQ (probe->currentEventIndex(), 0);
@@ -251,7 +252,7 @@ TEST_F (ShowController, PauseHoldsAndStopReturnsToZero)
 TEST_F (ShowController, PauseWhileStoppedOnlySwapsTheButtons)
 {
     start ({ 10 });
-    controller->handleCommand ("btn_Pause");
+    controller->handleCommand (Commands::pause);
     EXPECT_TRUE (buttonOn ("btn_Pause"));
     EXPECT_FALSE (buttonOn ("btn_Stop"));
     EXPECT_TRUE (nothingMorePushed());
@@ -260,7 +261,7 @@ TEST_F (ShowController, PauseWhileStoppedOnlySwapsTheButtons)
 TEST_F (ShowController, PlayWithNothingToPlayOnlyLightsPlay)
 {
     start ({ 0 });
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
     EXPECT_TRUE (buttonOn ("btn_Play"));
     EXPECT_FALSE (probe->clockRunning());
     EXPECT_TRUE (nothingMorePushed());
@@ -269,11 +270,11 @@ TEST_F (ShowController, PlayWithNothingToPlayOnlyLightsPlay)
 TEST_F (ShowController, NextAndPreviousMoveToEventStartsAndKeepPlaying)
 {
     start ({ 10, 0, 5 });
-    controller->handleCommand ("btn_Play");
+    controller->handleCommand (Commands::play);
     probe->advanceAndTick (1000.0);
 
     // The 0-second event shares its start with the next, so the refresh moves on to the third.
-    controller->handleCommand ("btn_Next");
+    controller->handleCommand (Commands::next);
     EXPECT_EQ (probe->currentEventIndex(), 2);
     EXPECT_EQ (probe->elapsedSeconds(), 10);
     EXPECT_TRUE (probe->clockRunning());
@@ -291,14 +292,14 @@ TEST_F (ShowController, NextAndPreviousMoveToEventStartsAndKeepPlaying)
         return m.contains ("Event=3") && m[m.size() - 1] == "EventForwardTimeSeconds=1";
     }, 10000));
     consumed = browser->messages().size();
-    controller->handleCommand ("btn_Next");   // at the last event: nothing at all
+    controller->handleCommand (Commands::next);   // at the last event: nothing at all
     EXPECT_EQ (probe->currentEventIndex(), 2);
     EXPECT_TRUE (nothingMorePushed());
 
-    controller->handleCommand ("btn_Prev");
+    controller->handleCommand (Commands::prev);
     EXPECT_EQ (probe->currentEventIndex(), 2);   // row 1 starts where row 2 does: back to the third
-    controller->handleCommand ("btn_Stop");
-    controller->handleCommand ("btn_Prev");      // at the first: nothing
+    controller->handleCommand (Commands::stop);
+    controller->handleCommand (Commands::prev);      // at the first: nothing
     EXPECT_EQ (probe->currentEventIndex(), 0);
 }
 
@@ -395,7 +396,7 @@ TEST_F (ShowController, CtrlLettersNeedCtrlAlone)
 TEST_F (ShowController, AddOnAnEmptyListMakesTheFirstEventCurrent)
 {
     createController();
-    controller->handleCommand ("btn_Add");
+    controller->handleCommand (Commands::add);
 
     ASSERT_EQ (probe->events().size(), 1u);
     EXPECT_EQ (probe->events()[0].ID, 1);
@@ -412,24 +413,24 @@ TEST_F (ShowController, InsertDuplicateAndMovesSelectTheirEvent)
 {
     createController();
     probe->setEvents (makeEvents ({ 1, 2, 3, 4, 5 }));
-    controller->handleCommand ("btn_Stop");   // the first event current
+    controller->handleCommand (Commands::stop);   // the first event current
 
-    controller->handleCommand ("btn_Next");
-    controller->handleCommand ("btn_Next");   // event 3 current
-    controller->handleCommand ("btn_Insert");
+    controller->handleCommand (Commands::next);
+    controller->handleCommand (Commands::next);   // event 3 current
+    controller->handleCommand (Commands::insert);
     EXPECT_EQ (probe->events()[2].CueName, "Type the Cue text");
     EXPECT_EQ (probe->events()[3].CueName, "Cue 3");
     EXPECT_EQ (probe->events()[3].Number, 4);
     EXPECT_EQ (probe->currentEventIndex(), 2);
 
-    controller->handleCommand ("btn_Duplicate");
+    controller->handleCommand (Commands::duplicate);
     ASSERT_EQ (probe->events().size(), 7u);
     EXPECT_EQ (probe->events()[6].CueName, "Type the Cue text");
     EXPECT_EQ (probe->events()[6].ID, 7);
     EXPECT_EQ (probe->currentEventIndex(), 6);
     EXPECT_EQ (probe->elapsedSeconds(), 1 + 2 + 10 + 3 + 4 + 5);
 
-    controller->handleCommand ("btn_MoveUp");
+    controller->handleCommand (Commands::moveUp);
     EXPECT_EQ (probe->currentEventIndex(), 5);
     EXPECT_EQ (probe->events()[5].ID, 7);
 }
@@ -438,12 +439,12 @@ TEST_F (ShowController, MovesAtTheEndsLeaveTheProjectUntouched)
 {
     createController();
     probe->setEvents (makeEvents ({ 1, 2 }));
-    controller->handleCommand ("btn_Stop");
+    controller->handleCommand (Commands::stop);
     probe->setProjectModified (false);   // as after a save
 
-    controller->handleCommand ("btn_MoveUp");
-    controller->handleCommand ("btn_Next");
-    controller->handleCommand ("btn_MoveDown");
+    controller->handleCommand (Commands::moveUp);
+    controller->handleCommand (Commands::next);
+    controller->handleCommand (Commands::moveDown);
     EXPECT_EQ (probe->events()[0].CueName, "Cue 1");
     EXPECT_EQ (probe->events()[1].CueName, "Cue 2");
     EXPECT_FALSE (probe->projectModified());
@@ -453,10 +454,10 @@ TEST_F (ShowController, DeleteRemovesTheSelectedRows)
 {
     createController();
     probe->setEvents (makeEvents ({ 1, 2, 3, 4, 5 }));
-    controller->handleCommand ("btn_Stop");
-    controller->handleCommand ("btn_Next");
-    controller->handleCommand ("btn_Next");
-    controller->handleCommand ("btn_Next");   // event 4 current
+    controller->handleCommand (Commands::stop);
+    controller->handleCommand (Commands::next);
+    controller->handleCommand (Commands::next);
+    controller->handleCommand (Commands::next);   // event 4 current
 
     auto& table = probe->eventTable()->getTable();
     table.selectRow (1, false, true);
@@ -464,7 +465,7 @@ TEST_F (ShowController, DeleteRemovesTheSelectedRows)
     ASSERT_EQ (table.getNumSelectedRows(), 2);
     const auto currentBefore = probe->currentEventIndex();
 
-    controller->handleCommand ("btn_Delete");
+    controller->handleCommand (Commands::deleteSelected);
     ASSERT_EQ (probe->events().size(), 3u);
     EXPECT_EQ (probe->events()[0].CueName, "Cue 1");
     EXPECT_EQ (probe->events()[1].CueName, "Cue 3");
@@ -477,7 +478,7 @@ TEST_F (ShowController, DeleteWithNothingSelectedStillMarksTheProject)
     createController();
     probe->setEvents (makeEvents ({ 1, 2 }));
     probe->eventTable()->selectRow (-1);
-    controller->handleCommand ("btn_Delete");
+    controller->handleCommand (Commands::deleteSelected);
     EXPECT_EQ (probe->events().size(), 2u);
     EXPECT_TRUE (probe->projectModified());
 }
@@ -490,7 +491,7 @@ TEST_F (ShowController, MenuItemsBecomeCommands)
     EXPECT_TRUE (nothingMorePushed());
 
     probe->setEvents (makeEvents ({ 10 }));
-    controller->mainMenuItemSelected (65535);   // modified: asks first
+    controller->mainMenuItemSelected (MainMenuItems::quit);   // modified: asks first
     EXPECT_TRUE (probe->dialogWindow()->isVisible());
     EXPECT_EQ (probe->dialogWindow()->getTitle(), "Discard changes?");
     EXPECT_EQ (probe->dialogWindow()->getMessage(), "All changes will be lost if you quit now. Proceed anyway?");
@@ -503,7 +504,7 @@ TEST_F (ShowController, OnlyExactCommandNamesAct)
     velmora::test::pumpFor (100);
     EXPECT_FALSE (probe->clockRunning());
 
-    controller->sendActionMessage ("btn_Play");
+    controller->sendActionMessage (Commands::play);
     EXPECT_TRUE (velmora::test::runUntil ([this] { return probe->clockRunning(); }));
 
     controller->handleCommand ("btn_Nonsense");
@@ -549,13 +550,13 @@ struct MenuCase { int item; const char* question; bool opensChooser; };
 TEST_F (ShowController, EveryMenuItemReachesItsCommand)
 {
     const MenuCase cases[] = {
-        { 1, "All changes will be lost if you create a new project. Proceed anyway?", false },
-        { 2, "All changes will be lost if you open another project. Proceed anyway?", false },
-        { 3, nullptr, true },      // no project file yet: Save As
-        { 4, nullptr, true },
-        { 5, nullptr, true },
-        { 6, "All changes will be lost if you open another project. Proceed anyway?", false },
-        { 65535, "All changes will be lost if you quit now. Proceed anyway?", false },
+        { MainMenuItems::newProject, "All changes will be lost if you create a new project. Proceed anyway?", false },
+        { MainMenuItems::openProject, "All changes will be lost if you open another project. Proceed anyway?", false },
+        { MainMenuItems::saveProject, nullptr, true },      // no project file yet: Save As
+        { MainMenuItems::saveProjectAs, nullptr, true },
+        { MainMenuItems::exportCsv, nullptr, true },
+        { MainMenuItems::importCsv, "All changes will be lost if you open another project. Proceed anyway?", false },
+        { MainMenuItems::quit, "All changes will be lost if you quit now. Proceed anyway?", false },
     };
 
     for (auto& c : cases)

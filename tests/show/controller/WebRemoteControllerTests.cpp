@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "show/core/Commands.h"
 #include "show/core/WebRemote.h"
 #include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/core/EventTestHelpers.h"
@@ -63,7 +64,7 @@ TEST_F (WebRemoteController, ReloadIsPushedToTheBrowsers)
     velmora::test::WebSocketRecorder browser ((unsigned int) port);
     ASSERT_TRUE (browser.isOpen());
 
-    controller->handleCommand ("btn_Add");
+    controller->handleCommand (Commands::add);
     EXPECT_TRUE (browser.waitFor ("ReloadList"));
 }
 
