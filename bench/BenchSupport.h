@@ -3,19 +3,102 @@
 // Pieces shared by the benchmark programs (header only: each bench/<name>.cpp is a program of
 // its own and links no test library).
 
+#include "bench/BenchHome.h"
 #include "show/controller/MainComponent.h"
 #include "show/core/SettingsKeys.h"
 #include "show/core/SettingsStore.h"
 #include "show/widgets/TimeLineX.h"
+#include "tests/support/core/EventLists.h"
 #include "tests/support/controller/MainComponentProbe.h"
+#include "ui/platform/WindowManagerAtoms.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <sys/resource.h>
+#include <vector>
 
 namespace bench
 {
+    /** What a benchmark that opens windows sets up first, in this order: a HOME of its own with
+        these settings (the user's own stay untouched), the window-manager atoms that a bare
+        virtual display lacks (before the framework opens the display), the framework's GUI.
+        Declare it first in main, so that it goes last.
+    */
+    struct GuiBench
+    {
+        explicit GuiBench (std::initializer_list<std::pair<juce::String, juce::String>> settings = {})
+            : home (settings)
+        {
+        }
+
+        /** True when there is a display; otherwise says to run under xvfb-run. */
+        bool hasDisplay() const
+        {
+            if (! juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+                return true;
+
+            std::printf ("No display: run under xvfb-run.\n");
+            return false;
+        }
+
+        /** The folder "media" of the benchmark's HOME, for the files it generates. */
+        juce::File makeMediaFolder() const
+        {
+            auto folder = home.getFolder().getChildFile ("media");
+            folder.createDirectory();
+            return folder;
+        }
+
+        const BenchHome home;
+        const bool windowManagerAtoms = WindowManagerAtoms::create();
+        const juce::ScopedJuceInitialiser_GUI gui;
+    };
+
+    inline double nowMs() { return juce::Time::getMillisecondCounterHiRes(); }
+
+    /** One event per media file, in order, each this many seconds long. */
+    inline EventList mediaEvents (const juce::Array<juce::File>& files, int seconds)
+    {
+        auto events = velmora::test::makeEvents (std::vector<int> ((size_t) files.size(), seconds));
+
+        for (size_t i = 0; i < events.size(); ++i)
+            events[i].MediaFile = files[(int) i].getFullPathName();
+
+        return events;
+    }
+
+    /** Samples in milliseconds, printed as their spread against an optional target. */
+    struct Stats
+    {
+        std::vector<double> values;
+
+        void print (const char* name, double targetMs = -1.0) const
+        {
+            auto sorted = values;
+            std::sort (sorted.begin(), sorted.end());
+
+            if (sorted.empty())
+            {
+                std::printf ("%-34s no samples\n", name);
+                return;
+            }
+
+            auto at = [&] (double q) { return sorted[(size_t) std::lround (q * (double) (sorted.size() - 1))]; };
+            std::printf ("%-34s n=%3zu  min %7.1f  median %7.1f  p90 %7.1f  max %7.1f ms", name, sorted.size(),
+                         sorted.front(), at (0.5), at (0.9), sorted.back());
+
+            if (targetMs > 0.0)
+                std::printf ("  (target < %.0f ms: %s)", targetMs,
+                             sorted.back() < targetMs ? "met" : (at (0.5) < targetMs ? "median met" : "MISSED"));
+
+            std::printf ("\n");
+        }
+    };
+
     /** The largest resident size of this process so far, in kilobytes. */
     inline long peakResidentKilobytes()
     {

@@ -8,14 +8,12 @@
 //
 //     xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/bench_media_start
 
-#include "bench/BenchHome.h"
 #include "bench/BenchSupport.h"
 #include "show/controller/MainComponent.h"
 #include "show/controller/OrvVideoWindow.h"
 #include "show/core/SettingsKeys.h"
 #include "show/core/SettingsStore.h"
 #include "tests/support/controller/MainComponentProbe.h"
-#include "ui/platform/WindowManagerAtoms.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -28,13 +26,14 @@
 #include <thread>
 #include <vector>
 
+using bench::nowMs;
+using bench::Stats;
+
 namespace
 {
     constexpr int blockSize = 512;
     constexpr double sampleRate = 44100.0;
     constexpr int runs = 30;
-
-    double nowMs() { return juce::Time::getMillisecondCounterHiRes(); }
 
     void pumpUntil (const std::function<bool()>& done, double timeoutMs)
     {
@@ -126,50 +125,18 @@ namespace
         std::atomic<bool> running { true }, watching { false };
         std::atomic<double> firstAudibleMs { -1.0 };
     };
-
-    struct Stats
-    {
-        std::vector<double> values;
-
-        void print (const char* name, double targetMs) const
-        {
-            auto sorted = values;
-            std::sort (sorted.begin(), sorted.end());
-
-            if (sorted.empty())
-            {
-                std::printf ("%-28s no samples\n", name);
-                return;
-            }
-
-            auto at = [&] (double q) { return sorted[(size_t) std::lround (q * (double) (sorted.size() - 1))]; };
-            std::printf ("%-28s n=%zu  min %.1f  median %.1f  p90 %.1f  max %.1f ms  (target < %.0f ms: %s)\n",
-                         name, sorted.size(), sorted.front(), at (0.5), at (0.9), sorted.back(), targetMs,
-                         sorted.back() < targetMs ? "met" : (at (0.5) < targetMs ? "median met" : "MISSED"));
-        }
-    };
 }
 
 int main()
 {
-    // Keep the user's settings untouched.
-    const BenchHome home ({});
+    const bench::GuiBench guiBench;
 
-    // A bare virtual display lacks the window-manager atoms that the framework's windows need.
-    WindowManagerAtoms::create();
+    if (! guiBench.hasDisplay())
+        return 1;
 
     int exitCode = 0;
     {
-        juce::ScopedJuceInitialiser_GUI gui;
-
-        if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-        {
-            std::printf ("No display: run under xvfb-run.\n");
-            return 1;
-        }
-
-        auto folder = home.getFolder().getChildFile ("media");
-        folder.createDirectory();
+        const auto folder = guiBench.makeMediaFolder();
         const auto toneA = makeTone (folder, "a.wav", 0.5f);
         const auto toneB = makeTone (folder, "b.wav", 0.5f);
         const auto videoA = makeVideo (folder, "a.avi", "0xFFE01010");
@@ -186,17 +153,7 @@ int main()
         auto& probe = *shown.probe;
         controller->shutdownAudio();   // the pulling thread below is the audio device
 
-        EventList events;
-
-        for (auto& file : { toneA, toneB, videoA, videoB })
-        {
-            TimelineEvent event;
-            event.DurationSeconds = 10;
-            event.MediaFile = file.getFullPathName();
-            events.push_back (event);
-        }
-
-        probe.setEvents (events);
+        probe.setEvents (bench::mediaEvents ({ toneA, toneB, videoA, videoB }, 10));
 
         auto& video = MainComponentProbe::videoComponentOf (probe.videoWindow());
 

@@ -6,10 +6,8 @@
 //
 //     xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/bench_reload_list [repeats=20]
 
-#include "bench/BenchHome.h"
 #include "bench/BenchSupport.h"
 #include "show/core/TimeText.h"
-#include "ui/platform/WindowManagerAtoms.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,11 +16,11 @@
 #include <cstdlib>
 #include <vector>
 
+using bench::nowMs;
+
 namespace
 {
     constexpr int eventCount = 10000;
-
-    double nowMs() { return juce::Time::getMillisecondCounterHiRes(); }
 
     // 10,000 events of 2 to 5 seconds (ten hours), with texts in every column the table shows.
     EventList makeShow()
@@ -74,21 +72,12 @@ int main (int argc, char* argv[])
 {
     const int repeats = std::max (1, argc > 1 ? std::atoi (argv[1]) : 20);
 
-    // Keep the user's settings untouched.
-    const BenchHome home ({});
+    const bench::GuiBench guiBench;
 
-    // A bare virtual display lacks the window-manager atoms that the framework's windows need.
-    WindowManagerAtoms::create();
+    if (! guiBench.hasDisplay())
+        return 1;
 
     {
-        juce::ScopedJuceInitialiser_GUI gui;
-
-        if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-        {
-            std::printf ("No display: run under xvfb-run.\n");
-            return 1;
-        }
-
         // The web remote is off: its push would have no client to go to here.
         bench::ShownController shown;
         auto& controller = shown.controller;

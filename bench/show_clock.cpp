@@ -3,10 +3,9 @@
 // Needs a display: xvfb-run -a -s "-screen 0 1920x1080x24" bench/bench_show_clock
 // A stall blocks the message thread once, as a long operation on it would.
 
-#include "bench/BenchHome.h"
+#include "bench/BenchSupport.h"
 #include "show/controller/MainComponent.h"
 #include "tests/support/controller/MainComponentProbe.h"
-#include "ui/platform/WindowManagerAtoms.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,14 +17,10 @@ int main (int argc, char* argv[])
     const int stallMs = argc > 3 ? std::atoi (argv[3]) : 2500;
 
     // Keep the benchmark away from the real settings and off the network.
-    const BenchHome home ({ { "EnableWebserver", "0" } });
-
-    // The controller's windows need these atoms on a display without a window manager (xvfb-run).
-    WindowManagerAtoms::create();
+    const bench::GuiBench guiBench ({ { "EnableWebserver", "0" } });
 
     int exitCode = 0;
     {
-        juce::ScopedJuceInitialiser_GUI gui;
         auto controller = std::make_unique<MainComponent>();
         MainComponentProbe probe (*controller);
 

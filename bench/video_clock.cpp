@@ -10,12 +10,10 @@
 //
 //     xvfb-run -a -s "-screen 0 1920x1080x24" build/test/bench/bench_video_clock [seconds=40]
 
-#include "bench/BenchHome.h"
 #include "bench/BenchSupport.h"
 #include "show/controller/MainComponent.h"
 #include "show/controller/OrvVideoWindow.h"
 #include "tests/support/controller/MainComponentProbe.h"
-#include "ui/platform/WindowManagerAtoms.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -25,11 +23,12 @@
 #include <cstdlib>
 #include <vector>
 
+using bench::nowMs;
+using bench::Stats;
+
 namespace
 {
     constexpr int eventSeconds = 30;
-
-    double nowMs() { return juce::Time::getMillisecondCounterHiRes(); }
 
     juce::File makeVideo (const juce::File& folder, const juce::String& name, const juce::StringArray& encoding,
                           int width, int height)
@@ -49,56 +48,20 @@ namespace
 
         return file;
     }
-
-    struct Stats
-    {
-        std::vector<double> values;
-
-        void print (const char* name, double targetMs = -1.0) const
-        {
-            auto sorted = values;
-            std::sort (sorted.begin(), sorted.end());
-
-            if (sorted.empty())
-            {
-                std::printf ("%-34s no samples\n", name);
-                return;
-            }
-
-            auto at = [&] (double q) { return sorted[(size_t) std::lround (q * (double) (sorted.size() - 1))]; };
-            std::printf ("%-34s n=%3zu  median %7.1f  p90 %7.1f  max %7.1f ms", name, sorted.size(), at (0.5), at (0.9),
-                         sorted.back());
-
-            if (targetMs > 0.0)
-                std::printf ("  (target < %.0f ms: %s)", targetMs, sorted.back() < targetMs ? "met" : "MISSED");
-
-            std::printf ("\n");
-        }
-    };
 }
 
 int main (int argc, char* argv[])
 {
     const int runSeconds = argc > 1 ? juce::jmax (5, std::atoi (argv[1])) : 40;
 
-    // Keep the user's settings untouched.
-    const BenchHome home ({});
+    const bench::GuiBench guiBench;
 
-    // A bare virtual display lacks the window-manager atoms that the framework's windows need.
-    WindowManagerAtoms::create();
+    if (! guiBench.hasDisplay())
+        return 1;
 
     int exitCode = 0;
     {
-        juce::ScopedJuceInitialiser_GUI gui;
-
-        if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-        {
-            std::printf ("No display: run under xvfb-run.\n");
-            return 1;
-        }
-
-        auto folder = home.getFolder().getChildFile ("media");
-        folder.createDirectory();
+        const auto folder = guiBench.makeMediaFolder();
         std::printf ("making the test videos...\n");
         std::fflush (stdout);
         const auto slow = makeVideo (folder, "mpeg4-1080p.avi",
@@ -116,17 +79,7 @@ int main (int argc, char* argv[])
         auto& controller = shown.controller;
         auto& probe = *shown.probe;
 
-        EventList events;
-
-        for (auto& file : { slow, quick })
-        {
-            TimelineEvent event;
-            event.DurationSeconds = eventSeconds;
-            event.MediaFile = file.getFullPathName();
-            events.push_back (event);
-        }
-
-        probe.setEvents (events);
+        probe.setEvents (bench::mediaEvents ({ slow, quick }, eventSeconds));
         auto& video = MainComponentProbe::videoComponentOf (probe.videoWindow());
         auto* mm = juce::MessageManager::getInstance();
 

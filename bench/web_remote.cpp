@@ -6,12 +6,11 @@
 //
 //     xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/bench_web_remote [seconds=60] [clients=50]
 
-#include "bench/BenchHome.h"
+#include "bench/BenchSupport.h"
 #include "show/controller/MainComponent.h"
 #include "show/core/TimeText.h"
 #include "tests/support/LoopbackClient.h"
 #include "tests/support/controller/MainComponentProbe.h"
-#include "ui/platform/WindowManagerAtoms.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -343,13 +342,10 @@ int main (int argc, char* argv[])
     const int port = findFreePort();
 
     // Keep the benchmark away from the real settings; its web remote listens on a free port.
-    const BenchHome home ({ { "EnableWebserver", "1" }, { "WebserverPort", juce::String (port) } });
-
-    WindowManagerAtoms::create();
+    const bench::GuiBench guiBench ({ { "EnableWebserver", "1" }, { "WebserverPort", juce::String (port) } });
     int exitCode = 0;
 
     {
-        juce::ScopedJuceInitialiser_GUI gui;
         auto controller = std::make_unique<TickTimedController>();
         MainComponentProbe probe (*controller);
         probe.setEvents (makeShow());

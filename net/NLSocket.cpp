@@ -187,11 +187,6 @@ namespace NL
         return ::poll (&entry, 1, 0) > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
     }
 
-    bool Socket::waitUntilWritable (int timeoutMs)
-    {
-        return pollOne (handle, POLLOUT, timeoutMs) > 0;
-    }
-
     void Socket::send (const void* data, size_t size)
     {
         using Clock = std::chrono::steady_clock;

@@ -109,9 +109,6 @@ namespace NL
         */
         size_t sendAvailable (const void* data, size_t size);
 
-        /** Waits until the socket can take more bytes, or the time is up (false). */
-        bool waitUntilWritable (int timeoutMs);
-
         /** Reads and drops whatever input is already pending, without waiting, so that a close
             that follows ends the connection normally rather than with a reset.
         */

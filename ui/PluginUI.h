@@ -116,9 +116,7 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ClickableLabel)
     };
 
-    /** Every component the builder creates, in lists emptied from the last to the first.
-        Lists whose widget classes do not exist yet hold plain components and stay empty.
-    */
+    /** Every component the builder creates, in lists emptied from the last to the first. */
     struct WidgetRegistry
     {
         juce::OwnedArray<juce::Component> panels;

@@ -61,14 +61,12 @@ public:
     static constexpr const char* contactingText = "Contacting the server, please wait...";
 
     // Reached by the panel and by tests.
-    const std::vector<CloudFileInfo>& getFiles() const { return files; }
     OrvTableList& getTable() { return *table; }
     juce::Label& getInfoLabel() { return infoLabel; }
     SingleFrameImgButton& getDownloadButton() { return *downloadButton; }
     SingleFrameImgButton& getCloseButton() { return *closeButton; }
     SingleFrameImgButton& getDeleteButton() { return *deleteButton; }
     int getSelectedFileId() const { return selectedFileId; }
-    const juce::String& getSelectedFileName() const { return selectedFileName; }
     const juce::String& getDeviceIdText() const { return deviceIdText; }
 
 private:

@@ -16,14 +16,7 @@ namespace
         void SetUp() override
         {
             GuiTest::SetUp();
-            addImage ("knob-64.png", makeStrip (64, 20, 20));
-            addImage ("btn2.png", makeStrip (2, 40, 40));
-            addImage ("logo.png", makeSolid (30, 10, juce::Colour (0xFF00FF00)));
-            addImage ("thumb.png", makeSolid (20, 20, juce::Colour (0xFFFF0000)));
-            addImage ("handle.png", makeSolid (20, 20, juce::Colour (0xFF0000FF)));
-            addImage ("needle.png", makeStrip (30, 40, 20));
-            addImage ("strip5.png", makeStrip (5, 100, 80, true));
-            addImage ("anim.png", makeStrip (4, 30, 30));
+            addWidgetImages();
         }
     };
 

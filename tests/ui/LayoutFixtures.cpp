@@ -57,6 +57,22 @@ void addImage (const juce::String& fileName, const juce::Image& image)
     addBytes (EmbeddedResources::identifierForFileName (fileName, true), out.getMemoryBlock());
 }
 
+void addWidgetImages()
+{
+    addImage ("knob-64.png", makeStrip (64, 20, 20));
+    addImage ("btn2.png", makeStrip (2, 40, 40));
+    addImage ("Stop_80px_2F.png", makeStrip (2, 40, 40));
+    addImage ("Play_80px_2F.png", makeStrip (2, 40, 40));
+    addImage ("three.png", makeStrip (3, 40, 40));
+    addImage ("needle.png", makeStrip (30, 40, 20));
+    addImage ("strip5.png", makeStrip (5, 100, 80, true));
+    addImage ("anim.png", makeStrip (4, 30, 30));
+    addImage ("logo.png", makeSolid (30, 10, juce::Colour (0xFF00FF00)));
+    addImage ("thumb.png", makeSolid (20, 20, juce::Colour (0xFFFF0000)));
+    addImage ("handle.png", makeSolid (20, 20, juce::Colour (0xFF0000FF)));
+    addImage ("background.png", makeSolid (400, 300, juce::Colour (0xFF123456)));
+}
+
 LayoutResources::Lookup lookup()
 {
     return [] (const juce::String& identifier, int& size) -> const char*

@@ -6,27 +6,13 @@ using namespace LayoutFixtures;
 
 namespace
 {
-    void addFixtureImages()
-    {
-        addImage ("knob-64.png", makeStrip (64, 20, 20));
-        addImage ("Stop_80px_2F.png", makeStrip (2, 40, 40));
-        addImage ("three.png", makeStrip (3, 40, 40));
-        addImage ("logo.png", makeSolid (30, 10, juce::Colour (0xFF00FF00)));
-        addImage ("thumb.png", makeSolid (20, 20, juce::Colour (0xFFFF0000)));
-        addImage ("handle.png", makeSolid (20, 20, juce::Colour (0xFF0000FF)));
-        addImage ("needle.png", makeStrip (30, 40, 20));
-        addImage ("strip5.png", makeStrip (5, 100, 80, true));
-        addImage ("anim.png", makeStrip (4, 30, 30));
-        addImage ("background.png", makeSolid (400, 300, juce::Colour (0xFF123456)));
-    }
-
     class PluginUIBuild : public GuiTest
     {
     protected:
         void SetUp() override
         {
             GuiTest::SetUp();
-            addFixtureImages();
+            addWidgetImages();
         }
     };
 
@@ -60,7 +46,7 @@ TEST_F (PluginUIBuild, EachTypeGoesIntoItsListAndOthersBuildNothing)
       + parameter ("tbl", "TableList", "Width=\"100\" Height=\"50\"", "<TableList/>")
       + parameter ("fld", "TextField", "Width=\"100\" Height=\"50\"", "<TextField/>")
       + parameter ("ck", "CustomKnob", "Width=\"100\" Height=\"50\"", "<CustomKnob/>")
-      // A type whose class comes later, a misspelt type, a type in lower case, no type at all.
+      // An HTML view; then a misspelt type, a type in lower case, no type at all.
       + parameter ("html", "HtmlView", "Width=\"100\" Height=\"50\"", "<HtmlView/>")
       + parameter ("unknown", "Spinner", "Width=\"100\" Height=\"50\"", "<Spinner/>")
       + parameter ("lower", "textbutton", "Width=\"100\" Height=\"50\"", "<TextButton/>")

@@ -16,13 +16,7 @@ namespace
         void SetUp() override
         {
             GuiTest::SetUp();
-            addImage ("Play_80px_2F.png", makeStrip (2, 40, 40));
-            addImage ("knob.png", makeStrip (64, 20, 20));
-            addImage ("thumb.png", makeSolid (20, 20, juce::Colour (0xFFFF0000)));
-            addImage ("needle.png", makeStrip (30, 40, 20));
-            addImage ("strip5.png", makeStrip (5, 100, 80, true));
-            addImage ("anim.png", makeStrip (4, 30, 30));
-            addImage ("handle.png", makeSolid (20, 20, juce::Colour (0xFF0000FF)));
+            addWidgetImages();
         }
     };
 
@@ -58,7 +52,7 @@ TEST_F (PluginUICallbacks, ValuesSetByCodeAreNeverReported)
       + "<Parameter ID=\"tgl\" Type=\"ToggleButton\" PosX=\"100\" Width=\"80\" Height=\"20\"/>"
         "<Parameter ID=\"txt\" Type=\"TextButton\" PosX=\"100\" PosY=\"30\" Width=\"80\" Height=\"20\"><TextButton/></Parameter>"
         "<Parameter ID=\"txt\" Type=\"RadioButton\" PosX=\"100\" PosY=\"60\" Width=\"80\" Height=\"20\"><RadioButton/></Parameter>"
-        "<Parameter ID=\"knob\" Type=\"ImgKnob\" PosX=\"200\" Width=\"20\" Height=\"20\" Max=\"1\"><ImgKnob KnobImage=\"knob.png\" Frames=\"64\"/></Parameter>"
+        "<Parameter ID=\"knob\" Type=\"ImgKnob\" PosX=\"200\" Width=\"20\" Height=\"20\" Max=\"1\"><ImgKnob KnobImage=\"knob-64.png\" Frames=\"64\"/></Parameter>"
         "<Parameter ID=\"isl\" Type=\"ImgSlider\" PosX=\"230\" Width=\"20\" Height=\"120\" Max=\"10\"><ImgSlider SliderImage=\"thumb.png\"/></Parameter>"
         "<Parameter ID=\"sld_PrompterTextSpeed\" Type=\"Slider\" PosY=\"150\" Width=\"300\" Height=\"20\" Min=\"0\" Max=\"1\"><Slider/></Parameter>"
         "<Parameter ID=\"cmb\" Type=\"ComboBox\" PosY=\"200\" Width=\"100\" Height=\"20\"><ComboBox><Item ID=\"1\" Text=\"a\"/><Item ID=\"2\" Text=\"b\"/></ComboBox></Parameter>"

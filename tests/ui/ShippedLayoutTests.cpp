@@ -6,7 +6,7 @@
 #include "ui/windows/ComponentWithXMLContent.h"
 
 // The layout documents the program ships, built from the embedded resources as the windows
-// build them. Types whose widget classes come later (table, text field, HTML view) are absent.
+// build them.
 
 namespace
 {

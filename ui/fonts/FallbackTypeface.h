@@ -24,8 +24,6 @@ public:
     FallbackTypeface (std::vector<juce::Typeface::Ptr> faces, HasGlyph hasGlyph);
     ~FallbackTypeface() override;
 
-    const std::vector<juce::Typeface::Ptr>& getFaces() const noexcept { return faces; }
-
     float getAscent() const override;
     float getDescent() const override;
     float getHeightToPointsFactor() const override;

@@ -33,7 +33,6 @@ public:
 
     bool isSyntheticBold() const noexcept { return syntheticBold; }
     bool isSyntheticItalic() const noexcept { return syntheticItalic; }
-    juce::Typeface::Ptr getBaseTypeface() const { return base; }
 
     float getAscent() const override;
     float getDescent() const override;

@@ -14,7 +14,6 @@ public:
     FilmStrip() = default;
     FilmStrip (const juce::Image& image, int frames, Direction direction = Direction::vertical);
 
-    const juce::Image& getImage() const noexcept { return image; }
     bool isValid() const noexcept { return image.isValid(); }
     int getNumFrames() const noexcept { return frames; }
     int getFrameWidth() const noexcept { return frameWidth; }

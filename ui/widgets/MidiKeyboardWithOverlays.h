@@ -30,12 +30,9 @@ public:
     std::function<void (int note)> onRightClick;
 
     void setOverlays (std::vector<KeyOverlay> newOverlays);
-    const std::vector<KeyOverlay>& getOverlays() const noexcept { return overlays; }
 
     void setWhiteKeyOverlayColour (juce::Colour colour);
     void setBlackKeyOverlayColour (juce::Colour colour);
-    juce::Colour getWhiteKeyOverlayColour() const noexcept { return whiteKeyOverlayColour; }
-    juce::Colour getBlackKeyOverlayColour() const noexcept { return blackKeyOverlayColour; }
 
     void setShowNoteNumbers (bool shouldShow);
     void setShowVelocityBubble (bool shouldShow);

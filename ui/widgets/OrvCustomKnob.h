@@ -16,7 +16,6 @@ public:
 
     /** The text drawn inside the disc. */
     void setInnerLabel (const juce::String& text);
-    const juce::String& getInnerLabel() const noexcept { return knobLookAndFeel.innerLabel; }
 
     /** A colour of the knob's own look-and-feel: Slider::backgroundColourId (disc),
         Slider::textBoxOutlineColourId (ring), Slider::thumbColourId (pointer).

@@ -15,7 +15,6 @@ public:
 
     /** The thumb and outline colour; the bar is a quarter of it. Repaints. */
     void setSliderColour (juce::Colour newColour);
-    juce::Colour getSliderColour() const noexcept { return colour; }
 
     /** Left edge of the thumb for the current value: 2 at the minimum, bar width - thumb width - 2
         at the maximum; 2 for a range without length.

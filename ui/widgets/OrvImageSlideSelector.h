@@ -33,7 +33,6 @@ public:
     int getFrameWidth() const noexcept { return frameWidth; }
     int getFrameHeight() const noexcept { return frameHeight; }
     int getTargetX() const noexcept { return targetX; }
-    bool areArrowsVisible() const noexcept { return showArrows; }
 
     /** True while the strip slides towards its target. */
     bool isSliding();

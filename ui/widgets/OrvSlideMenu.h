@@ -100,7 +100,6 @@ public:
     BackgroundCover& getCover() noexcept { return backgroundCover; }
     juce::Colour getMenuColour() const noexcept { return menuColour; }
     juce::Rectangle<int> getShownBounds() const noexcept { return shownBounds; }
-    juce::Rectangle<int> getHiddenBounds() const noexcept { return hiddenBounds; }
     int getItemHeight() const noexcept { return itemHeight; }
     int getItemSpacing() const noexcept { return itemSpacing; }
     int getAnimationTime() const noexcept { return animationTime; }

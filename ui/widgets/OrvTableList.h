@@ -55,9 +55,6 @@ public:
         */
         void setRowAndColumn (int row, int columnId);
 
-        int getRow() const { return row; }
-        int getColumnId() const { return columnId; }
-
         void mouseUp (const juce::MouseEvent& event) override;
         void textWasEdited() override;
         void editorShown (juce::TextEditor* textEditor) override;

@@ -15,9 +15,6 @@ public:
 
     std::function<void()> onClick;
 
-    const juce::Image& getImage() const noexcept { return image; }
-    float getOpacity() const noexcept { return opacity; }
-
     void mouseUp (const juce::MouseEvent& event) override;
     void paint (juce::Graphics& g) override;
 

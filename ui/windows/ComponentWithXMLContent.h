@@ -26,8 +26,6 @@ public:
     /** The hosted layout; owners set its callbacks and look up its labels here. */
     PluginUI* getPluginUI() const noexcept { return pluginUI.get(); }
 
-    const juce::String& getLayoutFileName() const noexcept { return layoutFileName; }
-
     void resized() override;
 
     /** Consumes every key. */

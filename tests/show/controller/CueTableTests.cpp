@@ -268,12 +268,7 @@ TEST_F (CueTable, AnEditFarFromTheShowStaysOpenWhenTheShowMovesOn)
 {
     createController();
     show();
-    EventList events;
-
-    for (int i = 0; i < 60; ++i)
-        events.push_back (makeEvents ({ 10 }).front());
-
-    setEvents (events);
+    setEvents (velmora::test::makeEvents (std::vector<int> (60, 10), std::vector<juce::int32> (60, 1)));
     probe->useTestClock();
     controller->handleCommand (Commands::play);
 
@@ -598,16 +593,10 @@ protected:
         controller->shutdownAudio();
         controller->prepareToPlay (512, 44100.0);
 
-        auto events = makeEvents ({});
+        auto events = makeEvents (std::vector<int> ((size_t) files.size(), 10));
 
-        for (auto& file : files)
-        {
-            TimelineEvent e;
-            e.DurationSeconds = 10;
-            e.CueName = "Cue " + juce::String (events.size() + 1);
-            e.MediaFile = file;
-            events.push_back (e);
-        }
+        for (size_t i = 0; i < events.size(); ++i)
+            events[i].MediaFile = files[(int) i];
 
         setEvents (events);
         ASSERT_TRUE (runUntil ([this, n = files.size()] { return media (n - 1) != nullptr; }));

@@ -134,16 +134,7 @@ TEST_F (MidiControl, EveryRefreshSendsAFullFrameOfTheChosenClock)
         midi->setDevices ({}, { "TC Out" });
         createMidiController ({ { "MidiOutputMTC", "TC Out" }, { "MTCTimerView", c.view } });
 
-        EventList events;
-
-        for (auto d : c.durations)
-        {
-            events.push_back ({});
-            events.back().ID = (int) events.size();
-            events.back().DurationSeconds = d;
-        }
-
-        probe->setEvents (events);
+        probe->setEvents (makeEvents (c.durations));
         controller->jumpToTime (c.first);   // into the event, at its start
         midi->clearSent();
 

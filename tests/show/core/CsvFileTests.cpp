@@ -9,6 +9,9 @@ using namespace velmora::test;
 static const juce::String header = "\"Event Number\",\"Event Duration\",\"Cue Name\",\"Description\","
                                    "\"Annotation\",\"Prompter\",\"CameraText\",\"Media file\"";
 
+/** One valid record line of the export. */
+static const juce::String row = "\"1\",\"00:00:05\",\"c\",\"d\",\"a\",\"p\",\"k\",\"/m.wav\"";
+
 /** The events that the fixture reads back as: new IDs in file order, and the line feed inside
     a text comes back as the CR LF it was written as.
 */
@@ -78,6 +81,17 @@ TEST (CsvFile, AnyTextRoundTrips)
 
 struct QuoteCase { const char* value; const char* field; };
 
+/** Expects the conversion to turn each case's value into its field. */
+template <typename Convert, size_t count>
+static void expectFields (Convert convert, const QuoteCase (&cases)[count])
+{
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.value);
+        EXPECT_EQ (convert (c.value), juce::String (c.field));
+    }
+}
+
 TEST (CsvFile, QuotesFieldsWithDoubledInnerQuotes)
 {
     const QuoteCase cases[] = {
@@ -89,11 +103,7 @@ TEST (CsvFile, QuotesFieldsWithDoubledInnerQuotes)
         { "'x'", "\"'x'\"" },
     };
 
-    for (auto& c : cases)
-    {
-        SCOPED_TRACE (c.value);
-        EXPECT_EQ (CsvFile::quoteField (c.value), juce::String (c.field));
-    }
+    expectFields (CsvFile::quoteField, cases);
 }
 
 TEST (CsvFile, UnquotesFieldsAsTheyAreRead)
@@ -112,11 +122,7 @@ TEST (CsvFile, UnquotesFieldsAsTheyAreRead)
         { "'mixed\"", "mixed" },
     };
 
-    for (auto& c : cases)
-    {
-        SCOPED_TRACE (c.value);
-        EXPECT_EQ (CsvFile::unquoteField (c.value), juce::String (c.field));
-    }
+    expectFields (CsvFile::unquoteField, cases);
 }
 
 TEST (CsvFile, DurationsAreClockText)
@@ -142,8 +148,6 @@ struct ImportCase
 
 TEST (CsvFile, ImportsHeadersLinesAndFieldsByTheRules)
 {
-    const juce::String row = "\"1\",\"00:00:05\",\"c\",\"d\",\"a\",\"p\",\"k\",\"/m.wav\"";
-
     const ImportCase cases[] = {
         { "header only", header + "\r\n", 0 },
         { "header without line end", header, 0 },
@@ -272,7 +276,6 @@ TEST (CsvFile, ReadsWhatASpreadsheetOrPythonWritesWithMinimalQuoting)
 
 TEST (CsvFile, AFailureNamesTheLineWhereItsRecordBegins)
 {
-    const juce::String row = "\"1\",\"00:00:05\",\"c\",\"d\",\"a\",\"p\",\"k\",\"/m.wav\"";
     struct LineCase { const char* name; juce::String text; int line; const char* problem; };
 
     const LineCase cases[] = {

@@ -1,25 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "show/core/CueListEdits.h"
+#include "tests/support/core/EventLists.h"
+
+using velmora::test::makeEvents;
 
 namespace
 {
-    EventList listOf (std::initializer_list<int> ids)
-    {
-        EventList events;
-
-        for (auto id : ids)
-        {
-            TimelineEvent e;
-            e.ID = id;
-            e.DurationSeconds = id * 10;
-            e.CueName = "Cue " + juce::String (id);
-            events.push_back (e);
-        }
-
-        return events;
-    }
-
     juce::String idsOf (const EventList& events)
     {
         juce::StringArray ids;
@@ -53,18 +40,18 @@ TEST (CueListEdits, AddAppendsAFreshEvent)
 
 TEST (CueListEdits, InsertGoesBeforeTheCurrentEvent)
 {
-    auto events = listOf ({ 1, 2, 3, 4, 5 });
+    auto events = makeEvents ({ 10, 20, 30, 40, 50 });
     EXPECT_EQ (CueListEdits::insert (events, 2), std::optional<int> (2));
     EXPECT_EQ (idsOf (events), "1,2,6,3,4,5");
 
-    auto untouched = listOf ({ 1, 2 });
+    auto untouched = makeEvents ({ 10, 20 });
     EXPECT_FALSE (CueListEdits::insert (untouched, -1).has_value());
     EXPECT_EQ (idsOf (untouched), "1,2");
 }
 
 TEST (CueListEdits, DuplicateAppendsACopyWithANewId)
 {
-    auto events = listOf ({ 1, 2, 3, 4 });
+    auto events = makeEvents ({ 10, 20, 30, 40 });
     EXPECT_EQ (CueListEdits::duplicate (events, 1), std::optional<int> (4));
     EXPECT_EQ (idsOf (events), "1,2,3,4,5");
     EXPECT_EQ (events[4].CueName, "Cue 2");
@@ -74,7 +61,7 @@ TEST (CueListEdits, DuplicateAppendsACopyWithANewId)
 
 TEST (CueListEdits, MovesSwapWholeRecordsAndStopAtTheEnds)
 {
-    auto events = listOf ({ 1, 2, 3 });
+    auto events = makeEvents ({ 10, 20, 30 });
     EXPECT_EQ (CueListEdits::moveUp (events, 2), std::optional<int> (1));
     EXPECT_EQ (idsOf (events), "1,3,2");
     EXPECT_EQ (CueListEdits::moveDown (events, 0), std::optional<int> (1));
@@ -88,20 +75,20 @@ TEST (CueListEdits, MovesSwapWholeRecordsAndStopAtTheEnds)
 
 TEST (CueListEdits, DeleteRemovesSelectedRowsByPosition)
 {
-    auto events = listOf ({ 1, 2, 3, 4, 5 });
+    auto events = makeEvents ({ 10, 20, 30, 40, 50 });
     EXPECT_EQ (CueListEdits::removeRows (events, rows ({ 1, 3 }), 4), 2);
     EXPECT_EQ (idsOf (events), "1,3,5");
 
     // Files may repeat IDs: only the selected row goes, not its twin.
-    auto twins = listOf ({ 7, 7, 8 });
+    auto twins = makeEvents ({ 70, 70, 80 }, { 7, 7, 8 });
     EXPECT_EQ (CueListEdits::removeRows (twins, rows ({ 0 }), 0), 0);
     EXPECT_EQ (idsOf (twins), "7,8");
 
-    auto nothingSelected = listOf ({ 1, 2 });
+    auto nothingSelected = makeEvents ({ 10, 20 });
     EXPECT_EQ (CueListEdits::removeRows (nothingSelected, {}, 1), 1);
     EXPECT_EQ (idsOf (nothingSelected), "1,2");
 
-    auto all = listOf ({ 1 });
+    auto all = makeEvents ({ 10 });
     EXPECT_EQ (CueListEdits::removeRows (all, rows ({ 0 }), 0), -1);
     EXPECT_TRUE (all.empty());
 }

@@ -1,27 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "show/core/RunningState.h"
+#include "tests/support/core/EventLists.h"
 
-namespace
-{
-    EventList makeEvents (std::initializer_list<int> durations)
-    {
-        EventList events;
-        int n = 0;
-
-        for (auto d : durations)
-        {
-            TimelineEvent e;
-            e.ID = ++n;
-            e.Number = n;
-            e.DurationSeconds = d;
-            e.CueName = "Cue " + juce::String (n);
-            events.push_back (e);
-        }
-
-        return events;
-    }
-}
+using velmora::test::makeEvents;
 
 struct WalkCase { juce::int32 clock; int index; juce::int32 countdown; };
 
@@ -53,7 +35,7 @@ TEST (RunningState, ZeroSecondEventsAreSkippedUnlessLast)
 
 TEST (RunningState, DisplayLinesDescribeTheCurrentAndNextEvent)
 {
-    auto events = makeEvents ({ 10, 20 });
+    auto events = makeEvents ({ 10, 20 }, {}, velmora::test::Numbering::inOrder);
     events[0].Description = "Opening";
     events[0].Annotation = "Lights down";
     events[0].CameraText = "Cam 2 wide";

@@ -1,20 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "show/core/TimelineEvent.h"
+#include "tests/support/core/EventLists.h"
 
-static EventList eventsWithIds (std::initializer_list<int> ids)
-{
-    EventList events;
-
-    for (auto id : ids)
-    {
-        TimelineEvent e;
-        e.ID = id;
-        events.push_back (e);
-    }
-
-    return events;
-}
+using velmora::test::makeEvents;
 
 TEST (TimelineEvent, FreshRecordHasTheDefaults)
 {
@@ -29,14 +18,14 @@ TEST (TimelineEvent, FreshRecordHasTheDefaults)
 TEST (TimelineEvent, NextIdFollowsTheHighest)
 {
     EXPECT_EQ (EventRecords::getNextEventId ({}), 1);
-    EXPECT_EQ (EventRecords::getNextEventId (eventsWithIds ({ 3, 7, 2 })), 8);
-    EXPECT_EQ (EventRecords::getNextEventId (eventsWithIds ({ -1, -1 })), 1);
-    EXPECT_EQ (EventRecords::getNextEventId (eventsWithIds ({ 2147483647 })), 1);
+    EXPECT_EQ (EventRecords::getNextEventId (makeEvents ({ 0, 0, 0 }, { 3, 7, 2 })), 8);
+    EXPECT_EQ (EventRecords::getNextEventId (makeEvents ({ 0, 0 }, { -1, -1 })), 1);
+    EXPECT_EQ (EventRecords::getNextEventId (makeEvents ({ 0 }, { 2147483647 })), 1);
 }
 
 TEST (TimelineEvent, NewEventIsTenSecondsWithThePlaceholderCue)
 {
-    const auto e = EventRecords::initNewEvent (eventsWithIds ({ 4 }));
+    const auto e = EventRecords::initNewEvent (makeEvents ({ 0 }, { 4 }));
     EXPECT_EQ (e.ID, 5);
     EXPECT_EQ (e.Number, 0);
     EXPECT_EQ (e.DurationSeconds, 10);
@@ -96,7 +85,7 @@ TEST (TimelineEvent, StartsAndTotalsNeverOverflow)
 
 TEST (TimelineEvent, SessionKeysFollowEventsThroughMovesAndCopies)
 {
-    auto events = eventsWithIds ({ 7, 7, 7 });   // files may repeat IDs
+    auto events = makeEvents ({ 0, 0, 0 }, { 7, 7, 7 });   // files may repeat IDs
     EventRecords::assignSessionKeys (events);
 
     const auto a = events[0].sessionKey, b = events[1].sessionKey, c = events[2].sessionKey;
@@ -126,7 +115,7 @@ TEST (TimelineEvent, SessionKeysFollowEventsThroughMovesAndCopies)
     EXPECT_EQ (EventRecords::findBySessionKey (events, 0), -1);
 
     // A list loaded anew is new events, whatever their IDs.
-    auto loaded = eventsWithIds ({ 7, 7 });
+    auto loaded = makeEvents ({ 0, 0 }, { 7, 7 });
     EventRecords::assignSessionKeys (loaded);
 
     for (auto& e : loaded)

@@ -49,20 +49,3 @@ int ControllerTest::createControllerWithWebRemote()
     createController ({ { "EnableWebserver", "1" }, { "WebserverPort", juce::String (port) } });
     return port;
 }
-
-EventList ControllerTest::makeEvents (std::initializer_list<int> durations)
-{
-    EventList events;
-    int n = 0;
-
-    for (auto d : durations)
-    {
-        TimelineEvent e;
-        e.ID = ++n;
-        e.DurationSeconds = d;
-        e.CueName = "Cue " + juce::String (n);
-        events.push_back (e);
-    }
-
-    return events;
-}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/core/EventLists.h"
 #include "tests/support/controller/MainComponentProbe.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -28,8 +29,8 @@ protected:
     /** Turns the web remote on, on a free port, and builds the controller; returns the port. */
     int createControllerWithWebRemote();
 
-    /** A list of events with these durations, cue names "Cue 1", "Cue 2", ... */
-    static EventList makeEvents (std::initializer_list<int> durations);
+    /** A list of events with these durations, IDs 1 to N, cue names "Cue 1", "Cue 2", ... */
+    static EventList makeEvents (const std::vector<int>& durations) { return velmora::test::makeEvents (durations); }
 
     std::unique_ptr<MainComponent> controller;
     std::unique_ptr<MainComponentProbe> probe;
