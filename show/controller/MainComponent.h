@@ -3,27 +3,27 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_extra/juce_gui_extra.h>
 
-#include "net/HttpServerHandle.h"
-#include "net/cloud/AsyncCheckUpdate.h"
-#include "net/cloud/CloudManager.h"
 #include "show/controller/MidiDevices.h"
-#include "show/core/RecentFiles.h"
 #include "show/core/ShowClock.h"
 #include "show/core/TimelineEvent.h"
-#include "ui/PluginUI.h"
-#include "ui/dialogs/OrvDialogWindow.h"
-#include "ui/editors/VelmoraTextEditor.h"
-#include "ui/widgets/OrvSlideMenu.h"
-#include "ui/windows/ComponentWithXMLContent.h"
-#include "ui/windows/OrvDocumentWindow.h"
 
 #include <functional>
 #include <optional>
 #include <thread>
 
+// Held by pointer only: the controller's files and the tests that need one of these include it.
+class AsyncCheckUpdate;
+class CloudManager;
 class ComponentWithXMLContent;
+class HttpServerHandle;
+class OrvDialogWindow;
 class OrvDocumentWindow;
 class OrvInnerWindow;
+class OrvSlideMenu;
+class OrvTableList;
+class PluginUI;
+class RecentFiles;
+class VelmoraTextEditor;
 
 /** The controller: owns the show (the cue list, the clock, media, MIDI, settings and the web
     remote) and is the main window's content. It keeps the operations' names and hands the

@@ -1,8 +1,8 @@
 #include "show/controller/MainComponent.h"
 
+#include "show/core/Commands.h"
 #include "show/core/RunningState.h"
 #include "show/core/TimeText.h"
-#include "show/core/Commands.h"
 #include "ui/PluginUI.h"
 
 // The show clock: one tick a second while the show plays, the refresh of the running state after

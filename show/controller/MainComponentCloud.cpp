@@ -1,10 +1,14 @@
 #include "show/controller/MainComponent.h"
 
+#include "net/cloud/AsyncCheckUpdate.h"
+#include "net/cloud/CloudManager.h"
 #include "net/cloud/CloudTexts.h"
 #include "show/core/CloudDownloadText.h"
 #include "show/core/CloudUploadText.h"
 #include "show/core/ProjectFile.h"
 #include "show/core/ProjectTexts.h"
+#include "ui/PluginUI.h"
+#include "ui/dialogs/OrvDialogWindow.h"
 
 // The cloud panel covers the main layout; the only file type the program stores is a project.
 namespace

@@ -1,9 +1,12 @@
 #include "show/controller/MainComponent.h"
 
+#include "show/core/Commands.h"
 #include "show/core/CueListEdits.h"
 #include "show/core/ProjectTexts.h"
-#include "show/core/Commands.h"
+#include "show/core/RecentFiles.h"
 #include "ui/ExternalLinks.h"
+#include "ui/dialogs/OrvDialogWindow.h"
+#include "ui/widgets/OrvSlideMenu.h"
 
 // The command dispatcher: the one place that acts on the commands of the main layout, the
 // keyboard, the main menu and MIDI; and the dropping of project and CSV files.

@@ -1,14 +1,15 @@
 #include "show/controller/MainComponent.h"
 
-#include "show/core/CueTableCells.h"
 #include "show/controller/OrvVideoWindow.h"
+#include "show/core/Commands.h"
+#include "show/core/CueTableCells.h"
 #include "show/core/ProjectTexts.h"
 #include "show/core/RunningState.h"
 #include "show/core/SettingsKeys.h"
-#include "show/core/Commands.h"
 #include "ui/PluginUI.h"
 #include "ui/editors/MediaPathText.h"
 #include "ui/editors/OrvFileNameComponent.h"
+#include "ui/editors/VelmoraTextEditor.h"
 #include "ui/widgets/SquareButton.h"
 
 // The cue table's side of the controller: the reload in which every change of the list ends, the

@@ -1,7 +1,9 @@
 #include "show/controller/MainComponent.h"
 
-#include "show/core/KeyboardFocusRule.h"
 #include "show/controller/OrvVideoWindow.h"
+#include "show/core/KeyboardFocusRule.h"
+#include "ui/dialogs/OrvDialogWindow.h"
+#include "ui/editors/VelmoraTextEditor.h"
 #include "ui/platform/DisplayFocus.h"
 
 // The controller's own takes of the keyboard focus. On X11 a take moves the display's input

@@ -1,10 +1,11 @@
 #include "show/controller/MainComponent.h"
 
 #include "show/controller/OrvVideoWindow.h"
+#include "show/core/MediaRules.h"
 #include "show/core/ProjectTexts.h"
 #include "show/core/SettingsKeys.h"
 #include "show/core/SettingsStore.h"
-#include "show/core/MediaRules.h"
+#include "ui/dialogs/OrvDialogWindow.h"
 #include "ui/platform/WindowStacking.h"
 
 // Media playback: each event's audio through the transport, its video or picture in the video

@@ -1,8 +1,9 @@
 #include "show/controller/MainComponent.h"
 
+#include "show/core/Commands.h"
 #include "show/core/MidiControlBytes.h"
 #include "show/core/SettingsKeys.h"
-#include "show/core/Commands.h"
+#include "ui/windows/ComponentWithXMLContent.h"
 
 // MIDI Machine Control and Time Code: the three device roles, the settings window's device
 // boxes, the commands and frames sent, and the commands received.

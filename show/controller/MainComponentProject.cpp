@@ -1,14 +1,17 @@
 #include "show/controller/MainComponent.h"
 
+#include "show/core/Commands.h"
 #include "show/core/CsvFile.h"
 #include "show/core/MediaRelocation.h"
 #include "show/core/PathNames.h"
 #include "show/core/ProjectFile.h"
 #include "show/core/ProjectTexts.h"
+#include "show/core/RecentFiles.h"
 #include "show/core/SafeFileReplace.h"
 #include "show/core/SaveTarget.h"
 #include "show/core/SettingsKeys.h"
-#include "show/core/Commands.h"
+#include "ui/dialogs/OrvDialogWindow.h"
+#include "ui/widgets/OrvSlideMenu.h"
 
 // Project files, the recent-files list and CSV export and import: the commands, their questions
 // and choosers, each a few steps over the plain file classes.

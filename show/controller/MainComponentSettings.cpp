@@ -1,11 +1,14 @@
 #include "show/controller/MainComponent.h"
 
+#include "show/core/Commands.h"
 #include "show/core/ProjectTexts.h"
 #include "show/core/SettingsKeys.h"
 #include "show/core/SettingsStore.h"
 #include "show/core/WebRemote.h"
 #include "show/core/WebserverPortText.h"
-#include "show/core/Commands.h"
+#include "ui/dialogs/OrvDialogWindow.h"
+#include "ui/windows/ComponentWithXMLContent.h"
+#include "ui/windows/OrvDocumentWindow.h"
 
 // The "Global Settings" window: built once from its layout, refreshed from the store at every
 // opening, and the handlers of its widgets.

@@ -1,5 +1,6 @@
 #include "show/controller/MainComponent.h"
 
+#include "net/HttpServerHandle.h"
 #include "show/core/ProjectTexts.h"
 #include "show/core/SettingsKeys.h"
 #include "show/core/WebRemote.h"

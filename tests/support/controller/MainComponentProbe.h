@@ -4,6 +4,19 @@
 #include "show/controller/OrvVideoWindow.h"
 #include "show/widgets/TimeLineX.h"
 
+// What the probe hands out, complete (the controller's header only names them).
+#include "net/HttpServerHandle.h"
+#include "net/cloud/AsyncCheckUpdate.h"
+#include "net/cloud/CloudManager.h"
+#include "show/core/RecentFiles.h"
+#include "ui/PluginUI.h"
+#include "ui/dialogs/OrvDialogWindow.h"
+#include "ui/editors/VelmoraTextEditor.h"
+#include "ui/widgets/OrvSlideMenu.h"
+#include "ui/widgets/OrvTableList.h"
+#include "ui/windows/ComponentWithXMLContent.h"
+#include "ui/windows/OrvDocumentWindow.h"
+
 /** Reads and drives the controller's private state for tests and benchmarks. */
 class MainComponentProbe
 {
