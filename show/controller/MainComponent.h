@@ -44,10 +44,10 @@ class MainComponent : public juce::AudioAppComponent,
                       public juce::FileDragAndDropTarget
 {
 public:
-    /** The video output window (defined in show/OrvVideoWindow.h). */
+    /** The video output window (defined in show/controller/OrvVideoWindow.h). */
     class OrvVideoWindow;
 
-    /** The Big Display's six-line content (defined in show/BigDisplayContent.h). */
+    /** The Big Display's six-line content (defined in show/controller/BigDisplayContent.h). */
     class BigDisplayContent;
 
     /** The start-up sequence: crash handler, settings store, stored settings, layout, windows,
@@ -191,7 +191,6 @@ public:
     juce::String getProjectXmlText();
     bool loadProjectXml (const juce::String& projectText);
     void saveProject();
-    bool openCurrentProjectFile();
     void openProjectFile (const juce::File& file);
     void openProjectDialog();
     void clearProject();
@@ -318,11 +317,14 @@ private:
     void resetEventTableRows();
     void rebuildTimeLine();
 
-    // The long-text columns share one way of making, opening and committing their editors.
-    juce::Component* createLongTextCell (int row, int column);
+    // The long-text columns share one way of making, opening and committing their editors; a
+    // cell's button calls its column's edit handler, an editor's close its column's commit.
+    using RowHandler = void (MainComponent::*) (int);
+    using CommitHandler = void (MainComponent::*)();
+    juce::Component* createLongTextCell (int row, RowHandler edit);
     VelmoraTextEditor* longTextEditorFor (int column) const;
     juce::uint64* longTextEditKeyFor (int column);
-    void editLongTextCell (int column, int row);
+    void editLongTextCell (int column, int row, CommitHandler commit);
     /** The event's key for the session (0 when the row is out of range): edits opened on a row
         find their event by it when they end, wherever the rows have moved meanwhile.
     */

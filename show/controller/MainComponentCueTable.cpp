@@ -131,18 +131,18 @@ void MainComponent::resetEventTableRows()
 }
 
 //==============================================================================
-juce::Component* MainComponent::createAnnotationCell (int row)  { return createLongTextCell (row, annotationColumn); }
-juce::Component* MainComponent::createPrompterCell (int row)    { return createLongTextCell (row, prompterColumn); }
-juce::Component* MainComponent::createCameraTextCell (int row)  { return createLongTextCell (row, cameraColumn); }
+juce::Component* MainComponent::createAnnotationCell (int row)  { return createLongTextCell (row, &MainComponent::editAnnotationCell); }
+juce::Component* MainComponent::createPrompterCell (int row)    { return createLongTextCell (row, &MainComponent::editPrompterCell); }
+juce::Component* MainComponent::createCameraTextCell (int row)  { return createLongTextCell (row, &MainComponent::editCameraTextCell); }
 
-juce::Component* MainComponent::createLongTextCell (int row, int column)
+juce::Component* MainComponent::createLongTextCell (int row, RowHandler edit)
 {
     auto button = std::make_unique<SquareButton> ("+", 1);
     button->setComponentID (juce::String (row));
 
-    button->onMouseClick = [this, column, &cell = *button] (const juce::MouseEvent&)
+    button->onMouseClick = [this, edit, &cell = *button] (const juce::MouseEvent&)
     {
-        editLongTextCell (column, rowOf (cell));
+        (this->*edit) (rowOf (cell));
     };
 
     return button.release();   // the table owns its cell components
@@ -278,15 +278,15 @@ juce::uint64* MainComponent::longTextEditKeyFor (int column)
     }
 }
 
-void MainComponent::editAnnotationCell (int row)  { editLongTextCell (annotationColumn, row); }
-void MainComponent::editPrompterCell (int row)    { editLongTextCell (prompterColumn, row); }
-void MainComponent::editCameraTextCell (int row)  { editLongTextCell (cameraColumn, row); }
+void MainComponent::editAnnotationCell (int row)  { editLongTextCell (annotationColumn, row, &MainComponent::commitAnnotationEdit); }
+void MainComponent::editPrompterCell (int row)    { editLongTextCell (prompterColumn, row, &MainComponent::commitPrompterEdit); }
+void MainComponent::editCameraTextCell (int row)  { editLongTextCell (cameraColumn, row, &MainComponent::commitCameraTextEdit); }
 
 void MainComponent::commitAnnotationEdit()  { commitLongTextEdit (annotationColumn); }
 void MainComponent::commitPrompterEdit()    { commitLongTextEdit (prompterColumn); }
 void MainComponent::commitCameraTextEdit()  { commitLongTextEdit (cameraColumn); }
 
-void MainComponent::editLongTextCell (int column, int row)
+void MainComponent::editLongTextCell (int column, int row, CommitHandler commit)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
@@ -303,7 +303,7 @@ void MainComponent::editLongTextCell (int column, int row)
     // Opened again while still open: what was typed goes into its event first, instead of being
     // replaced by the stored text.
     if (editor->isVisible() && *openKey != 0)
-        commitLongTextEdit (column);
+        (this->*commit)();
 
     *openKey = key;
     editor->setEditedRow (row);
@@ -318,8 +318,8 @@ void MainComponent::editLongTextCell (int column, int row)
     editor->toFront (true);
     editor->grabKeyboardFocus();
 
-    editor->onClose = [this, column] { commitLongTextEdit (column); };
-    editor->onEscapeKey = [this, column] { commitLongTextEdit (column); };
+    editor->onClose = [this, commit] { (this->*commit)(); };
+    editor->onEscapeKey = [this, commit] { (this->*commit)(); };
 }
 
 juce::uint64 MainComponent::sessionKeyOfRow (int row)

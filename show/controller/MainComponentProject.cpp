@@ -98,11 +98,6 @@ void MainComponent::saveProjectTo (const juce::File& chosen)
     });
 }
 
-bool MainComponent::openCurrentProjectFile()
-{
-    return juce::File::isAbsolutePath (currentProjectFile) && readProjectFile (juce::File (currentProjectFile));
-}
-
 bool MainComponent::readProjectFile (const juce::File& file)
 {
     // Only a regular file is read (a pipe or a device would never end); the current path
