@@ -1,27 +1,6 @@
 #include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/WebSocketRecorder.h"
 
-namespace velmora::test
-{
-
-void writeSettings (const std::map<juce::String, juce::String>& values)
-{
-    juce::XmlElement root ("PROPERTIES");
-
-    for (auto& [key, value] : values)
-    {
-        auto* e = root.createNewChildElement ("VALUE");
-        e->setAttribute ("name", key);
-        e->setAttribute ("val", value);
-    }
-
-    auto folder = getSettingsFolder();
-    folder.createDirectory();
-    folder.getChildFile ("Velmora.globals").replaceWithText (root.toString());
-}
-
-} // namespace velmora::test
-
 void ControllerTest::SetUp()
 {
     GuiTest::SetUp();

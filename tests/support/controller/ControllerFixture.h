@@ -8,12 +8,6 @@
 
 #include <map>
 
-namespace velmora::test
-{
-    /** Writes the settings file of the test HOME with these keys before the program reads it. */
-    void writeSettings (const std::map<juce::String, juce::String>& values);
-}
-
 /** A real controller under the virtual display, built the way the program builds it. The web
     remote is off unless a test turns it on (on a free port) before createController.
 */

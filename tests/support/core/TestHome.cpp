@@ -39,6 +39,22 @@ juce::File getSettingsFolder()
     return getTestHome().getChildFile (".config/Orvanto/Velmora");
 }
 
+void writeSettings (const std::map<juce::String, juce::String>& values)
+{
+    juce::XmlElement root ("PROPERTIES");
+
+    for (auto& [key, value] : values)
+    {
+        auto* e = root.createNewChildElement ("VALUE");
+        e->setAttribute ("name", key);
+        e->setAttribute ("val", value);
+    }
+
+    auto folder = getSettingsFolder();
+    folder.createDirectory();
+    folder.getChildFile ("Velmora.globals").replaceWithText (root.toString());
+}
+
 // Every test process gets a fresh HOME, so nothing touches the real settings, and talks to
 // loopback only.
 void isolateHome()

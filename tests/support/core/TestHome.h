@@ -3,6 +3,7 @@
 #include <juce_events/juce_events.h>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace velmora::test
@@ -20,6 +21,9 @@ namespace velmora::test
 
     /** The folder the program keeps its settings in, under the test HOME. */
     juce::File getSettingsFolder();
+
+    /** Writes the settings file of the test HOME with these keys before the program reads it. */
+    void writeSettings (const std::map<juce::String, juce::String>& values);
 
     /** Gives the process a fresh temporary HOME and keeps its network traffic on loopback. */
     void isolateHome();
