@@ -85,7 +85,7 @@ void OrvDialogWindow::showDialog (int kind, const juce::String& newTitle, const 
 
             if (kind == 1)
             {
-                selfCloseAtMs = juce::Time::getMillisecondCounterHiRes() + 5000.0;
+                selfCloseAtMs = timeSource() + 5000.0;
                 startTimer (5000);
             }
             break;
@@ -187,7 +187,7 @@ void OrvDialogWindow::timerCallback()
     if (dialogKind == 1)
     {
         // The framework's timer may fire a little early under load; the message stays its full time.
-        const auto left = selfCloseAtMs - juce::Time::getMillisecondCounterHiRes();
+        const auto left = selfCloseAtMs - timeSource();
 
         if (left > 1.0)
         {
