@@ -509,7 +509,7 @@ TEST_F (ControllerMediaTest, LoadedMediaTakesTheFocusOnlyInsideTheActiveMainWind
     ASSERT_TRUE (otherWindow.focus (elsewhere));
     controller->loadEventMedia (1);
     controller->loadEventMedia (0);
-    velmora::test::pumpFor (300);
+    velmora::test::pumpFor (300);   // time for a take of the focus, which must not come
     EXPECT_TRUE (elsewhere.hasKeyboardFocus (false));
     EXPECT_TRUE (otherWindow.getPeer().isFocused());
 
@@ -519,16 +519,15 @@ TEST_F (ControllerMediaTest, LoadedMediaTakesTheFocusOnlyInsideTheActiveMainWind
     ASSERT_FALSE (controller->hasKeyboardFocus (true));
     controller->loadEventMedia (2);
     EXPECT_TRUE (runUntil ([&] { return controller->hasKeyboardFocus (false); }, 3000));
-    velmora::test::pumpFor (300);   // the display's own focus events for the switch arrive late
 
-    // A component inside the controller (the cue table) keeps it.
+    // A component inside the controller (the cue table) keeps it. (The focus helper waits until
+    // the display reports the window focused and the table holds the keys.)
     auto& table = probe->eventTable()->getTable();
     ASSERT_TRUE (mainWindow.focus (table));
-    velmora::test::pumpFor (300);
     ASSERT_TRUE (table.hasKeyboardFocus (true));
     controller->loadEventMedia (0);
-    velmora::test::pumpFor (200);
-    EXPECT_EQ (probe->currentAudioPath(), toneA);
+    EXPECT_TRUE (runUntil ([&] { return probe->currentAudioPath() == toneA; }, 3000));
+    velmora::test::pumpFor (200);   // time for a take of the focus, which must not come
     EXPECT_TRUE (table.hasKeyboardFocus (true));
     EXPECT_FALSE (controller->hasKeyboardFocus (false));
 }

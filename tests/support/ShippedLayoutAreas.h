@@ -14,6 +14,7 @@ namespace velmora::test::ShippedLayoutAreas
     inline const juce::Rectangle<float> countdownLabel { 900, 10, 300, 90 };        // the event's countdown (red digits)
     inline const juce::Rectangle<float> runningTimeLabel { 1200, 50, 180, 40 };     // the show's running time (yellow digits)
     inline const juce::Rectangle<float> bigDisplayButton { 1405, 55, 30, 30 };      // opens the Big Display
+    inline const juce::Rectangle<float> projectInfoLine { 0, 780, 1440, 20 };       // the project's name and state, at the foot
     inline const juce::Point<float> secondRowCueName { 300.0f, 262.0f };            // the cue table's second row, cue name column
     inline const juce::Rectangle<float> globalSettingsItem { 12, 283, 288, 21 };    // the main menu's thirteenth entry
     inline const juce::Rectangle<float> menuPanelSample { 100, 740, 100, 40 };      // the slid-in menu below its last entry

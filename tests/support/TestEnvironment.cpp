@@ -4,7 +4,9 @@
 
 #include "tests/support/PrivateDisplay.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <dlfcn.h>
 
 namespace velmora::test
@@ -31,6 +33,13 @@ void pumpFor (int milliseconds)
 
     while (juce::Time::getMillisecondCounterHiRes() < deadline)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+}
+
+bool handlePostedMessages (int timeoutMs)
+{
+    auto reached = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([reached] { *reached = true; });
+    return runUntil ([reached] { return reached->load(); }, timeoutMs);
 }
 
 bool hasDisplay()
