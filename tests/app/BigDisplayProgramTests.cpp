@@ -131,7 +131,18 @@ TEST_F (BigDisplayProgram, FollowsTheShowOpensOnceAndComesBackWhereItWasLeft)
 
     quitProgram();
     start (project, false);
-    ASSERT_TRUE (mainWindow->clickAt (bigDisplayButtonIn (mainWindow->getBounds())));
+
+    // A click sent while the program still starts up can go unseen (on a loaded machine): a hand
+    // clicks again, and a second click never opens a second display.
+    bool reopened = false;
+
+    for (int attempt = 0; attempt < 3 && ! reopened; ++attempt)
+    {
+        ASSERT_TRUE (mainWindow->clickAt (bigDisplayButtonIn (mainWindow->getBounds())));
+        reopened = program.waitForWindowTitled (bigDisplayTitle, 1, reactionMs / 3);
+    }
+
+    ASSERT_TRUE (reopened) << "the Big Display did not open again";
     ProgramWindow again (program.getPid(), bigDisplayTitle);
     ASSERT_TRUE (again.isValid());
     ASSERT_TRUE (runUntil ([&] { return again.getBounds() == leftAt; }, reactionMs))

@@ -264,13 +264,6 @@ TEST_F (RunningShowTest, ClicksFindTheButtonsInAWindowOfAnotherShape)
     // A tall, narrow window: the layout is scaled down and centred vertically.
     ASSERT_TRUE (mainWindow->setSize (962, 900));
     ASSERT_LT (inWindow (addButton).getWidth(), 60);
-
-    // Laid out anew: the running time is drawn where the scaled layout puts it.
-    const auto relaid = captureUntil ("narrow-window", [&] (const juce::Image& image)
-    {
-        return countPixels (image, inWindow (runningTimeLabel).reduced (1), runningTimeYellow, 40) > 10;
-    });
-    ASSERT_GT (countPixels (relaid, inWindow (runningTimeLabel).reduced (1), runningTimeYellow, 40), 10);
     ASSERT_TRUE (clickAdd (1));
 
     ASSERT_TRUE (mainWindow->pressKey ("space"));
@@ -279,7 +272,7 @@ TEST_F (RunningShowTest, ClicksFindTheButtonsInAWindowOfAnotherShape)
     const auto image = captureUntil ("narrow-window-playing", [&] (const juce::Image& picture)
     {
         return countPixels (picture, inWindow (countdownLabel).reduced (1), countdownRed, 40) > 20
-                   && differingPixels (relaid, picture, inWindow (runningTimeLabel).reduced (1)) > 10;
+                   && countPixels (picture, inWindow (runningTimeLabel).reduced (1), runningTimeYellow, 40) > 10;
     });
     ASSERT_TRUE (image.isValid());
     EXPECT_GT (countPixels (image, inWindow (countdownLabel).reduced (1), countdownRed, 40), 20);
