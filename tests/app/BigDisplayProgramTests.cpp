@@ -5,7 +5,7 @@
 
 #include "tests/support/MainLayoutPlacement.h"
 #include "tests/support/PixelChecks.h"
-#include "tests/support/ProgramTest.h"
+#include "tests/support/ProgramWithRemoteTest.h"
 #include "tests/support/ShippedLayoutAreas.h"
 
 using namespace velmora::test;
@@ -64,7 +64,7 @@ namespace
     }
 }
 
-class BigDisplayProgram : public ProgramTest
+class BigDisplayProgram : public ProgramWithRemoteTest
 {
 protected:
     void start (const juce::File& project, bool firstRun = true)

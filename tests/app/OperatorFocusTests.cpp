@@ -5,7 +5,7 @@
 
 #include "show/CrashLog.h"
 #include "tests/support/MainLayoutPlacement.h"
-#include "tests/support/ProgramTest.h"
+#include "tests/support/ProgramWithRemoteTest.h"
 #include "tests/support/ShippedLayoutAreas.h"
 #include "ui/platform/XlibSymbols.h"
 
@@ -131,12 +131,12 @@ namespace
     };
 }
 
-class OperatorFocusTest : public ProgramTest
+class OperatorFocusTest : public ProgramWithRemoteTest
 {
 protected:
     void SetUp() override
     {
-        ProgramTest::SetUp();
+        ProgramWithRemoteTest::SetUp();
         CrashLog::getLogFile().deleteFile();
     }
 

@@ -7,7 +7,7 @@
 #include "tests/support/LoopbackClient.h"
 #include "tests/support/MainLayoutPlacement.h"
 #include "tests/support/PixelChecks.h"
-#include "tests/support/ProgramTest.h"
+#include "tests/support/ProgramWithRemoteTest.h"
 #include "tests/support/ShippedLayoutAreas.h"
 
 using namespace velmora::test;
@@ -65,12 +65,12 @@ namespace
 /** The program started with its web remote on a free port, its main window found, and one
     browser-like client listening to what it pushes.
 */
-class RunningShowTest : public ProgramTest
+class RunningShowTest : public ProgramWithRemoteTest
 {
 protected:
     void SetUp() override
     {
-        ProgramTest::SetUp();
+        ProgramWithRemoteTest::SetUp();
         ASSERT_TRUE (startProgram());
         ASSERT_TRUE (connectBrowser());
     }

@@ -6,7 +6,7 @@
 #include "tests/support/LoopbackClient.h"
 #include "tests/support/MainLayoutPlacement.h"
 #include "tests/support/PixelChecks.h"
-#include "tests/support/ProgramTest.h"
+#include "tests/support/ProgramWithRemoteTest.h"
 #include "tests/support/ShippedLayoutAreas.h"
 
 #include <csignal>
@@ -32,12 +32,12 @@ namespace
     }
 }
 
-class SettingsWindowProgramTest : public ProgramTest
+class SettingsWindowProgramTest : public ProgramWithRemoteTest
 {
 protected:
     void SetUp() override
     {
-        ProgramTest::SetUp();
+        ProgramWithRemoteTest::SetUp();
         ASSERT_TRUE (startProgram());
     }
 

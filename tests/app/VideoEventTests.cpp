@@ -6,7 +6,7 @@
 #include "show/ProjectFile.h"
 #include "tests/show/EventTestHelpers.h"
 #include "tests/support/MainLayoutPlacement.h"
-#include "tests/support/ProgramTest.h"
+#include "tests/support/ProgramWithRemoteTest.h"
 #include "tests/support/ShippedLayoutAreas.h"
 
 using namespace velmora::test;
@@ -44,7 +44,7 @@ namespace
     }
 }
 
-class VideoEventProgram : public ProgramTest
+class VideoEventProgram : public ProgramWithRemoteTest
 {
 };
 

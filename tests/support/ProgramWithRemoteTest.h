@@ -14,7 +14,7 @@
     web remote: the remote switched on at a free port of its own, the main window found. A program
     still running at the end is asked to quit (SIGINT) and must end cleanly, leaving no crash log.
 */
-class ProgramTest : public GuiTest
+class ProgramWithRemoteTest : public GuiTest
 {
 protected:
     void TearDown() override;

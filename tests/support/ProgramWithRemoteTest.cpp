@@ -1,10 +1,10 @@
-#include "tests/support/ProgramTest.h"
+#include "tests/support/ProgramWithRemoteTest.h"
 
 #include "tests/support/LoopbackClient.h"
 
 #include <csignal>
 
-void ProgramTest::TearDown()
+void ProgramWithRemoteTest::TearDown()
 {
     if (program.isRunning())
         quitProgram();
@@ -12,7 +12,7 @@ void ProgramTest::TearDown()
         EXPECT_FALSE (velmora::test::getSettingsFolder().getChildFile ("CrashLog.txt").exists());
 }
 
-::testing::AssertionResult ProgramTest::startProgram (const juce::StringArray& arguments, bool writeRemoteSettings)
+::testing::AssertionResult ProgramWithRemoteTest::startProgram (const juce::StringArray& arguments, bool writeRemoteSettings)
 {
     if (writeRemoteSettings)
         velmora::test::writeSettings ({ { "EnableWebserver", "1" }, { "WebserverPort", juce::String (port) } });
@@ -32,7 +32,7 @@ void ProgramTest::TearDown()
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult ProgramTest::connectBrowser()
+::testing::AssertionResult ProgramWithRemoteTest::connectBrowser()
 {
     if (velmora::test::runUntil ([this]
     {
@@ -44,7 +44,7 @@ void ProgramTest::TearDown()
     return ::testing::AssertionFailure() << "no WebSocket on port " << port;
 }
 
-void ProgramTest::quitProgram()
+void ProgramWithRemoteTest::quitProgram()
 {
     program.sendSignal (SIGINT);
     EXPECT_EQ (program.waitForExit (15000), 0) << "the program did not quit cleanly";
