@@ -90,7 +90,11 @@ TEST_F (SettingsWindowProgramTest, MenuOpensTheWindowWhoseToggleAndRestartActOnT
     settingsWindow = std::make_unique<ProgramWindow> (program.getPid(), "Velmora - Global Settings");
     ASSERT_TRUE (settingsWindow->isValid());
 
-    auto image = settingsWindow->capture();
+    // Its first paint may come a while after the window shows on a busy machine.
+    auto image = settingsWindow->captureUntil ([&] (const juce::Image& picture)
+    {
+        return areaHasColour (picture, contentArea (settingsEmptyPanel), panelColour, 4);
+    }, reactionMs);
     ASSERT_TRUE (image.isValid());
     saveImage (image, "settings-window-program");
 
