@@ -520,10 +520,15 @@ TEST_F (ControllerMediaTest, LoadedMediaTakesTheFocusOnlyInsideTheActiveMainWind
     controller->loadEventMedia (2);
     EXPECT_TRUE (runUntil ([&] { return controller->hasKeyboardFocus (false); }, 3000));
 
-    // A component inside the controller (the cue table) keeps it. (The focus helper waits until
-    // the display reports the window focused and the table holds the keys.)
+    // The display's own focus events for the switch arrive late, and the framework hands the keys
+    // back to the controller when it reads them; nothing in this process tells when they have
+    // come, so they are given time before the table takes the keys.
+    velmora::test::pumpFor (300);
+
+    // A component inside the controller (the cue table) keeps it.
     auto& table = probe->eventTable()->getTable();
     ASSERT_TRUE (mainWindow.focus (table));
+    velmora::test::pumpFor (300);   // time for a late focus event to move the keys, which must not
     ASSERT_TRUE (table.hasKeyboardFocus (true));
     controller->loadEventMedia (0);
     EXPECT_TRUE (runUntil ([&] { return probe->currentAudioPath() == toneA; }, 3000));
