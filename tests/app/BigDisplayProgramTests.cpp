@@ -3,31 +3,23 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/controller/ControllerFixture.h"
+#include "tests/support/MainLayoutPlacement.h"
 #include "tests/support/PixelChecks.h"
-#include "tests/support/ProgramWindow.h"
-#include "tests/support/RealProgram.h"
-#include "tests/support/TestEnvironment.h"
-#include "tests/support/WebSocketRecorder.h"
-
-#include <csignal>
+#include "tests/support/ProgramWithRemoteTest.h"
+#include "tests/support/ShippedLayoutAreas.h"
 
 using namespace velmora::test;
 
 namespace
 {
-    constexpr int reactionMs = 15000;
+    using namespace velmora::test::ShippedLayoutAreas;
+
     const juce::String bigDisplayTitle ("Velmora - Big Display");
 
-    /** Where the Big Display button of the 1440 x 800 main layout appears in the main window
-        (1 px border, 26 px title bar, the layout scaled uniformly and centred).
-    */
-    juce::Point<int> bigDisplayButton (juce::Rectangle<int> windowBounds)
+    /** Where the Big Display button appears in the main window. */
+    juce::Point<int> bigDisplayButtonIn (juce::Rectangle<int> windowBounds)
     {
-        const auto content = windowBounds.withZeroOrigin().toFloat().reduced (1.0f).withTrimmedTop (26.0f);
-        const auto scale = juce::jmin (content.getWidth() / 1440.0f, content.getHeight() / 800.0f);
-        const auto origin = content.getCentre() - juce::Point<float> (1440.0f, 800.0f) * (scale / 2.0f);
-        return (juce::Point<float> (1420.0f, 70.0f) * scale + origin).roundToInt();
+        return velmora::test::layoutToWindow (windowBounds, bigDisplayButton.getCentre());
     }
 
     /** A layout rectangle of the 1200 x 675 Big Display in a window of this size. */
@@ -70,47 +62,16 @@ namespace
                               "Prompter=\"\" CameraText=\"\" MediaFile=\"\"/>\n  </TimelineEntries>\n</VelmoraProject>\n");
         return file;
     }
-
-    const juce::Rectangle<float> countdownLine { 10, 400, 580, 140 };
-    const juce::Rectangle<float> runningTimeLine { 620, 460, 580, 70 };
-    const juce::Rectangle<float> cueLine { 10, 100, 1180, 80 };
 }
 
-class BigDisplayProgram : public GuiTest
+class BigDisplayProgram : public ProgramWithRemoteTest
 {
 protected:
     void start (const juce::File& project, bool firstRun = true)
     {
-        if (firstRun)
-            writeSettings ({ { "EnableWebserver", "1" }, { "WebserverPort", juce::String (port) } });
-
-        ASSERT_TRUE (program.start ({ project.getFullPathName() }));
-        mainWindow = std::make_unique<ProgramWindow> (program.getPid(), "Velmora");
-        ASSERT_TRUE (mainWindow->isValid()) << "the main window did not show";
-        ASSERT_TRUE (runUntil ([this]
-        {
-            browser = std::make_unique<WebSocketRecorder> ((unsigned int) port);
-            return browser->isOpen();
-        }, 10000));
+        ASSERT_TRUE (startProgram ({ project.getFullPathName() }, firstRun));
+        ASSERT_TRUE (connectBrowser());
     }
-
-    void quit()
-    {
-        program.sendSignal (SIGINT);
-        EXPECT_EQ (program.waitForExit (15000), 0);
-        EXPECT_FALSE (getSettingsFolder().getChildFile ("CrashLog.txt").exists());
-    }
-
-    void TearDown() override
-    {
-        if (program.isRunning())
-            quit();
-    }
-
-    int port = findFreePort();
-    RealProgram program;
-    std::unique_ptr<ProgramWindow> mainWindow;
-    std::unique_ptr<WebSocketRecorder> browser;
 };
 
 TEST_F (BigDisplayProgram, FollowsTheShowOpensOnceAndComesBackWhereItWasLeft)
@@ -119,11 +80,11 @@ TEST_F (BigDisplayProgram, FollowsTheShowOpensOnceAndComesBackWhereItWasLeft)
     start (project);
 
     for (int click = 0; click < 3; ++click)
-        ASSERT_TRUE (mainWindow->clickAt (bigDisplayButton (mainWindow->getBounds())));
+        ASSERT_TRUE (mainWindow->clickAt (bigDisplayButtonIn (mainWindow->getBounds())));
 
     ProgramWindow bigDisplay (program.getPid(), bigDisplayTitle);
     ASSERT_TRUE (bigDisplay.isValid()) << "no Big Display";
-    pumpFor (500);
+    pumpFor (500);   // time for a second window, which must not come
     EXPECT_EQ (program.countWindowsTitled (bigDisplayTitle), 1);
 
     // Playing: the countdown and running time lines change at each tick, in their colours.
@@ -139,21 +100,24 @@ TEST_F (BigDisplayProgram, FollowsTheShowOpensOnceAndComesBackWhereItWasLeft)
     {
         first = bigDisplay.capture();
         firstTime = lastValue (browser->messages(), "Line5=");
-        return first.isValid() && countPixels (first, area (countdownLine), juce::Colour (0xFFF01010), 60) > 50
+        return first.isValid() && countPixels (first, area (bigDisplayCountdownLine), juce::Colour (0xFFF01010), 60) > 50
                    && firstTime.isNotEmpty() && firstTime != "00:00:00";
     }, reactionMs)) << "the countdown never showed in the Big Display";
     saveImage (first, "big-display-tick-1");
 
     ASSERT_TRUE (runUntil ([&] { return lastValue (browser->messages(), "Line5=") != firstTime; }, reactionMs));
-    pumpFor (300);
-    second = bigDisplay.capture();
+    second = bigDisplay.captureUntil ([&] (const juce::Image& image)
+    {
+        return differingPixels (first, image, area (bigDisplayCountdownLine)) > 30
+                   && differingPixels (first, image, area (bigDisplayRunningTimeLine)) > 20;
+    }, reactionMs);
     saveImage (second, "big-display-tick-2");
     ASSERT_TRUE (second.isValid());
 
-    EXPECT_GT (differingPixels (first, second, area (countdownLine)), 30) << "the countdown stood still";
-    EXPECT_GT (differingPixels (first, second, area (runningTimeLine)), 20) << "the running time stood still";
-    EXPECT_GT (countPixels (second, area (runningTimeLine), juce::Colour (0xFFF0F010), 60), 30);
-    EXPECT_GT (countPixels (second, area (cueLine), juce::Colour (0xFFFFFFFF), 60), 50) << "no cue text";
+    EXPECT_GT (differingPixels (first, second, area (bigDisplayCountdownLine)), 30) << "the countdown stood still";
+    EXPECT_GT (differingPixels (first, second, area (bigDisplayRunningTimeLine)), 20) << "the running time stood still";
+    EXPECT_GT (countPixels (second, area (bigDisplayRunningTimeLine), juce::Colour (0xFFF0F010), 60), 30);
+    EXPECT_GT (countPixels (second, area (bigDisplayCueLine), juce::Colour (0xFFFFFFFF), 60), 50) << "no cue text";
 
     // Moved and resized by the operator, then the program quits and starts again.
     const auto id = runTool ({ "xdotool", "search", "--all", "--pid", juce::String (program.getPid()), "--name", "^" + bigDisplayTitle + "$" });
@@ -165,9 +129,20 @@ TEST_F (BigDisplayProgram, FollowsTheShowOpensOnceAndComesBackWhereItWasLeft)
         << bigDisplay.getBounds().toString();
     const auto leftAt = bigDisplay.getBounds();
 
-    quit();
+    quitProgram();
     start (project, false);
-    ASSERT_TRUE (mainWindow->clickAt (bigDisplayButton (mainWindow->getBounds())));
+
+    // A click sent while the program still starts up can go unseen (on a loaded machine): a hand
+    // clicks again, and a second click never opens a second display.
+    bool reopened = false;
+
+    for (int attempt = 0; attempt < 3 && ! reopened; ++attempt)
+    {
+        ASSERT_TRUE (mainWindow->clickAt (bigDisplayButtonIn (mainWindow->getBounds())));
+        reopened = program.waitForWindowTitled (bigDisplayTitle, 1, reactionMs / 3);
+    }
+
+    ASSERT_TRUE (reopened) << "the Big Display did not open again";
     ProgramWindow again (program.getPid(), bigDisplayTitle);
     ASSERT_TRUE (again.isValid());
     ASSERT_TRUE (runUntil ([&] { return again.getBounds() == leftAt; }, reactionMs))

@@ -5,9 +5,12 @@
 #include "tests/support/CloudTestServer.h"
 #include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/LoopbackClient.h"
+#include "tests/support/MainLayoutPlacement.h"
+#include "tests/support/PixelChecks.h"
 #include "tests/support/ProgramWindow.h"
 #include "tests/support/RealProgram.h"
 #include "tests/support/RemoteListPage.h"
+#include "tests/support/ShippedLayoutAreas.h"
 #include "tests/support/WebSocketRecorder.h"
 #include "ui/dialogs/CoveringBigDialog.h"
 
@@ -78,7 +81,12 @@ namespace
             if (! window.clickAt (fileButton))
                 return false;
 
-            pumpFor (300);   // the menu slides in over 100 ms; a click too early is retried
+            // The item is clicked once the menu has slid in; a click that still misses is retried.
+            const auto menuArea = layoutToWindow (window.getBounds(), ShippedLayoutAreas::menuPanelSample).reduced (2);
+            window.captureUntil ([&] (const juce::Image& image)
+            {
+                return areaHasColour (image, menuArea, ShippedLayoutAreas::menuPanelColour, 4);
+            }, 5000);
             window.clickAt (item);
 
             if (runUntil (done, 3000))

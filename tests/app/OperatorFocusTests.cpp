@@ -5,11 +5,8 @@
 
 #include "show/core/CrashLog.h"
 #include "tests/support/MainLayoutPlacement.h"
-#include "tests/support/controller/ControllerFixture.h"
-#include "tests/support/ProgramWindow.h"
-#include "tests/support/RealProgram.h"
-#include "tests/support/TestEnvironment.h"
-#include "tests/support/WebSocketRecorder.h"
+#include "tests/support/ProgramWithRemoteTest.h"
+#include "tests/support/ShippedLayoutAreas.h"
 #include "ui/platform/XlibSymbols.h"
 
 #include <X11/Xlib.h>
@@ -23,8 +20,7 @@ namespace
     constexpr int reactionMs = 15000;
 
     using velmora::test::layoutToWindow;
-
-    const juce::Point<float> secondRowCueName { 300.0f, 262.0f };
+    using velmora::test::ShippedLayoutAreas::secondRowCueName;
 
     /** A project of three events; the first shows a picture in the video window. */
     juce::File writeProject (const juce::File& picture)
@@ -119,9 +115,13 @@ namespace
             if (runTool ({ "sh", "-c", "command -v openbox" }).has_value())
                 started = process.start (juce::StringArray { "openbox", "--sm-disable" });
 
-            // It runs once it has taken the screen's substructure: a window it manages gets a frame.
+            // It runs once it has taken the screen's substructure (a window it manages gets a
+            // frame), and then says so on the root window, as the desktop conventions ask.
             if (started)
-                pumpFor (1500);
+                started = runUntil ([]
+                {
+                    return runTool ({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" }).value_or ("").contains ("window id");
+                }, reactionMs);
         }
 
         ~WindowManager() { process.kill(); }
@@ -131,42 +131,20 @@ namespace
     };
 }
 
-class OperatorFocusTest : public GuiTest
+class OperatorFocusTest : public ProgramWithRemoteTest
 {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
+        ProgramWithRemoteTest::SetUp();
         CrashLog::getLogFile().deleteFile();
-        port = findFreePort();
-        writeSettings ({ { "EnableWebserver", "1" }, { "WebserverPort", juce::String (port) } });
     }
 
     void startWithProject()
     {
-        ASSERT_TRUE (program.start ({ writeProject (writePicture()).getFullPathName() }));
-        window = std::make_unique<ProgramWindow> (program.getPid(), "Velmora");
-        ASSERT_TRUE (window->isValid()) << "the main window did not show";
-        ASSERT_TRUE (runUntil ([this]
-        {
-            browser = std::make_unique<WebSocketRecorder> ((unsigned int) port);
-            return browser->isOpen();
-        }, 10000));
+        ASSERT_TRUE (startProgram ({ writeProject (writePicture()).getFullPathName() }));
+        ASSERT_TRUE (connectBrowser());
     }
-
-    void TearDown() override
-    {
-        if (program.isRunning())
-        {
-            program.sendSignal (SIGINT);
-            EXPECT_EQ (program.waitForExit (15000), 0);
-        }
-    }
-
-    int port = 0;
-    RealProgram program;
-    std::unique_ptr<ProgramWindow> window;
-    std::unique_ptr<WebSocketRecorder> browser;
 };
 
 TEST_F (OperatorFocusTest, KeysRightAfterStartUpRunTheShowWithoutAClick)
@@ -174,11 +152,11 @@ TEST_F (OperatorFocusTest, KeysRightAfterStartUpRunTheShowWithoutAClick)
     startWithProject();
 
     // The window gets the input focus (as a window manager gives it) and the first key plays.
-    ASSERT_TRUE (window->pressKey ("space"));
+    ASSERT_TRUE (mainWindow->pressKey ("space"));
     EXPECT_TRUE (browser->waitFor ("Transport=start", reactionMs)) << "Space right after start-up did nothing";
 
     browser->clear();
-    ASSERT_TRUE (window->pressKey ("space"));
+    ASSERT_TRUE (mainWindow->pressKey ("space"));
     EXPECT_TRUE (browser->waitFor ("Transport=stop", reactionMs)) << "the second Space did not pause";
 }
 
@@ -199,7 +177,7 @@ TEST_F (OperatorFocusTest, PlayingMediaNeverTakesTheFocusFromAnotherProgram)
 
         // Played, the picture comes up in the video window; the operator clicks into that window
         // (so nothing of the controller holds the focus), then works in another program.
-        ASSERT_TRUE (window->pressKey ("space"));
+        ASSERT_TRUE (mainWindow->pressKey ("space"));
         ASSERT_TRUE (browser->waitFor ("Transport=start", reactionMs));
         ASSERT_TRUE (program.waitForWindowTitled ("Velmora - Video Output", 1, reactionMs));
         const auto video = windowOf (program.getPid(), "Velmora - Video Output");
@@ -239,7 +217,7 @@ TEST_F (OperatorFocusTest, EveryQuitAfterAClickInTheCueTableEndsCleanly)
 
         // The click selects the second event: the show moves there and says so.
         browser->clear();
-        ASSERT_TRUE (window->clickAt (layoutToWindow (window->getBounds(), secondRowCueName)));
+        ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (mainWindow->getBounds(), secondRowCueName)));
         ASSERT_TRUE (browser->waitForCount (1, reactionMs)) << "the click reached no row";
 
         if (route == "SIGTERM")

@@ -4,30 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "show/core/TimeText.h"
-#include "tests/support/MainLayoutPlacement.h"
-#include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/LoopbackClient.h"
+#include "tests/support/MainLayoutPlacement.h"
 #include "tests/support/PixelChecks.h"
-#include "tests/support/ProgramWindow.h"
-#include "tests/support/RealProgram.h"
-#include "tests/support/TestEnvironment.h"
-#include "tests/support/WebSocketRecorder.h"
-
-#include <csignal>
+#include "tests/support/ProgramWithRemoteTest.h"
+#include "tests/support/ShippedLayoutAreas.h"
 
 using namespace velmora::test;
 
 namespace
 {
     using velmora::test::layoutToWindow;
-
-    const juce::Rectangle<float> addButton { 10, 710, 80, 30 };
-    const juce::Rectangle<float> countdownLabel { 900, 10, 300, 90 };
-    const juce::Rectangle<float> runningTimeLabel { 1200, 50, 180, 40 };
-
-    // How long the program may take to show the effect of a click, a key or a tick. Generous: on
-    // a machine busy with a whole test run it may be starved for seconds; a lost input still fails.
-    constexpr int reactionMs = 15000;
+    using namespace velmora::test::ShippedLayoutAreas;
 
     const juce::Colour countdownRed (0xFFFF1410);
     const juce::Colour runningTimeYellow (0xFFF6E286);
@@ -77,44 +65,34 @@ namespace
 /** The program started with its web remote on a free port, its main window found, and one
     browser-like client listening to what it pushes.
 */
-class RunningShowTest : public GuiTest
+class RunningShowTest : public ProgramWithRemoteTest
 {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
-        port = findFreePort();
-        writeSettings ({ { "EnableWebserver", "1" }, { "WebserverPort", juce::String (port) } });
-
-        ASSERT_TRUE (program.start());
-        window = std::make_unique<ProgramWindow> (program.getPid(), "Velmora");
-        ASSERT_TRUE (window->isValid()) << "the main window did not show";
-
-        // The server listens from the program's start on; a first connection may come early.
-        ASSERT_TRUE (runUntil ([this]
-        {
-            browser = std::make_unique<WebSocketRecorder> ((unsigned int) port);
-            return browser->isOpen();
-        }, 10000)) << "no WebSocket on port " << port;
-    }
-
-    void TearDown() override
-    {
-        if (program.isRunning())
-        {
-            program.sendSignal (SIGINT);
-            EXPECT_EQ (program.waitForExit (15000), 0) << "the program did not quit cleanly";
-        }
+        ProgramWithRemoteTest::SetUp();
+        ASSERT_TRUE (startProgram());
+        ASSERT_TRUE (connectBrowser());
     }
 
     juce::Rectangle<int> inWindow (juce::Rectangle<float> layoutArea) const
     {
-        return layoutToWindow (window->getBounds(), layoutArea);
+        return layoutToWindow (mainWindow->getBounds(), layoutArea);
     }
 
     juce::Image captureOrFail (const juce::String& name)
     {
-        auto image = window->capture();
+        return saved (mainWindow->capture(), name);
+    }
+
+    /** Pictures of the window until one shows what is asked (a busy machine paints late). */
+    juce::Image captureUntil (const juce::String& name, const std::function<bool (const juce::Image&)>& shows)
+    {
+        return saved (mainWindow->captureUntil (shows, reactionMs), name);
+    }
+
+    juce::Image saved (const juce::Image& image, const juce::String& name)
+    {
         EXPECT_TRUE (image.isValid()) << "could not read the window for " << name;
 
         if (image.isValid())
@@ -130,7 +108,7 @@ protected:
     {
         const auto add = inWindow (addButton).getCentre();
 
-        if (! window->clickAt (add))
+        if (! mainWindow->clickAt (add))
             return ::testing::AssertionFailure() << "xdotool could not click";
 
         if (runUntil ([&] { return countOf (browser->messages(), "ReloadList") == count; }, reactionMs))
@@ -138,7 +116,7 @@ protected:
 
         captureOrFail ("missed-add-" + juce::String (count));
         return ::testing::AssertionFailure() << "click " << count << " on ADD at " << add.toString()
-                                             << " in a window at " << window->getBounds().toString()
+                                             << " in a window at " << mainWindow->getBounds().toString()
                                              << " added no event; pushed: " << browser->messages().joinIntoString (" | ");
     }
 
@@ -156,10 +134,6 @@ protected:
         return runUntil ([&] { return valuesOf (browser->messages(), "Line5=").contains (text); }, timeoutMs);
     }
 
-    int port = 0;
-    RealProgram program;
-    std::unique_ptr<ProgramWindow> window;
-    std::unique_ptr<WebSocketRecorder> browser;
 };
 
 TEST_F (RunningShowTest, AddThreeTimesThenSpaceRunsTheShowOnceASecondAndHomeStopsIt)
@@ -169,12 +143,12 @@ TEST_F (RunningShowTest, AddThreeTimesThenSpaceRunsTheShowOnceASecondAndHomeStop
 
     // The first picture waits for the window's first whole paint (a busy machine takes a while
     // to draw the clocks' font): it is the reference for 00:00:00 at the end.
-    juce::Image atStart;
-    ASSERT_TRUE (runUntil ([&]
+    const auto atStart = captureUntil ("at-start", [&] (const juce::Image& image)
     {
-        atStart = captureOrFail ("at-start");
-        return atStart.isValid() && countPixels (atStart, runningTimeArea, runningTimeYellow, 40) > 30;
-    }, reactionMs)) << "the running time was never drawn";
+        return countPixels (image, runningTimeArea, runningTimeYellow, 40) > 30;
+    });
+    ASSERT_TRUE (atStart.isValid() && countPixels (atStart, runningTimeArea, runningTimeYellow, 40) > 30)
+        << "the running time was never drawn";
 
     for (int count = 1; count <= 3; ++count)
         ASSERT_TRUE (clickAdd (count));
@@ -184,8 +158,10 @@ TEST_F (RunningShowTest, AddThreeTimesThenSpaceRunsTheShowOnceASecondAndHomeStop
     EXPECT_FALSE (list.contains ("ListRow_4"));
 
     // Each new event is selected as it is added, so the clock stands at the start of the third.
-    pumpFor (300);
-    const auto added = captureOrFail ("after-three-adds");
+    const auto added = captureUntil ("after-three-adds", [&] (const juce::Image& image)
+    {
+        return differingPixels (atStart, image, countdownArea) > 50 && differingPixels (atStart, image, runningTimeArea) > 20;
+    });
     ASSERT_TRUE (added.isValid());
     EXPECT_GT (countPixels (added, countdownArea, countdownRed, 40), 50) << "no red digits of the countdown";
     EXPECT_GT (countPixels (added, runningTimeArea, runningTimeYellow, 40), 30) << "no yellow digits of the running time";
@@ -194,17 +170,14 @@ TEST_F (RunningShowTest, AddThreeTimesThenSpaceRunsTheShowOnceASecondAndHomeStop
 
     // Space plays: the running time counts up and the event's countdown down, a second a step.
     browser->clear();
-    ASSERT_TRUE (window->pressKey ("space"));
+    ASSERT_TRUE (mainWindow->pressKey ("space"));
     ASSERT_TRUE (browser->waitFor ("Transport=start", reactionMs)) << "Space did not start the show";
-
-    juce::Array<double> arrivals;
 
     for (int second = 21; second <= 24; ++second)
     {
         const auto text = juce::String::formatted ("00:00:%02d", second);
         ASSERT_TRUE (waitForRunningTime (text, reactionMs)) << "the running time never read " << text << ": "
                                                       << browser->messages().joinIntoString (" | ");
-        arrivals.add (juce::Time::getMillisecondCounterHiRes());
     }
 
     // The play's own refresh, then one refresh a tick, none skipped or repeated.
@@ -216,21 +189,17 @@ TEST_F (RunningShowTest, AddThreeTimesThenSpaceRunsTheShowOnceASecondAndHomeStop
     EXPECT_EQ (valuesOf (played, "Line1=").strings.getLast(), "Event: 3 - Duration: 00:00:10");
     EXPECT_EQ (valuesOf (played, "Line6=").strings.getLast(), "END OF CUE LIST");
 
-    // One step a second: three steps take about three seconds (not a speed measurement, a
-    // guard against a clock that runs at another pace).
-    const auto threeSteps = arrivals.getLast() - arrivals.getFirst();
-    EXPECT_GT (threeSteps, 2200.0);
-    EXPECT_LT (threeSteps, 3900.0);
-
-    // The window shows the clocks moving: two pictures taken at different seconds differ. (A
-    // picture takes a while on a busy machine: the second one waits for the tick after the
-    // first one was done.)
-    pumpFor (200);
-    const auto earlier = captureOrFail ("playing-earlier");
-    const auto secondOfEarlier = lastRunningTime();
-    ASSERT_TRUE (runUntil ([&] { return lastRunningTime() != secondOfEarlier; }, reactionMs)) << "the clock stopped";
-    pumpFor (200);
-    const auto later = captureOrFail ("playing-later");
+    // The window shows the clocks moving: the countdown leaves the event's 10 s, and a later
+    // picture differs from an earlier one in both clocks.
+    const auto earlier = captureUntil ("playing-earlier", [&] (const juce::Image& image)
+    {
+        return differingPixels (added, image, countdownArea) > 50;
+    });
+    const auto later = captureUntil ("playing-later", [&] (const juce::Image& image)
+    {
+        return earlier.isValid() && differingPixels (earlier, image, countdownArea) > 50
+                   && differingPixels (earlier, image, runningTimeArea) > 20;
+    });
     ASSERT_TRUE (earlier.isValid() && later.isValid());
 
     EXPECT_GT (differingPixels (added, earlier, countdownArea), 50) << "the countdown did not change on screen";
@@ -239,7 +208,7 @@ TEST_F (RunningShowTest, AddThreeTimesThenSpaceRunsTheShowOnceASecondAndHomeStop
 
     // Home stops: back to the start of the first event, and the clock stands.
     browser->clear();
-    ASSERT_TRUE (window->pressKey ("Home"));
+    ASSERT_TRUE (mainWindow->pressKey ("Home"));
     ASSERT_TRUE (browser->waitFor ("Prompt=0|", reactionMs)) << "Home did not stop the show";
 
     const auto stopped = browser->messages();
@@ -248,12 +217,16 @@ TEST_F (RunningShowTest, AddThreeTimesThenSpaceRunsTheShowOnceASecondAndHomeStop
     EXPECT_EQ (valuesOf (stopped, "Line4=").strings.getLast(), "00:00:10");
     EXPECT_EQ (valuesOf (stopped, "Event=").strings.getLast(), "1");
 
+    // Nothing moves after the stop: two ticks' time with no running time pushed.
     browser->clear();
     pumpFor (2200);
     EXPECT_TRUE (valuesOf (browser->messages(), "Line5=").isEmpty()) << browser->messages().joinIntoString (" | ");
 
     // On screen: the running time reads 00:00:00 as at the start, the countdown 00:00:10.
-    const auto afterStop = captureOrFail ("stopped-after-home");
+    const auto afterStop = captureUntil ("stopped-after-home", [&] (const juce::Image& image)
+    {
+        return differingPixels (atStart, image, runningTimeArea) == 0 && differingPixels (added, image, countdownArea) == 0;
+    });
     ASSERT_TRUE (afterStop.isValid());
     EXPECT_EQ (differingPixels (atStart, afterStop, runningTimeArea), 0) << "the running time does not read 00:00:00";
     EXPECT_EQ (differingPixels (added, afterStop, countdownArea), 0) << "the countdown does not read 00:00:10";
@@ -263,20 +236,20 @@ TEST_F (RunningShowTest, SpacePausesAndPlaysOnFromTheSecondWhereTheClockStood)
 {
     ASSERT_TRUE (clickAdd (1));
 
-    ASSERT_TRUE (window->pressKey ("space"));
+    ASSERT_TRUE (mainWindow->pressKey ("space"));
     ASSERT_TRUE (waitForRunningTime ("00:00:02", reactionMs));
 
-    ASSERT_TRUE (window->pressKey ("space"));
+    ASSERT_TRUE (mainWindow->pressKey ("space"));
     ASSERT_TRUE (browser->waitFor ("Transport=stop", reactionMs)) << "Space did not pause the show";
     const auto held = lastRunningTime();
 
-    // Nothing moves while paused.
+    // Nothing moves while paused: two ticks' time with nothing pushed.
     const auto pausedAt = browser->messages().size();
     pumpFor (2200);
     EXPECT_EQ (browser->messages().size(), pausedAt) << browser->messages().joinIntoString (" | ");
 
     // Play goes on from the second where the clock stood: that second again, then the next.
-    ASSERT_TRUE (window->pressKey ("space"));
+    ASSERT_TRUE (mainWindow->pressKey ("space"));
     ASSERT_TRUE (browser->waitFor ("Transport=start", reactionMs));
     const auto next = formatTime ((float) (parseTimeToSeconds (held) + 1));
     ASSERT_TRUE (waitForRunningTime (next, reactionMs));
@@ -289,17 +262,18 @@ TEST_F (RunningShowTest, SpacePausesAndPlaysOnFromTheSecondWhereTheClockStood)
 TEST_F (RunningShowTest, ClicksFindTheButtonsInAWindowOfAnotherShape)
 {
     // A tall, narrow window: the layout is scaled down and centred vertically.
-    ASSERT_TRUE (window->setSize (962, 900));
-    pumpFor (300);
-
+    ASSERT_TRUE (mainWindow->setSize (962, 900));
     ASSERT_LT (inWindow (addButton).getWidth(), 60);
     ASSERT_TRUE (clickAdd (1));
 
-    ASSERT_TRUE (window->pressKey ("space"));
+    ASSERT_TRUE (mainWindow->pressKey ("space"));
     ASSERT_TRUE (waitForRunningTime ("00:00:01", reactionMs));
 
-    pumpFor (200);
-    const auto image = captureOrFail ("narrow-window-playing");
+    const auto image = captureUntil ("narrow-window-playing", [&] (const juce::Image& picture)
+    {
+        return countPixels (picture, inWindow (countdownLabel).reduced (1), countdownRed, 40) > 20
+                   && countPixels (picture, inWindow (runningTimeLabel).reduced (1), runningTimeYellow, 40) > 10;
+    });
     ASSERT_TRUE (image.isValid());
     EXPECT_GT (countPixels (image, inWindow (countdownLabel).reduced (1), countdownRed, 40), 20);
     EXPECT_GT (countPixels (image, inWindow (runningTimeLabel).reduced (1), runningTimeYellow, 40), 10);

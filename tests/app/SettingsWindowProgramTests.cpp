@@ -3,14 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/MainLayoutPlacement.h"
-#include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/LoopbackClient.h"
+#include "tests/support/MainLayoutPlacement.h"
 #include "tests/support/PixelChecks.h"
-#include "tests/support/ProgramWindow.h"
-#include "tests/support/RealProgram.h"
-#include "tests/support/TestEnvironment.h"
-#include "tests/support/WebSocketRecorder.h"
+#include "tests/support/ProgramWithRemoteTest.h"
+#include "tests/support/ShippedLayoutAreas.h"
 
 #include <csignal>
 
@@ -19,27 +16,9 @@ using namespace velmora::test;
 namespace
 {
     using velmora::test::layoutToWindow;
+    using namespace velmora::test::ShippedLayoutAreas;
 
-    const juce::Rectangle<float> fileButton { 10, 10, 60, 35 };
-    const juce::Rectangle<float> globalSettingsItem { 12, 283, 288, 21 };   // the menu's thirteenth entry
-    const juce::Rectangle<float> menuPanelSample { 100, 740, 100, 40 };     // below the menu's last entry
-    const juce::Colour menuColour (0xFF666A77);
-
-    // The settings layout (640 x 400, shown at its own size).
-    const juce::Rectangle<int> toggleArea { 10, 240, 300, 30 };
-    const juce::Rectangle<int> portEditorArea { 230, 280, 80, 30 };
-    const juce::Rectangle<int> restartArea { 320, 280, 120, 30 };
-    const juce::Rectangle<int> emptyPanelArea { 460, 215, 150, 50 };
     const juce::Colour panelColour (0xFF808898);
-
-    // The texts of the layout, where they are drawn: the labels above the boxes, the field's label,
-    // the toggle's and the button's own texts.
-    const juce::Rectangle<int> textAreas[] = {
-        { 10, 10, 300, 20 }, { 320, 10, 300, 20 }, { 320, 80, 300, 20 }, { 320, 150, 300, 20 },
-        { 10, 340, 300, 20 }, { 10, 280, 220, 30 }, { 40, 240, 270, 30 }, { 320, 280, 120, 30 },
-    };
-
-    constexpr int reactionMs = 15000;
 
     bool listens (int port)
     {
@@ -53,30 +32,13 @@ namespace
     }
 }
 
-class SettingsWindowProgramTest : public GuiTest
+class SettingsWindowProgramTest : public ProgramWithRemoteTest
 {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
-        port = findFreePort();
-        writeSettings ({ { "EnableWebserver", "1" }, { "WebserverPort", juce::String (port) } });
-
-        ASSERT_TRUE (program.start());
-        mainWindow = std::make_unique<ProgramWindow> (program.getPid(), "Velmora");
-        ASSERT_TRUE (mainWindow->isValid()) << "the main window did not show";
-        ASSERT_TRUE (runUntil ([this] { return listens (port); }, reactionMs)) << "no server on port " << port;
-    }
-
-    void TearDown() override
-    {
-        if (program.isRunning())
-        {
-            program.sendSignal (SIGINT);
-            EXPECT_EQ (program.waitForExit (15000), 0) << "the program did not quit cleanly";
-        }
-
-        EXPECT_FALSE (getSettingsFolder().getChildFile ("CrashLog.txt").exists());
+        ProgramWithRemoteTest::SetUp();
+        ASSERT_TRUE (startProgram());
     }
 
     void openSettingsFromTheMenu()
@@ -91,11 +53,11 @@ protected:
         for (int attempt = 0; attempt < 3 && ! menuShown; ++attempt)
         {
             ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (bounds, fileButton).getCentre()));
-            menuShown = runUntil ([&]
+            const auto image = mainWindow->captureUntil ([&] (const juce::Image& picture)
             {
-                const auto image = mainWindow->capture();
-                return image.isValid() && areaHasColour (image, layoutToWindow (bounds, menuPanelSample).reduced (2), menuColour, 4);
+                return areaHasColour (picture, layoutToWindow (bounds, menuPanelSample).reduced (2), menuPanelColour, 4);
             }, reactionMs / 2);
+            menuShown = areaHasColour (image, layoutToWindow (bounds, menuPanelSample).reduced (2), menuPanelColour, 4);
         }
 
         ASSERT_TRUE (menuShown) << "the menu did not slide in";
@@ -119,9 +81,6 @@ protected:
         return layoutArea + contentPoint ({});
     }
 
-    int port = 0;
-    RealProgram program;
-    std::unique_ptr<ProgramWindow> mainWindow;
     std::unique_ptr<ProgramWindow> settingsWindow;
 };
 
@@ -131,14 +90,18 @@ TEST_F (SettingsWindowProgramTest, MenuOpensTheWindowWhoseToggleAndRestartActOnT
     settingsWindow = std::make_unique<ProgramWindow> (program.getPid(), "Velmora - Global Settings");
     ASSERT_TRUE (settingsWindow->isValid());
 
-    auto image = settingsWindow->capture();
+    // Its first paint may come a while after the window shows on a busy machine.
+    auto image = settingsWindow->captureUntil ([&] (const juce::Image& picture)
+    {
+        return areaHasColour (picture, contentArea (settingsEmptyPanel), panelColour, 4);
+    }, reactionMs);
     ASSERT_TRUE (image.isValid());
     saveImage (image, "settings-window-program");
 
     EXPECT_EQ (settingsWindow->getBounds().getWidth() % 2, 0);
-    EXPECT_TRUE (areaHasColour (image, contentArea (emptyPanelArea), panelColour, 4)) << "no settings panel";
+    EXPECT_TRUE (areaHasColour (image, contentArea (settingsEmptyPanel), panelColour, 4)) << "no settings panel";
 
-    for (auto& area : textAreas)
+    for (auto& area : settingsTextAreas)
     {
         const auto inWindow = contentArea (area);
         EXPECT_GT (inWindow.getWidth() * inWindow.getHeight() - countPixels (image, inWindow, panelColour, 4), 30)
@@ -146,22 +109,22 @@ TEST_F (SettingsWindowProgramTest, MenuOpensTheWindowWhoseToggleAndRestartActOnT
     }
 
     // Off: the port closes.
-    ASSERT_TRUE (settingsWindow->clickAt (contentPoint (toggleArea.getCentre())));
+    ASSERT_TRUE (settingsWindow->clickAt (contentPoint (settingsWebserverToggle.getCentre())));
     EXPECT_TRUE (runUntil ([this] { return ! listens (port); }, reactionMs)) << "the server still listens";
 
     // On again: the page is served.
-    ASSERT_TRUE (settingsWindow->clickAt (contentPoint (toggleArea.getCentre())));
+    ASSERT_TRUE (settingsWindow->clickAt (contentPoint (settingsWebserverToggle.getCentre())));
     EXPECT_TRUE (runUntil ([this] { return serves (port); }, reactionMs)) << "the server did not come back";
 
     // A new port typed and Restart pressed: the server moves there.
     const auto newPort = findFreePort();
-    ASSERT_TRUE (settingsWindow->clickAt (contentPoint (portEditorArea.getCentre())));
+    ASSERT_TRUE (settingsWindow->clickAt (contentPoint (settingsPortEditor.getCentre())));
     ASSERT_TRUE (settingsWindow->pressKey ("ctrl+a"));
 
     for (auto digit : juce::String (newPort))
         ASSERT_TRUE (settingsWindow->pressKey (juce::String::charToString (digit)));
 
-    ASSERT_TRUE (settingsWindow->clickAt (contentPoint (restartArea.getCentre())));
+    ASSERT_TRUE (settingsWindow->clickAt (contentPoint (settingsRestartButton.getCentre())));
     EXPECT_TRUE (runUntil ([&] { return serves (newPort); }, reactionMs)) << "nothing serves on port " << newPort;
     EXPECT_FALSE (listens (port));
 

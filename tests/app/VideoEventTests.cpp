@@ -6,12 +6,8 @@
 #include "show/core/ProjectFile.h"
 #include "tests/support/core/EventTestHelpers.h"
 #include "tests/support/MainLayoutPlacement.h"
-#include "tests/support/controller/ControllerFixture.h"
-#include "tests/support/ProgramWindow.h"
-#include "tests/support/RealProgram.h"
-#include "tests/support/WebSocketRecorder.h"
-
-#include <csignal>
+#include "tests/support/ProgramWithRemoteTest.h"
+#include "tests/support/ShippedLayoutAreas.h"
 
 using namespace velmora::test;
 
@@ -19,9 +15,6 @@ namespace
 {
     const juce::Colour firstRed (0xFFE01010);
     const juce::Colour lastBlue (0xFF1010E0);
-
-    // Generous: a machine busy with a whole test run may starve the program for seconds.
-    constexpr int reactionMs = 15000;
 
     /** A 2 s Motion-JPEG AVI: one second of red, then one second of blue. */
     juce::File makeRedThenBlueClip (const juce::File& file)
@@ -51,7 +44,7 @@ namespace
     }
 }
 
-class VideoEventProgram : public GuiTest
+class VideoEventProgram : public ProgramWithRemoteTest
 {
 };
 
@@ -69,24 +62,12 @@ TEST_F (VideoEventProgram, AVideoShorterThanItsEventShowsItsLastFrameLateInTheEv
     const auto project = temp["clip.VLMprj"];
     ASSERT_TRUE (ProjectFile::writeFile (project, events).wasOk());
 
-    const auto port = findFreePort();
-    writeSettings ({ { "EnableWebserver", "1" }, { "WebserverPort", juce::String (port) } });
-
-    RealProgram program;
-    ASSERT_TRUE (program.start ({ project.getFullPathName() }));
-    ProgramWindow mainWindow (program.getPid(), "Velmora");
-    ASSERT_TRUE (mainWindow.isValid()) << "the main window did not show";
-
-    std::unique_ptr<WebSocketRecorder> browser;
-    ASSERT_TRUE (runUntil ([&]
-    {
-        browser = std::make_unique<WebSocketRecorder> ((unsigned int) port);
-        return browser->isOpen();
-    }, 10000)) << "no WebSocket on port " << port;
+    ASSERT_TRUE (startProgram ({ project.getFullPathName() }));
+    ASSERT_TRUE (connectBrowser());
 
     // A click on the countdown first, as an operator's hand does before the first key.
-    ASSERT_TRUE (mainWindow.clickAt (layoutToWindow (mainWindow.getBounds(), juce::Point<float> { 1050.0f, 55.0f })));
-    ASSERT_TRUE (mainWindow.pressKey ("space"));
+    ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (mainWindow->getBounds(), ShippedLayoutAreas::countdownLabel.getCentre())));
+    ASSERT_TRUE (mainWindow->pressKey ("space"));
     ASSERT_TRUE (browser->waitFor ("Transport=start", reactionMs)) << "Space did not start the show";
 
     ProgramWindow videoWindow (program.getPid(), "Velmora - Video Output", reactionMs);
@@ -106,7 +87,4 @@ TEST_F (VideoEventProgram, AVideoShorterThanItsEventShowsItsLastFrameLateInTheEv
             << "the video window shows " << centre.toDisplayString (false) << " at " << second << "; "
             << saveImage (image, juce::String ("video-event-at-") + second).getFullPathName();
     }
-
-    program.sendSignal (SIGINT);
-    EXPECT_EQ (program.waitForExit (15000), 0) << "the program did not quit cleanly";
 }

@@ -1,5 +1,7 @@
 #include "tests/support/DesktopInput.h"
 
+#include "tests/support/WindowMapState.h"
+
 namespace velmora::test
 {
 
@@ -10,8 +12,7 @@ DesktopWindow::DesktopWindow (juce::Component& contentToShow, juce::Point<int> t
     content.addToDesktop (0);
     content.setVisible (true);
     content.toFront (true);
-    runUntil ([this] { return isShowing(); }, 5000);
-    pumpFor (50);
+    runUntil ([this] { return isShowing() && isViewable(); }, 5000);
 }
 
 DesktopWindow::~DesktopWindow()
@@ -22,6 +23,12 @@ DesktopWindow::~DesktopWindow()
 bool DesktopWindow::isShowing() const
 {
     return content.isOnDesktop() && content.isShowing() && content.getPeer() != nullptr;
+}
+
+bool DesktopWindow::isViewable() const
+{
+    auto* peer = content.getPeer();
+    return peer != nullptr && isViewableOnDisplay (*peer);
 }
 
 juce::ComponentPeer& DesktopWindow::getPeer() const

@@ -22,6 +22,9 @@ namespace velmora::test
         /** True once the window is showing on the display. */
         bool isShowing() const;
 
+        /** True once the display has mapped the window (it is viewable there). */
+        bool isViewable() const;
+
         /** Gives the keyboard focus to a component inside the window, the way a click would, and
             waits until the window really has the input focus. Returns false when it did not.
         */

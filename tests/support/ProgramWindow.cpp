@@ -1,5 +1,7 @@
 #include "tests/support/ProgramWindow.h"
 
+#include "tests/support/TestEnvironment.h"
+
 #include <juce_core/juce_core.h>
 
 namespace velmora::test
@@ -154,6 +156,17 @@ namespace
 juce::Image ProgramWindow::capture() const
 {
     return captureWithXwd ({ "-id", windowId });
+}
+
+juce::Image ProgramWindow::captureUntil (const std::function<bool (const juce::Image&)>& shows, int timeoutMs) const
+{
+    juce::Image image;
+    runUntil ([&]
+    {
+        image = capture();
+        return image.isValid() && shows (image);
+    }, timeoutMs);
+    return image;
 }
 
 juce::Image captureScreen()

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 
 namespace velmora::test
@@ -44,6 +45,12 @@ namespace velmora::test
 
         /** What the window shows now, at window size; a null image when it cannot be read. */
         juce::Image capture() const;
+
+        /** Pictures of the window, one after another, until one shows what is asked (a busy
+            program paints late) or the time is up; the last picture either way (null when the
+            window could not be read).
+        */
+        juce::Image captureUntil (const std::function<bool (const juce::Image&)>& shows, int timeoutMs) const;
 
     private:
         /** Moves the pointer to a point a moment after an input, as a hand does. */

@@ -4,7 +4,9 @@
 
 #include "tests/support/PrivateDisplay.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <dlfcn.h>
 
 namespace velmora::test

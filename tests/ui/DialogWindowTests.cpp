@@ -167,7 +167,7 @@ TEST_F (DialogWindow, QuestionAnswersByButtonsAndKeys)
         EXPECT_EQ (d.answers, c.answers);
         EXPECT_EQ (d.dialog.isVisible(), c.answers.empty());
         EXPECT_EQ (d.dialog.isCurrentlyModal(), c.answers.empty());
-        velmora::test::pumpFor (200);
+        EXPECT_TRUE (runUntil ([&] { return ! juce::Desktop::getInstance().getAnimator().isAnimating (&d.dialog); }, 2000));
     }
 }
 
@@ -213,7 +213,7 @@ TEST_F (DialogWindow, TheKeysGoBackWhereTheyWentBeforeTheQuestion)
             velmora::test::click (d.view, d.centreOf (d.dialog.getCancelButton()));
 
         EXPECT_TRUE (editor.hasKeyboardFocus (false));
-        velmora::test::pumpFor (400);   // the fade-out ends
+        ASSERT_TRUE (runUntil ([&] { return ! d.dialog.isVisible(); }, 2000)) << "the fade-out did not end";
         EXPECT_TRUE (editor.hasKeyboardFocus (false));
     }
 }
@@ -221,15 +221,23 @@ TEST_F (DialogWindow, TheKeysGoBackWhereTheyWentBeforeTheQuestion)
 TEST_F (DialogWindow, SelfClosingMessageGoesAfterFiveSecondsUnanswered)
 {
     DialogOnView d;
-    const auto shownAt = juce::Time::getMillisecondCounterHiRes();
+    double nowMs = 1000.0;
+    d.dialog.setTimeSource ([&] { return nowMs; });
     d.show (DialogKind::selfClosingMessage);
+    EXPECT_EQ (d.dialog.getTimerInterval(), 5000);
 
-    velmora::test::pumpFor (4000);
+    // The framework's timer fired a second early (a loaded machine): the message stays its time.
+    nowMs += 4000.0;
+    d.dialog.timerCallback();
     EXPECT_TRUE (d.dialog.isVisible());
+    EXPECT_TRUE (d.dialog.isCurrentlyModal());
+    EXPECT_EQ (d.dialog.getTimerInterval(), 1000);
 
-    ASSERT_TRUE (runUntil ([&] { return ! d.dialog.isVisible(); }, 3000));
-    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - shownAt, 5000.0);
+    nowMs += 1000.0;
+    d.dialog.timerCallback();
     EXPECT_FALSE (d.dialog.isCurrentlyModal());
+    EXPECT_FALSE (d.dialog.isTimerRunning());
+    EXPECT_TRUE (runUntil ([&] { return ! d.dialog.isVisible(); }, 3000)) << "it did not fade out";
     EXPECT_TRUE (d.answers.empty());
 }
 
@@ -237,7 +245,7 @@ TEST_F (DialogWindow, SelfClosingMessageAnsweredEarlyGivesTrue)
 {
     DialogOnView d;
     d.show (DialogKind::selfClosingMessage);
-    velmora::test::pumpFor (300);
+    ASSERT_TRUE (runUntil ([&] { return d.dialog.getAlpha() == 1.0f; }, 2000));
     velmora::test::click (d.view, d.centreOf (d.dialog.getOkButton()));
     EXPECT_EQ (d.answers, std::vector<bool> { true });
     EXPECT_FALSE (d.dialog.isTimerRunning());
@@ -246,12 +254,18 @@ TEST_F (DialogWindow, SelfClosingMessageAnsweredEarlyGivesTrue)
 TEST_F (DialogWindow, AQuestionAfterASelfClosingMessageStaysUntilAnswered)
 {
     DialogOnView d;
+    double nowMs = 1000.0;
+    d.dialog.setTimeSource ([&] { return nowMs; });
     d.show (DialogKind::selfClosingMessage);
-    velmora::test::pumpFor (300);
+    nowMs += 300.0;
     d.show (DialogKind::question);
+    EXPECT_FALSE (d.dialog.isTimerRunning());
 
-    velmora::test::pumpFor (5500);
+    // Well past the message's five seconds, and a late call of the earlier timer on top.
+    nowMs += 5500.0;
+    d.dialog.timerCallback();
     EXPECT_TRUE (d.dialog.isVisible());
+    EXPECT_TRUE (d.dialog.isCurrentlyModal());
     EXPECT_TRUE (d.answers.empty());
 }
 

@@ -223,7 +223,8 @@ TEST_F (LayoutWidgetTypes, EachTypeReportsWhatItShouldAndTheOthersNothing)
     table->onSelectionChanged = [&] (int) { ++tableSelections; };
     table->setNumRows (3);
     clickOn (layout, *table, { 40, 20 + 22 + 11 });
-    velmora::test::pumpFor (200);
+    EXPECT_TRUE (velmora::test::runUntil ([&] { return tableSelections == 1; }, 2000));
+    velmora::test::pumpFor (200);   // time for reports of the typing, which must not come
 
     using R = BuiltLayout::Report;
     const std::vector<R> expected {

@@ -76,7 +76,7 @@ TEST_F (MobileStyleTextEditorTest, ReturnAndOkReportTheTextOnceAndHide)
     pressKey (juce::KeyPress (juce::KeyPress::returnKey));
 
     ASSERT_TRUE (runUntil ([&] { return ! entered.empty(); }));
-    pumpFor (100);
+    pumpFor (100);   // time for a second report, which must not come
     EXPECT_EQ (entered, (std::vector<juce::String> { "Cues" }));
     EXPECT_FALSE (overlay.isVisible());
 
@@ -84,7 +84,7 @@ TEST_F (MobileStyleTextEditorTest, ReturnAndOkReportTheTextOnceAndHide)
     auto* ok = overlay.getOkButton();
     click (*ok, ok->getLocalBounds().getCentre());
     EXPECT_TRUE (runUntil ([&] { return entered.size() == 2; }));
-    pumpFor (100);
+    pumpFor (100);   // time for a further report, which must not come
     EXPECT_EQ (entered, (std::vector<juce::String> { "Cues", "Second" }));
     EXPECT_FALSE (overlay.isVisible());
 }
@@ -109,7 +109,7 @@ TEST_F (MobileStyleTextEditorTest, EscapeAndClicksOutsideTheEditorHideWithoutRep
     click (editor, { 20, 20 });
     EXPECT_TRUE (overlay.isVisible());
 
-    pumpFor (100);
+    pumpFor (100);   // time for a report, which must not come
     EXPECT_TRUE (entered.empty());
 }
 
@@ -124,7 +124,7 @@ TEST_F (MobileStyleTextEditorTest, ClearButtonEmptiesTheTextSilently)
     EXPECT_EQ (editor.getText(), "");
     EXPECT_TRUE (overlay.isVisible());
 
-    pumpFor (100);
+    pumpFor (100);   // time for a report, which must not come
     EXPECT_EQ (changes, 0);
 
     // The circle is drawn over the editor: lighter than the black overlay off its cross.

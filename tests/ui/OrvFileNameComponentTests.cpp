@@ -122,7 +122,7 @@ protected:
         ASSERT_NE (dialog, nullptr);
         EXPECT_EQ (dialog->getName(), "Select a file");
         ASSERT_TRUE (answerFileChooser ({}, fileName, buttonText));
-        pumpFor (50);
+        ASSERT_TRUE (handlePostedMessages());   // the chooser's answer
     }
 
     MediaFolder media;
@@ -260,7 +260,8 @@ TEST_F (FileNameComponentTest, AnOwnerWithAChooserOfItsOwnHearsTheClickAndTheFie
 
     auto& label = field.getFileNameLabel();
     click (label, label.getLocalBounds().getCentre());
-    pumpFor (200);
+    EXPECT_TRUE (runUntil ([&] { return clicks == 1; }, 2000));
+    pumpFor (200);   // time for a chooser, which must not open
 
     EXPECT_EQ (clicks, 1);
     EXPECT_EQ (field.getChooser(), nullptr);
@@ -292,7 +293,7 @@ TEST_F (FileNameComponentTest, ADragOverTheNameOpensNoChooser)
     // As when the table under the field scrolls by dragging.
     auto& label = field.getFileNameLabel();
     drag (label, label.getLocalBounds().getCentre(), label.getLocalBounds().getCentre().translated (0, -40));
-    pumpFor (200);
+    pumpFor (200);   // time for a chooser, which must not open
 
     EXPECT_FALSE (opened);
     EXPECT_EQ (field.getChooser(), nullptr);

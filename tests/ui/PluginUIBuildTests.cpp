@@ -384,7 +384,7 @@ TEST_F (PluginUIBuild, ReturnAfterAClickDoesNotClickAgain)
         const auto afterClick = layout.reports.size();
         EXPECT_GE (afterClick, 1u);
         velmora::test::pressKey (juce::KeyPress (juce::KeyPress::returnKey));
-        velmora::test::pumpFor (50);
+        velmora::test::pumpFor (50);   // time for a report, which must not come
         EXPECT_EQ (layout.reports.size(), afterClick);
     }
 }

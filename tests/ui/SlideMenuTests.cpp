@@ -128,7 +128,7 @@ TEST_F (SlideMenu, SeparatorsIgnoreClicksAndTheRestClosesWithoutReport)
     m.openFully();
 
     velmora::test::click (m.view, m.entryCentre (3));
-    velmora::test::pumpFor (250);
+    velmora::test::pumpFor (250);   // time for the menu to close, which it must not
     EXPECT_TRUE (m.menu.isVisible());
     EXPECT_EQ (m.menu.getPanel().getX(), 0);
 
@@ -141,7 +141,7 @@ TEST_F (SlideMenu, SeparatorsIgnoreClicksAndTheRestClosesWithoutReport)
     velmora::test::click (m.view, { 600, 300 });
     EXPECT_TRUE (runUntil ([&] { return ! m.menu.isVisible(); }, 2000));
 
-    velmora::test::pumpFor (200);
+    velmora::test::pumpFor (200);   // time for a report, which must not come
     EXPECT_TRUE (m.chosen.empty());
 }
 
@@ -152,7 +152,7 @@ TEST_F (SlideMenu, EscapeClosesButNotWithModifiers)
 
     EXPECT_TRUE (velmora::test::pressKey (m.menu, juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0)));
     EXPECT_TRUE (velmora::test::pressKey (m.menu, juce::KeyPress ('a')));   // every key is used
-    velmora::test::pumpFor (200);
+    velmora::test::pumpFor (200);   // time for the menu to close, which it must not
     EXPECT_TRUE (m.menu.isVisible());
 
     velmora::test::pressKey (m.menu, juce::KeyPress (juce::KeyPress::escapeKey));

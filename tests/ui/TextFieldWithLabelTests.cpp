@@ -74,7 +74,7 @@ TEST_F (TextFieldWithLabelTest, ForwardsTheEditorsEventsToTheOwner)
     ASSERT_TRUE (window.focus (*field.editor));
     pressKey (juce::KeyPress ('k', {}, 'k'));
     pressKey (juce::KeyPress (juce::KeyPress::returnKey));
-    pumpFor (100);
+    pumpFor (100);   // time for calls, which must not come
     EXPECT_EQ (field.editor->getText(), "ok");
     EXPECT_EQ (events.size(), 4u);
 }

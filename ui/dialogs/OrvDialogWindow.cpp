@@ -85,7 +85,7 @@ void OrvDialogWindow::showDialog (DialogKind kind, const juce::String& newTitle,
 
             if (kind == DialogKind::selfClosingMessage)
             {
-                selfCloseAtMs = juce::Time::getMillisecondCounterHiRes() + 5000.0;
+                selfCloseAtMs = timeSource() + 5000.0;
                 startTimer (5000);
             }
             break;
@@ -187,7 +187,7 @@ void OrvDialogWindow::timerCallback()
     if (dialogKind == DialogKind::selfClosingMessage)
     {
         // The framework's timer may fire a little early under load; the message stays its full time.
-        const auto left = selfCloseAtMs - juce::Time::getMillisecondCounterHiRes();
+        const auto left = selfCloseAtMs - timeSource();
 
         if (left > 1.0)
         {

@@ -59,6 +59,11 @@ public:
     /** Kind 1: the self-close; kind 4: one step (0.2 rad) of the busy pendulum. */
     void timerCallback() override;
 
+    /** Replaces the monotonic clock (milliseconds) that times the self-close; tests drive it
+        with a clock of their own.
+    */
+    void setTimeSource (std::function<double()> source) { timeSource = std::move (source); }
+
 private:
     void answer (bool result);
 
@@ -66,6 +71,7 @@ private:
     std::unique_ptr<SquareButton> cancelButton;
     DialogKind dialogKind = DialogKind::none;
     double selfCloseAtMs = 0.0;   // when a self-closing message goes (monotonic milliseconds)
+    std::function<double()> timeSource { [] { return juce::Time::getMillisecondCounterHiRes(); } };
     juce::String title;
     juce::String message;
     juce::Colour panelColour;

@@ -190,7 +190,7 @@ TEST_F (CloudPanel, UploadChecksItsFieldsInOrderAndStaysOpen)
         EXPECT_TRUE (panel->isVisible());
     }
 
-    velmora::test::pumpFor (200);
+    velmora::test::pumpFor (200);   // time for a request, which must not come
     EXPECT_EQ (server->requestCount(), 1u);   // only the find
 }
 
@@ -433,5 +433,5 @@ TEST_F (CloudPanel, DestroyingThePanelDuringRequestsEndsThemWithNothingDelivered
     ASSERT_TRUE (runUntil ([this] { return server->requestCount() == 3; }, 10000));
 
     panel = nullptr;   // returns once the three request threads have ended
-    velmora::test::pumpFor (300);
+    velmora::test::pumpFor (300);   // time for a late answer, which must find nothing to call
 }

@@ -274,7 +274,7 @@ TEST_F (CueTable, AnEditFarFromTheShowStaysOpenWhenTheShowMovesOn)
 
     // The operator scrolls far below the running event and types into a cue name there.
     table().getTable().scrollToEnsureRowIsOnscreen (50);
-    velmora::test::pumpFor (100);
+    ASSERT_TRUE (runUntil ([&] { return label (cueColumn, 50) != nullptr; }, 2000));
     auto* cueLabel = label (cueColumn, 50);
     ASSERT_NE (cueLabel, nullptr);
     cueLabel->showEditor();
@@ -288,8 +288,8 @@ TEST_F (CueTable, AnEditFarFromTheShowStaysOpenWhenTheShowMovesOn)
     // open with the keyboard (so the next keys are text, never transport commands).
     probe->advanceAndTick (10000.0);
     ASSERT_EQ (probe->currentEventIndex(), 1);
-    velmora::test::pumpFor (100);
-    EXPECT_TRUE (table().getTable().isRowSelected (1));
+    EXPECT_TRUE (runUntil ([&] { return table().getTable().isRowSelected (1); }, 2000));
+    velmora::test::pumpFor (100);   // time for the view to move or the edit to close, which must not come
     ASSERT_TRUE (cueLabel->isBeingEdited());
     EXPECT_EQ (label (cueColumn, 50), cueLabel);
     EXPECT_TRUE (editor->hasKeyboardFocus (true));
@@ -666,7 +666,7 @@ TEST_F (CueTableMedia, AChosenFileGoesToTheEventItsCellShowedWhenTheChooserOpene
         ASSERT_NE (velmora::test::waitForFileChooser(), nullptr);
         whileOpen();
         ASSERT_TRUE (velmora::test::answerFileChooser (folder, "b.wav", "Open"));
-        velmora::test::pumpFor (50);
+        ASSERT_TRUE (velmora::test::handlePostedMessages());   // the chooser's answer
     };
 
     // Opened on "Cue 3", which is moved up while the operator browses: its cell now shows "Cue 2".

@@ -510,7 +510,7 @@ TEST_F (ControllerMediaTest, LoadedMediaTakesTheFocusOnlyInsideTheActiveMainWind
     ASSERT_TRUE (otherWindow.focus (elsewhere));
     controller->loadEventMedia (1);
     controller->loadEventMedia (0);
-    velmora::test::pumpFor (300);
+    velmora::test::pumpFor (300);   // time for a take of the focus, which must not come
     EXPECT_TRUE (elsewhere.hasKeyboardFocus (false));
     EXPECT_TRUE (otherWindow.getPeer().isFocused());
 
@@ -520,16 +520,20 @@ TEST_F (ControllerMediaTest, LoadedMediaTakesTheFocusOnlyInsideTheActiveMainWind
     ASSERT_FALSE (controller->hasKeyboardFocus (true));
     controller->loadEventMedia (2);
     EXPECT_TRUE (runUntil ([&] { return controller->hasKeyboardFocus (false); }, 3000));
-    velmora::test::pumpFor (300);   // the display's own focus events for the switch arrive late
+
+    // The display's own focus events for the switch arrive late, and the framework hands the keys
+    // back to the controller when it reads them; nothing in this process tells when they have
+    // come, so they are given time before the table takes the keys.
+    velmora::test::pumpFor (300);
 
     // A component inside the controller (the cue table) keeps it.
     auto& table = probe->eventTable()->getTable();
     ASSERT_TRUE (mainWindow.focus (table));
-    velmora::test::pumpFor (300);
+    velmora::test::pumpFor (300);   // time for a late focus event to move the keys, which must not
     ASSERT_TRUE (table.hasKeyboardFocus (true));
     controller->loadEventMedia (0);
-    velmora::test::pumpFor (200);
-    EXPECT_EQ (probe->currentAudioPath(), toneA);
+    EXPECT_TRUE (runUntil ([&] { return probe->currentAudioPath() == toneA; }, 3000));
+    velmora::test::pumpFor (200);   // time for a take of the focus, which must not come
     EXPECT_TRUE (table.hasKeyboardFocus (true));
     EXPECT_FALSE (controller->hasKeyboardFocus (false));
 }

@@ -7,6 +7,7 @@
 #include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/PixelChecks.h"
+#include "tests/support/ShippedLayoutAreas.h"
 
 using velmora::test::countPixels;
 using velmora::test::runUntil;
@@ -25,6 +26,11 @@ namespace
         juce::Point<int> atLayout (float x, float y)
         {
             return controller->getLocalPoint (probe->pluginUI(), juce::Point<float> (x, y)).roundToInt();
+        }
+
+        juce::Point<int> atLayout (juce::Point<float> layoutPoint)
+        {
+            return atLayout (layoutPoint.x, layoutPoint.y);
         }
 
         void tripleClick (juce::Point<int> at)
@@ -219,12 +225,13 @@ TEST_F (MainLayout, ButtonsReachTheCommandDispatcherAndLabelsDoNot)
     createController();
     show();
 
-    velmora::test::click (*controller, atLayout (50.0f, 725.0f));     // ADD
+    using namespace velmora::test::ShippedLayoutAreas;
+    velmora::test::click (*controller, atLayout (addButton.getCentre()));
     EXPECT_EQ (probe->events().size(), 1u);
 
-    velmora::test::pumpFor (450);
-    velmora::test::click (*controller, atLayout (1000.0f, 50.0f));    // the countdown label
-    velmora::test::click (*controller, atLayout (700.0f, 790.0f));    // the project line
+    velmora::test::pumpFor (450);   // not a double click
+    velmora::test::click (*controller, atLayout (countdownLabel.getCentre()));
+    velmora::test::click (*controller, atLayout (projectInfoLine.getCentre()));
     EXPECT_EQ (probe->events().size(), 1u);
 }
 
@@ -411,7 +418,7 @@ TEST_F (MainLayout, TheMainWindowIsBuiltWholeAtItsDesignSize)
     createController();
     show();
     ASSERT_EQ (controller->getBounds(), juce::Rectangle<int> (0, 0, 1440, 800));
-    velmora::test::pumpFor (100);
+    ASSERT_TRUE (velmora::test::handlePostedMessages());   // the build's own posted steps
 
     const auto image = velmora::test::snapshot (*controller);
     const auto saveOnFailure = [&] { return velmora::test::saveSnapshot (*controller, "main-window").getFullPathName(); };

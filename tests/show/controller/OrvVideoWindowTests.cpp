@@ -237,7 +237,7 @@ TEST_F (VideoWindowTest, RightClickOpensTheMenuAndCloseOnlyHides)
     MessageRecorder recorder;
     window->addActionListener (&recorder);
     window->popupMenuItemChosen (2);
-    velmora::test::pumpFor (100);
+    velmora::test::pumpFor (100);   // time for a focus message, which must not come
 
     EXPECT_FALSE (window->isVisible());
     EXPECT_TRUE (window->isVideoPlaying());
@@ -286,7 +286,11 @@ TEST_F (VideoWindowTest, EscapeAloneClosesAndEveryKeyIsTaken)
         window->setVisible (true);
 
         EXPECT_TRUE (window->keyPressed (c.key, window.get()));
-        velmora::test::pumpFor (50);
+
+        if (c.closes)
+            EXPECT_TRUE (runUntil ([&] { return recorder.messages.contains ("grabKeyboardFocus"); }, 2000));
+        else
+            velmora::test::pumpFor (50);   // time for a message, which must not come
 
         EXPECT_EQ (window->isVisible(), ! c.closes);
         EXPECT_EQ (recorder.messages.contains ("grabKeyboardFocus"), c.closes);

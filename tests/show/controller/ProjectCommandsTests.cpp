@@ -121,7 +121,7 @@ protected:
 
     bool nothingAsked()
     {
-        pumpFor (100);
+        pumpFor (100);   // time for a question or a chooser, which must not come
         return ! asking() && findShownFileChooser() == nullptr;
     }
 
@@ -189,7 +189,6 @@ protected:
         ASSERT_NE (entry, nullptr);
         click (*controller, controller->getLocalPoint (entry, entry->getLocalBounds().getCentre()));
         ASSERT_TRUE (runUntil ([menu] { return ! menu->isVisible(); }, 2000));
-        pumpFor (100);
     }
 
     /** The whole observable project state, for "nothing changed" checks. */
@@ -663,6 +662,7 @@ TEST_F (RecentProjects, UnsavedChangesAreAskedAboutFirst)
     expectUnchanged (before);   // the entry keeps its place
 
     pickMenuItem (102);
+    ASSERT_TRUE (runUntil ([this] { return asking(); }, 2000));
     answer (true);
     EXPECT_EQ (probe->currentProjectFile(), show (1).getFullPathName());
     EXPECT_EQ (probe->recentFiles(), expectedPaths ({ 1, 2 }));
@@ -861,7 +861,7 @@ TEST_F (ProjectCommands, KeysWorkAgainAfterAChooser)
     choose ("Import from CSV", temp.folder, "broken.csv", "Open");
     expectAsked (DialogKind::errorMessage, "Import error",
                  importError + "\nLine 1: the header of the eight columns is missing.");
-    pumpFor (200);
+    ASSERT_TRUE (handlePostedMessages());   // the controller's own take of the focus after the chooser
 
     // Return answers the message, though the focus went back to the controller after the chooser.
     pressKey (juce::KeyPress (juce::KeyPress::returnKey));
@@ -870,6 +870,5 @@ TEST_F (ProjectCommands, KeysWorkAgainAfterAChooser)
     // Without a message the controller has the keys again.
     controller->handleCommand (Commands::importCsv);
     choose ("Import from CSV", {}, {}, "Cancel");
-    pumpFor (200);
-    EXPECT_TRUE (controller->hasKeyboardFocus (false));
+    EXPECT_TRUE (runUntil ([this] { return controller->hasKeyboardFocus (false); }, 2000));
 }

@@ -49,6 +49,13 @@ namespace MediaFixtures
         std::shared_ptr<juce::WaitableEvent> released;
     };
 
+    /** How many ends of stream the GStreamer pipelines of this process have posted on their
+        buses so far; counted as each one is posted (on the streaming thread), so a test can wait
+        for one while its own message thread handles nothing. Any thread may ask; the count
+        starts with the first call.
+    */
+    int countEndsOfStreamPosted();
+
     /** A file of the given name holding text that no decoder reads as media. */
     juce::File makeJunk (const juce::File& folder, const juce::String& name);
 

@@ -163,29 +163,30 @@ TEST_F (VideoPlayerTest, AtTheEndOfTheStreamItStaysOnItsLastFrame)
 
 TEST_F (VideoPlayerTest, AMoveAfterAnEndNotYetHandledPlaysOnFromThere)
 {
-    ASSERT_TRUE (player.load (makeVideo (25)).wasOk());
+    ASSERT_TRUE (player.load (makeVideo (75)).wasOk());
     ASSERT_TRUE (runUntil ([&] { return player.isVideoReady(); }, 10000));
-    const auto length = player.getVideoDuration();
+    const auto endsBefore = MediaFixtures::countEndsOfStreamPosted();
     player.play();
     ASSERT_TRUE (runUntil ([&] { return player.getPlayPosition() > 0.0; }, 5000));
 
     // The message thread stays busy (nothing pumped) while the video reaches its end, so its
     // end of stream waits on the bus.
-    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
 
-    while (player.getPlayPosition() < length - 0.05 && juce::Time::getMillisecondCounter() < deadline)
-        juce::Thread::sleep (10);
+    while (MediaFixtures::countEndsOfStreamPosted() == endsBefore && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (5);
 
-    juce::Thread::sleep (200);
+    ASSERT_GT (MediaFixtures::countEndsOfStreamPosted(), endsBefore) << "the video never reached its end";
 
-    // A jump moves it and it plays on from there: the old end does not stop it.
+    // A jump moves it and it plays on from there: the old end does not stop it. (A fifth of a
+    // second past the position asked for, the moved stream plays and the bus has been polled.)
     player.setPlayPosition (0.5);
     player.play();
-    velmora::test::pumpFor (200);
+    EXPECT_TRUE (runUntil ([&] { return player.getPlayPosition() > 0.7 || player.hasEnded(); }, 5000));
     EXPECT_TRUE (player.isPlaying());
     EXPECT_FALSE (player.hasEnded());
     EXPECT_EQ (stopped, 0);
-    EXPECT_GT (player.getPlayPosition(), 0.4);
+    EXPECT_GT (player.getPlayPosition(), 0.5);
 }
 
 TEST_F (VideoPlayerTest, AVideoWithSoundPlaysWithoutASoundCard)

@@ -435,7 +435,7 @@ TEST_F (TimeLineXTest, BottomBarHasThreeSwitchZones)
 
         if (c.expectedChange < 0)
         {
-            velmora::test::pumpFor (50);
+            velmora::test::pumpFor (50);   // time for a report, which must not come
             EXPECT_EQ (changes.count, 0);
         }
         else
@@ -545,7 +545,7 @@ TEST_F (TimeLineXTest, DragScrollsTheZoomedStripAndDoesNotMoveTheCursor)
     f.timeLine.mouseUp (mouseAt (f.timeLine, { -500.0f, 50.0f }, press));
 
     EXPECT_FLOAT_EQ (f.timeLine.getCursorPosition(), cursorBefore);
-    velmora::test::pumpFor (50);
+    EXPECT_TRUE (velmora::test::handlePostedMessages());
     EXPECT_EQ (changes.count, 1);
 
     // The view shows the strip from 700 on: the ten-second tick at 30 s is 700 px further left.

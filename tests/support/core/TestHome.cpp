@@ -1,6 +1,8 @@
 #include "tests/support/core/TestHome.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace velmora::test
@@ -27,6 +29,13 @@ void pumpFor (int milliseconds)
 
     while (juce::Time::getMillisecondCounterHiRes() < deadline)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+}
+
+bool handlePostedMessages (int timeoutMs)
+{
+    auto reached = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([reached] { *reached = true; });
+    return runUntil ([reached] { return reached->load(); }, timeoutMs);
 }
 
 juce::File getTestHome()

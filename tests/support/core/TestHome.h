@@ -16,6 +16,12 @@ namespace velmora::test
     /** Pumps the message loop for the given time (for "nothing else happens" checks). */
     void pumpFor (int milliseconds);
 
+    /** Pumps the message loop until every message posted before the call has been handled (the
+        queue is first in, first out): an asynchronous step already under way, such as the answer
+        of a closed dialog, has run when it returns true.
+    */
+    bool handlePostedMessages (int timeoutMs = 5000);
+
     /** The temporary HOME of this test process (created fresh before the test starts). */
     juce::File getTestHome();
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "tests/support/ProgramWindow.h"
+#include "tests/support/RealProgram.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/WebSocketRecorder.h"
+
+#include <memory>
+
+/** Base of the tests that run the built program the way an operator does, watched through its
+    web remote: the remote switched on at a free port of its own, the main window found. A program
+    still running at the end is asked to quit (SIGINT) and must end cleanly, leaving no crash log.
+*/
+class ProgramWithRemoteTest : public GuiTest
+{
+protected:
+    void TearDown() override;
+
+    /** Switches the web remote on at `port` in the settings (unless the settings are to stay as a
+        run before left them), starts the program with the arguments, finds its main window and
+        waits until the remote listens. The failure says what did not come.
+    */
+    ::testing::AssertionResult startProgram (const juce::StringArray& arguments = {}, bool writeRemoteSettings = true);
+
+    /** Connects `browser` to the remote's WebSocket; a first try may come before it accepts. */
+    ::testing::AssertionResult connectBrowser();
+
+    /** Asks the program to quit (SIGINT): it must end with exit code 0 and leave no crash log. */
+    void quitProgram();
+
+    // How long the program may take to show the effect of a click, a key or a tick. Generous: on
+    // a machine busy with a whole test run it may be starved for seconds; a lost input still fails.
+    static constexpr int reactionMs = 15000;
+
+    int port = velmora::test::findFreePort();
+    velmora::test::RealProgram program;
+    std::unique_ptr<velmora::test::ProgramWindow> mainWindow;
+    std::unique_ptr<velmora::test::WebSocketRecorder> browser;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** Where the widgets of the shipped layouts stand, in each layout's own coordinates, for the
+    program tests that click on them or read their pixels in a real window. Taken from the layout
+    files the program ships: when one of them moves a widget, this table is the one place to follow.
+*/
+namespace velmora::test::ShippedLayoutAreas
+{
+    // The main layout, 1440 x 800 (MainLayoutPlacement puts it into a window).
+    inline const juce::Rectangle<float> fileButton { 10, 10, 60, 35 };              // "FILE": slides the main menu in
+    inline const juce::Rectangle<float> addButton { 10, 710, 80, 30 };              // "ADD": a new event after the selected one
+    inline const juce::Rectangle<float> countdownLabel { 900, 10, 300, 90 };        // the event's countdown (red digits)
+    inline const juce::Rectangle<float> runningTimeLabel { 1200, 50, 180, 40 };     // the show's running time (yellow digits)
+    inline const juce::Rectangle<float> bigDisplayButton { 1405, 55, 30, 30 };      // opens the Big Display
+    inline const juce::Rectangle<float> projectInfoLine { 0, 780, 1440, 20 };       // the project's name and state, at the foot
+    inline const juce::Point<float> secondRowCueName { 300.0f, 262.0f };            // the cue table's second row, cue name column
+    inline const juce::Rectangle<float> globalSettingsItem { 12, 283, 288, 21 };    // the main menu's thirteenth entry
+    inline const juce::Rectangle<float> menuPanelSample { 100, 740, 100, 40 };      // the slid-in menu below its last entry
+    inline const juce::Colour menuPanelColour { 0xFF666A77 };                       // the menu's own colour there
+
+    // The Big Display layout, 1200 x 675 (stretched to its window).
+    inline const juce::Rectangle<float> bigDisplayCueLine { 10, 100, 1180, 80 };         // the cue name (white)
+    inline const juce::Rectangle<float> bigDisplayCountdownLine { 10, 400, 580, 140 };   // the event's countdown (red)
+    inline const juce::Rectangle<float> bigDisplayRunningTimeLine { 620, 460, 580, 70 }; // the running time (yellow)
+
+    // The settings layout, 640 x 400 (shown at its own size).
+    inline const juce::Rectangle<int> settingsWebserverToggle { 10, 240, 300, 30 };   // "Enable Internal Weberver"
+    inline const juce::Rectangle<int> settingsPortEditor { 230, 280, 80, 30 };        // the port field's editor
+    inline const juce::Rectangle<int> settingsRestartButton { 320, 280, 120, 30 };    // "Restart Webserver"
+    inline const juce::Rectangle<int> settingsEmptyPanel { 460, 215, 150, 50 };       // bare panel beside the combo boxes
+
+    /** The settings layout's texts, where they are drawn: the labels above the boxes, the port
+        field's label, the toggle's and the restart button's own texts.
+    */
+    inline const juce::Rectangle<int> settingsTextAreas[] = {
+        { 10, 10, 300, 20 }, { 320, 10, 300, 20 }, { 320, 80, 300, 20 }, { 320, 150, 300, 20 },
+        { 10, 340, 300, 20 }, { 10, 280, 220, 30 }, { 40, 240, 270, 30 }, { 320, 280, 120, 30 },
+    };
+}
