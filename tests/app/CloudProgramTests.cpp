@@ -4,14 +4,11 @@
 #include "tests/support/core/EventTestHelpers.h"
 #include "tests/support/CloudTestServer.h"
 #include "tests/support/controller/ControllerFixture.h"
-#include "tests/support/LoopbackClient.h"
 #include "tests/support/MainLayoutPlacement.h"
 #include "tests/support/PixelChecks.h"
-#include "tests/support/ProgramWindow.h"
-#include "tests/support/RealProgram.h"
+#include "tests/support/ProgramWithRemoteTest.h"
 #include "tests/support/RemoteListPage.h"
 #include "tests/support/ShippedLayoutAreas.h"
-#include "tests/support/WebSocketRecorder.h"
 #include "ui/dialogs/CoveringBigDialog.h"
 
 #include <csignal>
@@ -97,7 +94,7 @@ namespace
     }
 }
 
-class CloudProgram : public GuiTest {};
+class CloudProgram : public ProgramWithRemoteTest {};
 
 TEST_F (CloudProgram, UploadsTheOpenShowListsItAndDownloadsItIntoAnEmptyProgram)
 {
@@ -120,18 +117,12 @@ TEST_F (CloudProgram, UploadsTheOpenShowListsItAndDownloadsItIntoAnEmptyProgram)
     const auto project = temp["gala.VLMprj"];
     ASSERT_TRUE (ProjectFile::writeFile (project, events).wasOk());
 
-    const auto port = findFreePort();
-    writeSettings ({ { "EnableWebserver", "1" }, { "WebserverPort", juce::String (port) } });
-
     {
-        RealProgram program;
-        ASSERT_TRUE (program.start ({ project.getFullPathName() }));
-        ASSERT_TRUE (program.waitForWindowTitled ("Velmora", 1, 30000));
+        ASSERT_TRUE (startProgram ({ project.getFullPathName() }));
         ASSERT_TRUE (listPageShows (port, 3, { listRow (1, "00:00:30", "Doors") }));
         ASSERT_TRUE (runUntil ([&] { return server.requestCount() >= 1; }, 10000));   // the find at start-up
 
-        ProgramWindow window (program.getPid(), "Velmora");
-        ASSERT_TRUE (window.isValid());
+        auto& window = *mainWindow;
 
         // The upload form shows: a click into the user field puts the caret there.
         ASSERT_TRUE (pickMenuItem (window, places.fileButton, places.uploadItem, [&]
@@ -157,14 +148,12 @@ TEST_F (CloudProgram, UploadsTheOpenShowListsItAndDownloadsItIntoAnEmptyProgram)
         ASSERT_EQ (program.waitForExit (15000), 0);
     }
 
-    RealProgram empty;
-    ASSERT_TRUE (empty.start());
-    ASSERT_TRUE (empty.waitForWindowTitled ("Velmora", 1, 30000));
+    // An empty program, with the settings as the first run left them.
+    ASSERT_TRUE (startProgram ({}, false));
     ASSERT_TRUE (runUntil ([&] { return listPage (port).isNotEmpty(); }, 15000));
     EXPECT_FALSE (listPage (port).contains ("ListRow_1'"));
 
-    ProgramWindow window (empty.getPid(), "Velmora");
-    ASSERT_TRUE (window.isValid());
+    auto& window = *mainWindow;
 
     auto listRequests = [&]
     {
@@ -204,6 +193,5 @@ TEST_F (CloudProgram, UploadsTheOpenShowListsItAndDownloadsItIntoAnEmptyProgram)
         << listPage (port);
     saveImage (window.capture(), "cloud-downloaded");
 
-    empty.sendSignal (SIGINT);
-    EXPECT_EQ (empty.waitForExit (15000), 0);
+    quitProgram();
 }

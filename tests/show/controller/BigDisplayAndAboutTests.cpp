@@ -249,7 +249,7 @@ TEST_F (AboutOverlay, FadesInWithPictureCreditsAndVersionAndFadesOutOnAClick)
     ASSERT_TRUE (runUntil ([&] { return opened.size() == 1; }));
     EXPECT_EQ (opened[0], "https://orvanto.example/velmora/");
     ASSERT_TRUE (runUntil ([&] { return ! about->isVisible(); }));
-    pumpFor (400);
+    pumpFor (400);   // time for a late fade step, which must not show it again
     EXPECT_FALSE (about->isVisible());
 
     // And it comes back.

@@ -212,7 +212,7 @@ TEST_F (CloudCommands, TwoQuickUpdateChecksLeaveOneReport)
     const auto shown = dialog().getMessage();
     EXPECT_TRUE (shown == "A new update is available (version: 1.1)." || shown == "A new update is available (version: 1.2).") << shown;
 
-    velmora::test::pumpFor (1500);
+    velmora::test::pumpFor (1500);   // time for the second report, which must not replace the first
     EXPECT_TRUE (dialog().isVisible());
     EXPECT_EQ (dialog().getMessage(), shown);
 }

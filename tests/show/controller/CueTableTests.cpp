@@ -754,7 +754,7 @@ TEST_F (CueTableMedia, QuestionMarkStartsAndStopsThePreviewAndSwitchesRows)
     clickOn (media (1)->getInfoButton(), juce::ModifierKeys::middleButtonModifier);
     EXPECT_EQ (probe->mediaEventIndex(), -1);
     clickOn (media (1)->getInfoButton(), juce::ModifierKeys::rightButtonModifier);
-    velmora::test::pumpFor (200);
+    velmora::test::pumpFor (200);   // time for an information box, which must not come
     EXPECT_FALSE (probe->dialogWindow()->isVisible());
 }
 
