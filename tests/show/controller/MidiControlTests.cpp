@@ -27,7 +27,7 @@ namespace
         juce::StringArray lines;
 
         for (auto& m : messages)
-            lines.add (RecordingMidiDevices::toHex (m));
+            lines.add (velmora::test::toHex (m));
 
         return lines;
     }

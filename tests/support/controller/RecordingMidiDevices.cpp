@@ -51,7 +51,7 @@ juce::StringArray Record::allSent() const
     juce::StringArray lines;
 
     for (auto& [name, bytes] : sent)
-        lines.add (name + ": " + RecordingMidiDevices::toHex (bytes));
+        lines.add (name + ": " + velmora::test::toHex (bytes));
 
     return lines;
 }
@@ -218,11 +218,6 @@ std::unique_ptr<MidiDevices::Output> RecordingMidiDevices::openOutput (const juc
     record->outputs.add (device.name);
     record->eventLog.add ("open out " + device.name);
     return std::make_unique<RecordingOutput> (record, device.name);
-}
-
-juce::String RecordingMidiDevices::toHex (const Bytes& bytes)
-{
-    return velmora::test::toHex (bytes);
 }
 
 } // namespace velmora::test

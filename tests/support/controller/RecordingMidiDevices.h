@@ -69,9 +69,6 @@ namespace velmora::test
         std::unique_ptr<Input> openInput (const juce::MidiDeviceInfo& device, juce::MidiInputCallback& callback) override;
         std::unique_ptr<Output> openOutput (const juce::MidiDeviceInfo& device) override;
 
-        /** "F0 7F 7F 06 02 F7". */
-        static juce::String toHex (const Bytes& bytes);
-
     private:
         std::shared_ptr<Record> record;
 
