@@ -39,6 +39,9 @@ protected:
         ASSERT_TRUE (velmora::test::runUntil ([this] { return LoopbackClient ((unsigned int) port).isConnected(); }));
         browser = std::make_unique<WebSocketRecorder> ((unsigned int) port);
         ASSERT_TRUE (browser->isOpen());
+        // The server answers the handshake before it lists the client: a push in between would
+        // miss this browser.
+        ASSERT_TRUE (velmora::test::runUntil ([this] { return probe->webSocketClients() == 1; }));
 
         probe->useTestClock();
 

@@ -66,6 +66,9 @@ public:
     ComponentWithXMLContent* settingsContent() const { return mc.settingsContent.get(); }
     OrvDialogWindow* settingsDialog() const { return mc.settingsDialog.get(); }
     bool webServerExists() const { return mc.webServer != nullptr; }
+
+    /** The WebSocket clients the web remote lists now (0 while it is off). */
+    int webSocketClients() const { return mc.webServer != nullptr ? mc.webServer->getServer().getNumWebSocketClients() : 0; }
     bool settingsNeedSaving() const { return mc.settings->needsToBeSaved(); }
 
     /** The stored setting as it is in the store (an empty value stays empty). */
