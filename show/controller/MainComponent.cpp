@@ -2,7 +2,7 @@
 
 #include "net/HttpServerHandle.h"
 #include "net/cloud/AsyncCheckUpdate.h"
-#include "net/cloud/CloudManager.h"
+#include "cloudpanel/CloudManager.h"
 #include "resources/EmbeddedResources.h"
 #include "show/controller/BigDisplayContent.h"
 #include "show/controller/OrvVideoWindow.h"

@@ -1,7 +1,7 @@
 #include "show/controller/MainComponent.h"
 
 #include "net/cloud/AsyncCheckUpdate.h"
-#include "net/cloud/CloudManager.h"
+#include "cloudpanel/CloudManager.h"
 #include "net/cloud/CloudTexts.h"
 #include "show/core/CloudDownloadText.h"
 #include "show/core/CloudUploadText.h"

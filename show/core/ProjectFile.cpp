@@ -1,17 +1,13 @@
 #include "show/core/ProjectFile.h"
 #include "show/core/PathNames.h"
 #include "show/core/SafeFileReplace.h"
-
-#include <cstring>
+#include "xml/SafeXml.h"
 
 namespace ProjectFile
 {
 
 namespace
 {
-    // Far more than a project needs, far less than would overflow the parser's stack.
-    constexpr int maximumNesting = 100;
-
     namespace Names
     {
         constexpr const char* root = "VelmoraProject";
@@ -77,88 +73,6 @@ namespace
         readText (element, Names::oldMediaFile, e.MediaFile);
         return e;
     }
-
-    /** Moves past the next occurrence of the text; false (at the end) when there is none. */
-    bool skipPast (juce::String::CharPointerType& p, const char* text)
-    {
-        const auto found = p.indexOf (juce::CharPointer_ASCII (text));
-
-        if (found < 0)
-            return false;
-
-        p += found + (int) std::strlen (text);
-        return true;
-    }
-
-    /** True when the text is refused before the framework's parser sees it: when it declares a
-        document type (the parser expands entity definitions recursively without a limit, so a
-        small crafted file could exhaust the stack or memory), or when elements nest deeper than
-        the limit (the parser descends on the stack once per level; a project needs three).
-        Comments, processing instructions and CDATA are passed over.
-    */
-    bool isRefusedBeforeParsing (const juce::String& text, int limit)
-    {
-        auto p = text.getCharPointer();
-        int depth = 0;
-
-        for (;;)
-        {
-            const auto open = p.indexOf ((juce::juce_wchar) '<');
-
-            if (open < 0)
-                return false;
-
-            p += open + 1;
-
-            if (*p == '/')
-            {
-                --depth;
-                continue;
-            }
-
-            if (*p == '!' && juce::CharacterFunctions::compareIgnoreCaseUpTo (p + 1, juce::CharPointer_ASCII ("DOCTYPE"), 7) == 0)
-                return true;
-
-            const bool skipped = *p == '?' ? skipPast (p, "?>")
-                               : p.compareUpTo (juce::CharPointer_ASCII ("!--"), 3) == 0 ? skipPast (p, "-->")
-                               : p.compareUpTo (juce::CharPointer_ASCII ("![CDATA["), 8) == 0 ? skipPast (p, "]]>")
-                               : *p == '!' ? skipPast (p, ">")
-                               : false;
-
-            if (skipped)
-                continue;
-
-            if (*p == '?' || *p == '!')
-                return false;   // unterminated: the parser refuses it
-
-            // A start tag: its end is the first '>' outside quotes; "/>" closes it at once.
-            juce::juce_wchar quote = 0, previous = 0;
-
-            while (! p.isEmpty())
-            {
-                const auto c = p.getAndAdvance();
-
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                }
-                else if (c == '"' || c == '\'')
-                {
-                    quote = c;
-                }
-                else if (c == '>')
-                {
-                    break;
-                }
-
-                previous = c;
-            }
-
-            if (previous != '/' && ++depth > limit)
-                return true;
-        }
-    }
 }
 
 juce::String toXmlText (const EventList& events)
@@ -184,13 +98,7 @@ juce::String toXmlText (const EventList& events)
 
 std::optional<EventList> parse (const juce::String& projectText)
 {
-    if (isRefusedBeforeParsing (projectText, maximumNesting))
-        return std::nullopt;
-
-    // Built from the text, the document has no input source, so no external entity or DTD
-    // can be fetched.
-    juce::XmlDocument document (projectText);
-    const auto root = document.getDocumentElement();
+    const auto root = SafeXml::parse (projectText);
 
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase (Names::root))
         return std::nullopt;

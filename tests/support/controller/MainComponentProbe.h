@@ -7,7 +7,7 @@
 // What the probe hands out, complete (the controller's header only names them).
 #include "net/HttpServerHandle.h"
 #include "net/cloud/AsyncCheckUpdate.h"
-#include "net/cloud/CloudManager.h"
+#include "cloudpanel/CloudManager.h"
 #include "show/core/RecentFiles.h"
 #include "ui/PluginUI.h"
 #include "ui/dialogs/OrvDialogWindow.h"

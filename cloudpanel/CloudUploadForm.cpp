@@ -1,6 +1,6 @@
-#include "net/cloud/CloudUploadForm.h"
+#include "cloudpanel/CloudUploadForm.h"
 
-#include "net/cloud/CloudIcons.h"
+#include "cloudpanel/CloudIcons.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "net/cloud/CloudManager.h"
+#include "cloudpanel/CloudManager.h"
 
 #include "net/cloud/CloudTexts.h"
 #include "net/cloud/CloudTransport.h"

@@ -1,4 +1,4 @@
-#include "net/cloud/CloudIcons.h"
+#include "cloudpanel/CloudIcons.h"
 
 #include "resources/EmbeddedResources.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "net/cloud/CloudDownloadList.h"
+#include "cloudpanel/CloudDownloadList.h"
 #include "net/cloud/CloudRequest.h"
-#include "net/cloud/CloudUploadForm.h"
+#include "cloudpanel/CloudUploadForm.h"
 #include "net/cloud/ThreadedHttp.h"
 #include "ui/dialogs/CoveringBigDialog.h"
 

@@ -1,6 +1,6 @@
-#include "net/cloud/CloudDownloadList.h"
+#include "cloudpanel/CloudDownloadList.h"
 
-#include "net/cloud/CloudIcons.h"
+#include "cloudpanel/CloudIcons.h"
 #include "net/cloud/CloudTransport.h"
 #include "net/cloud/CloudTexts.h"
 

@@ -1,5 +1,5 @@
-#include "net/cloud/CloudDownloadList.h"
-#include "net/cloud/CloudUploadForm.h"
+#include "cloudpanel/CloudDownloadList.h"
+#include "cloudpanel/CloudUploadForm.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
