@@ -1,4 +1,5 @@
 #include "app/SingleInstance.h"
+#include "show/core/CrashLog.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -172,7 +173,11 @@ bool SingleInstance::startListening (std::function<void (const juce::String&)> o
 
     callback = std::move (onAnotherInstance);
     stopping = false;
-    listener = std::thread ([this] { runListener(); });
+    listener = std::thread ([this]
+    {
+        CrashLog::useAlternateStackOnThisThread();
+        runListener();
+    });
     return true;
 }
 

@@ -61,6 +61,7 @@ MainComponent::MainComponent (std::unique_ptr<MidiDevices> midiDevicesToUse)
     // What the crash log needs is made ready now: at crash time nothing may allocate.
     CrashLog::prepare();
     juce::SystemStats::setApplicationCrashHandler (&MainComponent::crashHandler);
+    CrashLog::handleCrashesOnAlternateStacks();   // a stack overflow is logged too
 
     settingsFolder = SettingsStore::getSettingsFolder();
     settings = SettingsStore::open (settingsFolder);

@@ -7,6 +7,7 @@
 #include "show/core/ShowClock.h"
 #include "show/core/TimelineEvent.h"
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -279,7 +280,9 @@ public:
     void startWebServer();
     void stopWebServer();
 
-    /** The web server's active page (the event list); called on the server thread. */
+    /** The web server's active page (the event list); called on the server thread. Holds
+        eventsLock only to copy the list; a stop of the server ends a build under way.
+    */
     juce::String handleWebRequest (const juce::String& pageText, const juce::String& query);
 
     //==============================================================================
@@ -473,7 +476,8 @@ private:
     EventList events;
 
     /** Guards events: held by the message thread around every change of the list, and by the
-        web server's thread while it reads the list. Reads on the message thread take no lock.
+        web server's thread while it copies the list (the list page is built from the copy,
+        outside the lock). Reads on the message thread take no lock.
     */
     juce::CriticalSection eventsLock;
 
@@ -537,6 +541,7 @@ private:
     std::unique_ptr<MidiDevices::Output> mtcOutput;
     std::unique_ptr<HttpServerHandle> webServer;
     std::thread webServerThread;   // runs the server's loop from a start until a stop joins it
+    std::atomic<bool> webServerStopping { false };   // set by a stop: a list page being built ends
 
     juce::uint64 mediaChooserEventKey = 0;             // the event the media chooser answers for
     juce::String lastImportProblem;                    // where and why the last CSV import failed

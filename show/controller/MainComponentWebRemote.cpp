@@ -1,6 +1,7 @@
 #include "show/controller/MainComponent.h"
 
 #include "net/HttpServerHandle.h"
+#include "show/core/CrashLog.h"
 #include "show/core/ProjectTexts.h"
 #include "show/core/SettingsKeys.h"
 #include "show/core/WebRemote.h"
@@ -58,7 +59,12 @@ void MainComponent::startWebServer()
         return handleWebRequest (pageText, query);
     });
 
-    webServerThread = std::thread (&HttpServer::threadEntry, webServer.get());
+    webServerStopping = false;
+    webServerThread = std::thread ([server = webServer.get()]
+    {
+        CrashLog::useAlternateStackOnThisThread();
+        HttpServer::threadEntry (server);
+    });
 
     if (mainTab != nullptr)
     {
@@ -80,6 +86,7 @@ void MainComponent::stopWebServer()
 
     if (webServer != nullptr)
     {
+        webServerStopping = true;
         webServer->stop();
 
         if (webServerThread.joinable())
@@ -94,9 +101,18 @@ void MainComponent::stopWebServer()
 
 juce::String MainComponent::handleWebRequest (const juce::String&, const juce::String& query)
 {
-    // The list page is built on the server thread while the operator may be editing.
-    const juce::ScopedLock sl (eventsLock);
-    return WebRemote::answerQuery (query, events);
+    if (! WebRemote::asksForList (query))
+        return WebRemote::answerQuery (query, {});
+
+    // The lock is held only for the copy: the operator's edits and the show never wait for the
+    // page, however long the list.
+    EventList copy;
+    {
+        const juce::ScopedLock sl (eventsLock);
+        copy = events;
+    }
+
+    return WebRemote::answerQuery (query, copy, [this] { return webServerStopping.load(); });
 }
 
 void MainComponent::sendToWebRemote (const juce::String& message)

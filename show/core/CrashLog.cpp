@@ -10,6 +10,7 @@
 #include <ctime>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -362,6 +363,79 @@ void handleCrash (void* signalNumber)
 
     // Keeps this frame in the back-trace (no tail call into writeLog).
     asm volatile ("" ::: "memory");
+}
+
+namespace
+{
+    // Room for the handler, the unwinder and the writes of the log, with a wide margin.
+    constexpr size_t alternateStackBytes = 256 * 1024;
+
+    /** The calling thread's alternate signal stack, given back when the thread ends. */
+    struct AlternateStack
+    {
+        void* memory = MAP_FAILED;
+
+        ~AlternateStack()
+        {
+            if (memory == MAP_FAILED)
+                return;
+
+            stack_t off {};
+            off.ss_flags = SS_DISABLE;
+            ::sigaltstack (&off, nullptr);
+            ::munmap (memory, alternateStackBytes);
+        }
+    };
+
+    thread_local AlternateStack alternateStack;
+}
+
+void useAlternateStackOnThisThread()
+{
+    if (alternateStack.memory != MAP_FAILED)
+        return;
+
+    // A thread that has one already (a sanitizer gives every thread one) keeps it.
+    stack_t current {};
+
+    if (::sigaltstack (nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0)
+        return;
+
+    void* memory = ::mmap (nullptr, alternateStackBytes, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+
+    if (memory == MAP_FAILED)
+        return;
+
+    stack_t stack {};
+    stack.ss_sp = memory;
+    stack.ss_size = alternateStackBytes;
+
+    if (::sigaltstack (&stack, nullptr) != 0)
+    {
+        ::munmap (memory, alternateStackBytes);
+        return;
+    }
+
+    alternateStack.memory = memory;
+}
+
+void handleCrashesOnAlternateStacks()
+{
+    // The framework installs its handler without asking for the alternate stack.
+    for (const int signalNumber : { SIGFPE, SIGILL, SIGSEGV, SIGBUS, SIGABRT, SIGSYS })
+    {
+        struct sigaction action {};
+
+        if (::sigaction (signalNumber, nullptr, &action) != 0
+            || action.sa_handler == SIG_DFL || action.sa_handler == SIG_IGN)
+            continue;
+
+        action.sa_flags |= SA_ONSTACK;
+        ::sigaction (signalNumber, &action, nullptr);
+    }
+
+    useAlternateStackOnThisThread();
 }
 
 juce::String formatPreparedLocalTime (juce::int64 secondsSinceEpoch)

@@ -33,6 +33,19 @@ namespace CrashLog
     */
     void handleCrash (void* signalNumber);
 
+    /** Gives the calling thread a signal stack of its own (kept until the thread ends), so
+        that a crash by stack overflow, which leaves no room on the thread's own stack, still
+        reaches the handler. Call at the start of every thread of ours that may crash; a thread
+        that has one already keeps it. Any thread; does nothing when no memory is left.
+    */
+    void useAlternateStackOnThisThread();
+
+    /** Makes the crash handlers installed for the failure signals run on the failing thread's
+        alternate stack when it has one, and gives the calling thread one. Call right after the
+        framework's crash handler is installed. Message thread.
+    */
+    void handleCrashesOnAlternateStacks();
+
     /** The local time of a moment (seconds since 1970, UTC) in the log's form, using the time
         zone offsets prepared by prepare(): "14 Dec 2026 9:58:12". Any thread.
     */

@@ -3,6 +3,8 @@
 #include "show/core/SafeFileReplace.h"
 #include "show/core/TimeText.h"
 
+#include <vector>
+
 namespace CsvFile
 {
 
@@ -72,6 +74,7 @@ namespace
         const auto endsField = [&at, length] (int i) { return i >= length || at (i) == ',' || at (i) == '\r' || at (i) == '\n'; };
 
         int i = 0, line = 1;
+        std::vector<juce::CharPointer_UTF32::CharType> quoted;
 
         while (i < length)
         {
@@ -88,6 +91,10 @@ namespace
                     record.quotedAny = true;
                     ++i;
 
+                    // Gathered in a buffer that grows by doubling: the framework's string grows
+                    // by exactly what is appended, which made a long field cost its length squared.
+                    quoted.clear();
+
                     for (;;)
                     {
                         if (i >= length)
@@ -102,7 +109,7 @@ namespace
                         {
                             if (at (i) == '"' && i < length)
                             {
-                                field << '"';
+                                quoted.push_back ('"');
                                 ++i;
                                 continue;
                             }
@@ -114,8 +121,12 @@ namespace
                         if (c == '\n' || (c == '\r' && at (i) != '\n'))
                             ++line;
 
-                        field << juce::String::charToString (c);
+                        quoted.push_back (c);
                     }
+
+                    if (! quoted.empty())
+                        field = juce::String (juce::CharPointer_UTF32 (quoted.data()),
+                                              juce::CharPointer_UTF32 (quoted.data() + quoted.size()));
                 }
                 else
                 {

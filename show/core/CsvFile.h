@@ -61,7 +61,7 @@ namespace CsvFile
         or not (more columns may follow), or its line holds the quoted header text. The number
         field is ignored, the duration is read as typed time text (apostrophes around it
         dropped), and the events get the IDs 1, 2, 3 ... in file order (Number 0: the list
-        reload numbers them).
+        reload numbers them). The time grows linearly with the text, quoted fields included.
     */
     ReadResult read (const juce::String& csvText);
 

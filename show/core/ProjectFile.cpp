@@ -29,48 +29,70 @@ namespace
         constexpr const char* oldMediaFile = "VideoFile";
     }
 
-    /** The value of the first attribute whose name matches exactly, letter case included (the
-        framework's own attribute look-ups ignore case).
+    /** Reads one event from its element in one pass over the attributes, taking each one off
+        the front of the element's list as it goes: the framework reaches an attribute by its
+        index only by walking the list, so looking names up would cost the square of the count.
+        Names match exactly, letter case included; of two attributes with one name the first
+        counts.
     */
-    std::optional<juce::String> exactAttribute (const juce::XmlElement& element, const char* name)
+    TimelineEvent readEvent (juce::XmlElement& element)
     {
-        for (int i = 0; i < element.getNumAttributes(); ++i)
-            if (element.getAttributeName (i) == name)
-                return element.getAttributeValue (i);
+        enum Field { id, duration, cueName, description, annotation, prompter, cameraText, mediaFile,
+                     oldCueName, oldDescription, oldMediaFile, numFields };
 
-        return std::nullopt;
-    }
+        static const char* const names[numFields] = { Names::id, Names::duration, Names::cueName, Names::description,
+                                                      Names::annotation, Names::prompter, Names::cameraText,
+                                                      Names::mediaFile, Names::oldCueName, Names::oldDescription,
+                                                      Names::oldMediaFile };
+        std::optional<juce::String> values[numFields];
 
-    void readText (const juce::XmlElement& element, const char* name, juce::String& field)
-    {
-        if (auto value = exactAttribute (element, name))
-            field = *value;
-    }
+        for (;;)
+        {
+            // Copies: the name and value go with the attribute removed below.
+            const juce::String name = element.getAttributeName (0);
 
-    juce::int32 readInteger (const juce::XmlElement& element, const char* name)
-    {
-        if (auto value = exactAttribute (element, name))
-            return value->getIntValue();
+            if (name.isEmpty())
+                break;   // no attribute left (the parser gives none without a name)
 
-        return 0;
-    }
+            for (int f = 0; f < numFields; ++f)
+            {
+                if (! values[f].has_value() && name == names[f])
+                {
+                    values[f] = element.getAttributeValue (0);
+                    break;
+                }
+            }
 
-    TimelineEvent readEvent (const juce::XmlElement& element)
-    {
+            // The first attribute of that name is the one at the front.
+            element.removeAttribute (juce::Identifier (name));
+        }
+
+        const auto text = [&values] (Field f, juce::String& field)
+        {
+            if (values[f].has_value())
+                field = *values[f];
+        };
+
+        const auto integer = [&values] (Field f) -> juce::int32
+        {
+            return values[f].has_value() ? values[f]->getIntValue() : 0;
+        };
+
         TimelineEvent e;
-        e.ID = readInteger (element, Names::id);
+        e.ID = integer (id);
         // No event runs backwards: a negative duration read from a file becomes 0, as in imports.
-        e.DurationSeconds = juce::jmax ((juce::int32) 0, readInteger (element, Names::duration));
-        readText (element, Names::cueName, e.CueName);
-        readText (element, Names::description, e.Description);
-        readText (element, Names::annotation, e.Annotation);
-        readText (element, Names::prompter, e.Prompter);
-        readText (element, Names::cameraText, e.CameraText);
-        readText (element, Names::mediaFile, e.MediaFile);
+        e.DurationSeconds = juce::jmax ((juce::int32) 0, integer (duration));
+        text (cueName, e.CueName);
+        text (description, e.Description);
+        text (annotation, e.Annotation);
+        text (prompter, e.Prompter);
+        text (cameraText, e.CameraText);
+        text (mediaFile, e.MediaFile);
 
-        readText (element, Names::oldCueName, e.CueName);
-        readText (element, Names::oldDescription, e.Description);
-        readText (element, Names::oldMediaFile, e.MediaFile);
+        // Older names, when present, replace what the current ones gave.
+        text (oldCueName, e.CueName);
+        text (oldDescription, e.Description);
+        text (oldMediaFile, e.MediaFile);
         return e;
     }
 }
@@ -103,7 +125,7 @@ std::optional<EventList> parse (const juce::String& projectText)
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase (Names::root))
         return std::nullopt;
 
-    const juce::XmlElement* entries = nullptr;
+    juce::XmlElement* entries = nullptr;
 
     for (auto* child = root->getFirstChildElement(); child != nullptr; child = child->getNextElement())
     {

@@ -35,7 +35,9 @@ namespace ProjectFile
         back with Number 0 (the list reload numbers them).
 
         Returns nothing when the text is no project: not parsable, another root, no
-        TimelineEntries, or a document type declaration (which this program never writes).
+        TimelineEntries, or refused by the checks every outside document passes (a document
+        type declaration, nesting deeper than 100, an element with more than 256 attributes).
+        Each element's attributes are read in one pass: the time grows linearly with the text.
     */
     std::optional<EventList> parse (const juce::String& projectText);
 

@@ -4,6 +4,8 @@
 #include "show/core/SettingsStore.h"
 #include "show/core/TimeText.h"
 
+#include <string>
+
 namespace WebRemote
 {
 
@@ -19,35 +21,73 @@ int portFromSetting (const juce::String& settingText)
     return port >= 1 && port <= 65535 ? (int) port : 8080;
 }
 
-static juce::String escapeText (const juce::String& text)
+namespace
 {
-    return text.replace ("&", "&amp;").replace ("<", "&lt;").replace (">", "&gt;");
-}
-
-juce::String buildEventListTable (const EventList& events)
-{
-    juce::String table;
-    table << "<table id='TableList' cellspacing='0' cellpadding='4' border='1' bordercolor='#808080' width='95%'>"
-          << "<tr style='font-weight: bold'><td>EVENT</td><td>DURATION</td><td>CUE NAME</td><td>DESCRIPTION</td></tr>";
-
-    for (auto& e : events)
+    /** Appends the text as UTF-8 with "&", "<" and ">" written as entities. */
+    void appendEscaped (std::string& out, const juce::String& text)
     {
-        table << "<tr id='ListRow_" << e.Number << "'>"
-              << "<td>" << e.Number << "</td>"
-              << "<td>" << formatTime ((float) e.DurationSeconds) << "</td>"
-              << "<td>" << escapeText (e.CueName) << "</td>"
-              << "<td>" << escapeText (e.Description) << "</td>"
-              << "</tr>";
+        for (const char* p = text.toRawUTF8(); *p != 0; ++p)
+        {
+            switch (*p)
+            {
+                case '&': out += "&amp;"; break;
+                case '<': out += "&lt;"; break;
+                case '>': out += "&gt;"; break;
+                default:  out += *p; break;
+            }
+        }
     }
 
-    table << "</table>";
-    return table;
+    void appendText (std::string& out, const juce::String& text)
+    {
+        out += text.toRawUTF8();
+    }
+
+    // How many rows are built between two looks at the stop check.
+    constexpr size_t rowsBetweenStopChecks = 256;
 }
 
-juce::String answerQuery (const juce::String& query, const EventList& events)
+juce::String buildEventListTable (const EventList& events, const StopCheck& shouldStop)
 {
-    if (query.containsIgnoreCase ("a=list") && ! events.empty())
-        return buildEventListTable (events);
+    // Built in a standard string, whose storage grows by doubling, so the page costs time in
+    // proportion to its size; a framework string is reallocated to the exact new length at
+    // each append, which made the page cost its size squared.
+    std::string out;
+    out.reserve (events.size() * 96 + 256);
+
+    out += "<table id='TableList' cellspacing='0' cellpadding='4' border='1' bordercolor='#808080' width='95%'>"
+           "<tr style='font-weight: bold'><td>EVENT</td><td>DURATION</td><td>CUE NAME</td><td>DESCRIPTION</td></tr>";
+
+    for (size_t i = 0; i < events.size(); ++i)
+    {
+        if (shouldStop != nullptr && i % rowsBetweenStopChecks == 0 && shouldStop())
+            return {};
+
+        const auto& e = events[i];
+        const auto number = std::to_string (e.Number);
+
+        out += "<tr id='ListRow_" + number + "'><td>" + number + "</td><td>";
+        appendText (out, formatTime ((float) e.DurationSeconds));
+        out += "</td><td>";
+        appendEscaped (out, e.CueName);
+        out += "</td><td>";
+        appendEscaped (out, e.Description);
+        out += "</td></tr>";
+    }
+
+    out += "</table>";
+    return juce::String::fromUTF8 (out.data(), (int) out.size());
+}
+
+bool asksForList (const juce::String& query)
+{
+    return query.containsIgnoreCase ("a=list");
+}
+
+juce::String answerQuery (const juce::String& query, const EventList& events, const StopCheck& shouldStop)
+{
+    if (asksForList (query) && ! events.empty())
+        return buildEventListTable (events, shouldStop);
 
     return "Timeline is empty.";
 }

@@ -2,6 +2,8 @@
 
 #include "show/core/TimelineEvent.h"
 
+#include <functional>
+
 /** The web remote's texts and rules, apart from the server and the windows. */
 namespace WebRemote
 {
@@ -15,14 +17,23 @@ namespace WebRemote
     */
     int portFromSetting (const juce::String& settingText);
 
-    /** The page answer for a query: the event-list table when the query holds "a=list" in any
-        letter case and the list is not empty, otherwise "Timeline is empty.". The caller holds
-        the list's lock.
-    */
-    juce::String answerQuery (const juce::String& query, const EventList& events);
+    /** True when a query asks for the event list: it holds "a=list" in any letter case. */
+    bool asksForList (const juce::String& query);
 
-    /** The event list as the page's HTML table ("&", "<" and ">" escaped in the texts). */
-    juce::String buildEventListTable (const EventList& events);
+    /** Answers that say the build of a list page was given up (the server is stopping). */
+    using StopCheck = std::function<bool()>;
+
+    /** The page answer for a query: the event-list table when the query asks for the list and
+        the list is not empty, otherwise "Timeline is empty.". Works on the caller's own copy of
+        the list (taken under the list's lock, which is not held while this runs); linear in the
+        list's size. When shouldStop answers true, the build ends early with the empty text.
+    */
+    juce::String answerQuery (const juce::String& query, const EventList& events, const StopCheck& shouldStop = {});
+
+    /** The event list as the page's HTML table ("&", "<" and ">" escaped in the texts), built in
+        time linear in the list's size; the empty text when shouldStop answered true on the way.
+    */
+    juce::String buildEventListTable (const EventList& events, const StopCheck& shouldStop = {});
 
     /** Writes the embedded remote page as "index.htm" into the web root (CR LF line ends, through
         a temporary file). Returns false when it could not be written.

@@ -4,6 +4,7 @@
 #include "tests/support/core/AllocatorLockHold.h"
 #include "tests/support/core/TestHome.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <pthread.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -137,4 +139,65 @@ TEST (CrashLog, LocalTimeReadsAsTheFrameworksAcrossSummerTime)
         ::unsetenv ("TZ");
 
     ::tzset();
+}
+
+namespace
+{
+    volatile bool keepRecursing = true;
+
+    /** Recurses until the stack runs out (a kilobyte a level, kept by the volatile frame). */
+    __attribute__ ((noinline)) int recurseDeeply (volatile char* previous, int depth)
+    {
+        volatile char frame[1024];
+        frame[0] = (char) depth;
+        frame[1] = previous != nullptr ? previous[0] : 0;
+
+        if (keepRecursing)
+            return recurseDeeply (frame, depth + 1) + frame[1];
+
+        return frame[0];
+    }
+}
+
+TEST (CrashLog, StackOverflowStillLeavesALog)
+{
+    struct Case { const char* name; bool onThreadOfOurs; };
+
+    for (const Case c : { Case { "message thread", false }, Case { "a thread of ours", true } })
+    {
+        SCOPED_TRACE (c.name);
+        const auto log = velmora::test::getTestHome().getChildFile ("overflow").getChildFile (c.name).getChildFile ("CrashLog.txt");
+
+        const auto status = crashInChild (log, [onThread = c.onThreadOfOurs]
+        {
+            CrashLog::handleCrashesOnAlternateStacks();
+
+            if (! onThread)
+            {
+                recurseDeeply (nullptr, 0);
+                return;
+            }
+
+            std::thread thread ([]
+            {
+                CrashLog::useAlternateStackOnThisThread();
+                recurseDeeply (nullptr, 0);
+            });
+            thread.join();
+        });
+
+        ASSERT_NE (status, -1) << "the crashed child did not end";
+        EXPECT_TRUE (WIFSIGNALED (status));
+        expectOneRecordFor (log, "Signal: SIGSEGV (11)");
+
+        // The trace runs on into the overflowed stack: the recursion's frame, again and again.
+        const auto lines = juce::StringArray::fromLines (log.loadFileAsString());
+        int mostRepeated = 0;
+
+        for (auto& line : lines)
+            if (line.isNotEmpty())
+                mostRepeated = std::max (mostRepeated, (int) std::count (lines.begin(), lines.end(), line));
+
+        EXPECT_GT (mostRepeated, 50) << log.loadFileAsString();
+    }
 }

@@ -295,3 +295,27 @@ TEST (CsvFile, AFailureNamesTheLineWhereItsRecordBegins)
         EXPECT_EQ (result.problem, juce::String (c.problem));
     }
 }
+
+TEST (CsvFile, ReadsAMegabyteQuotedFieldWhole)
+{
+    // A long quoted field holding everything a quoted field may hold: commas, doubled quotes,
+    // line breaks and letters beyond ASCII.
+    juce::String piece (juce::CharPointer_UTF8 ("a,b \"\"q\"\"\r\nc\xc3\xa9 "));
+    juce::String expectedPiece (juce::CharPointer_UTF8 ("a,b \"q\"\r\nc\xc3\xa9 "));
+    juce::MemoryOutputStream field, expected;
+
+    while (field.getDataSize() < 1024 * 1024)
+    {
+        field << piece;
+        expected << expectedPiece;
+    }
+
+    const auto text = header + "\r\n\"1\",\"00:00:05\",\"" + field.toString() + "\",\"d\",\"a\",\"p\",\"k\",\"/m.wav\"\r\n" + row + "\r\n";
+    const auto read = CsvFile::read (text);
+
+    ASSERT_TRUE (read.events.has_value()) << read.problem;
+    ASSERT_EQ (read.events->size(), 2u);
+    EXPECT_TRUE (read.events->at (0).CueName == expected.toString());
+    EXPECT_EQ (read.events->at (0).Description, "d");
+    EXPECT_EQ (read.events->at (1).CueName, "c");
+}

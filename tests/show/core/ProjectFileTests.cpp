@@ -291,3 +291,37 @@ TEST (ProjectFile, NegativeDurationsReadAsZero)
     EXPECT_EQ ((*events)[1].DurationSeconds, 0);
     EXPECT_EQ ((*events)[2].DurationSeconds, 7);
 }
+
+TEST (ProjectFile, ReadsWideElementsInOnePassAndRefusesAbsurdlyWideOnes)
+{
+    // An event whose known attributes sit among unknown ones, at the end of a wide list, with
+    // a second CueName after the first (the first counts) and an older name last of all.
+    const auto project = [] (int unknownAttributes)
+    {
+        juce::MemoryOutputStream text;
+        text << "<VelmoraProject><TimelineEntries><Event ";
+
+        for (int i = 0; i < unknownAttributes; ++i)
+            text << "x" << i << "=\"" << i << "\" ";
+
+        text << "cuename=\"wrong case\" CueName=\"first\" ID=\"7\" CueName=\"second\" DurationSeconds=\"90\" "
+                "Description=\"d\" Notes=\"from notes\"/><Event ID=\"8\" MediaFile=\"/m.wav\"/></TimelineEntries></VelmoraProject>";
+        return text.toString();
+    };
+
+    // Seven known attributes besides the unknown ones: 249 + 7 is the most an element may carry.
+    const auto read = ProjectFile::parse (project (249));
+    ASSERT_TRUE (read.has_value());
+    ASSERT_EQ (read->size(), 2u);
+    EXPECT_EQ (read->at (0).ID, 7);
+    EXPECT_EQ (read->at (0).CueName, "first");
+    EXPECT_EQ (read->at (0).DurationSeconds, 90);
+    EXPECT_EQ (read->at (0).Description, "from notes");
+    EXPECT_EQ (read->at (1).ID, 8);
+    EXPECT_EQ (read->at (1).MediaFile, "/m.wav");
+    EXPECT_TRUE (read->at (1).CueName.isEmpty());
+
+    // One more, and the 200,000 that froze start-up for minutes, are refused unparsed.
+    EXPECT_FALSE (ProjectFile::parse (project (250)).has_value());
+    EXPECT_FALSE (ProjectFile::parse (project (200000)).has_value());
+}

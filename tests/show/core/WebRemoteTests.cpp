@@ -76,3 +76,43 @@ TEST (WebRemote, BuildTimeCarriesTheCompilersSeconds)
     const auto text = WebRemote::buildTimeText();
     EXPECT_EQ (text.length(), 24) << text;
 }
+
+TEST (WebRemote, LongListGivesEveryRowInOrder)
+{
+    EventList events (100000);
+
+    for (size_t i = 0; i < events.size(); ++i)
+    {
+        events[i].Number = (juce::int32) i + 1;
+        events[i].DurationSeconds = (juce::int32) i;
+        events[i].CueName = "Cue & " + juce::String ((int) i);
+    }
+
+    const auto table = WebRemote::answerQuery ("a=list", events).toStdString();
+    int rowCount = 0;
+
+    for (auto from = table.find ("<tr id='ListRow_"); from != std::string::npos; from = table.find ("<tr id='ListRow_", from + 1))
+        ++rowCount;
+
+    EXPECT_EQ (rowCount, 100000);
+    EXPECT_NE (table.find ("</tr><tr id='ListRow_1'><td>1</td><td>00:00:00</td><td>Cue &amp; 0</td><td></td></tr>"
+                           "<tr id='ListRow_2'>"), std::string::npos);
+    const std::string last = "<tr id='ListRow_100000'><td>100000</td><td>27:46:39</td><td>Cue &amp; 99999</td><td></td></tr></table>";
+    ASSERT_GT (table.size(), last.size());
+    EXPECT_EQ (table.substr (table.size() - last.size()), last);
+}
+
+TEST (WebRemote, AStopDuringTheBuildEndsIt)
+{
+    EventList events (100000, velmora::test::twoEvents().front());
+    int checks = 0;
+
+    // Asked now and then, not per row, and obeyed at once.
+    EXPECT_EQ (WebRemote::answerQuery ("a=list", events, [&checks] { return ++checks == 3; }), juce::String());
+    EXPECT_EQ (checks, 3);
+
+    checks = 0;
+    EXPECT_TRUE (WebRemote::answerQuery ("a=list", events, [&checks] { ++checks; return false; }).endsWith ("</table>"));
+    EXPECT_GT (checks, 10);
+    EXPECT_LT (checks, 100000 / 10);
+}
