@@ -64,8 +64,9 @@ MainComponent::MainComponent (std::unique_ptr<MidiDevices> midiDevicesToUse)
     CrashLog::handleCrashesOnAlternateStacks();   // a stack overflow is logged too
 
     settingsFolder = SettingsStore::getSettingsFolder();
-    settings = SettingsStore::open (settingsFolder);
-    settings->save();   // creates the folder and the file on a first run
+    juce::File damagedSettingsKeptAs;
+    settings = SettingsStore::open (settingsFolder, &damagedSettingsKeptAs);
+    settings->save();   // creates the folder and the file on a first run, or after a damaged one
 
     midiDevices = midiDevicesToUse != nullptr ? std::move (midiDevicesToUse) : MidiDevices::createSystemDevices();
     loadGlobalSettings();
@@ -114,6 +115,9 @@ MainComponent::MainComponent (std::unique_ptr<MidiDevices> midiDevicesToUse)
     handleCommand (Commands::stop);
 
     focusKeeper = std::make_unique<ContentFocusKeeper> (*this, *this);
+
+    if (damagedSettingsKeptAs != juce::File())
+        reportDamagedSettingsFile (SettingsStore::getSettingsFile (settingsFolder), damagedSettingsKeptAs);
 }
 
 MainComponent::~MainComponent()
@@ -297,7 +301,7 @@ void MainComponent::setSetting (const juce::String& key, const juce::String& val
 
 void MainComponent::loadGlobalSettings()
 {
-    settings->reload();
+    SettingsStore::reload (*settings);
 
     for (auto* key : { SettingsKeys::midiInputMmc, SettingsKeys::midiOutputMmc, SettingsKeys::midiOutputMtc })
         openMidiDevice (key, getSetting (key, {}));

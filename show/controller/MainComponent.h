@@ -252,6 +252,11 @@ public:
     void mtcTimerViewChosen();
     void videoWindowBackgroundChosen();
 
+    /** Tells the operator, in an "Error!" dialog once start-up is done, that the settings file
+        could not be read and was kept under another name (the program runs on defaults).
+    */
+    void reportDamagedSettingsFile (const juce::File& settingsFile, const juce::File& keptAs);
+
     /** The per-user folder of settings, crash log and web root (ends with the separator). */
     const juce::String& getSettingsFolder() const { return settingsFolder; }
 

@@ -52,6 +52,13 @@ namespace ProjectTexts
         return "\"" + text + "\" is not a port number. The web server keeps port " + juce::String (keptPort) + ".";
     }
 
+    // Our own text: a settings file that cannot be read is kept, and the operator is told.
+    inline juce::String damagedSettingsFile (const juce::String& path, const juce::String& keptAsPath)
+    {
+        return "The settings file \"" + path + "\" could not be read. It was kept as \"" + keptAsPath
+             + "\"; Velmora runs with the default settings.";
+    }
+
     constexpr const char* settingsWindowTitle = "Velmora - Global Settings";
     constexpr const char* bigDisplayWindowTitle = "Velmora - Big Display";
     constexpr const char* videoWindowTitle = "Velmora - Video Output";

@@ -1,5 +1,7 @@
 #include "show/core/SettingsStore.h"
+#include "show/core/PathNames.h"
 #include "show/core/TimeText.h"
+#include "xml/SafeXml.h"
 
 #include <limits>
 
@@ -31,9 +33,62 @@ juce::PropertiesFile::Options makeOptions (const juce::String& settingsFolder)
     return options;
 }
 
-std::unique_ptr<juce::PropertiesFile> open (const juce::String& settingsFolder)
+juce::File getSettingsFile (const juce::String& settingsFolder)
 {
+    return makeOptions (settingsFolder).getDefaultFile();
+}
+
+bool isReadableSettingsFile (const juce::File& settingsFile)
+{
+    // The framework's properties file parses its file itself, without these checks: a deeply
+    // nested file would overflow the stack at every start.
+    // Only a regular file: reading a FIFO or a device would never end.
+    if (! PathNames::namesRegularFile (settingsFile.getFullPathName()))
+        return false;
+
+    const auto document = SafeXml::parse (settingsFile.loadFileAsString());
+    return document != nullptr && document->getTagName().equalsIgnoreCase ("PROPERTIES");
+}
+
+juce::File keepDamagedFileAside (const juce::File& settingsFile)
+{
+    if (! PathNames::namesRegularFile (settingsFile.getFullPathName()) || isReadableSettingsFile (settingsFile))
+        return {};   // missing, readable, or no file at all (a folder): nothing to keep
+
+    const auto base = settingsFile.getFileName() + ".damaged";
+    auto keptAs = settingsFile.getSiblingFile (base);
+
+    for (int n = 2; keptAs.exists(); ++n)
+        keptAs = settingsFile.getSiblingFile (base + "-" + juce::String (n));
+
+    return settingsFile.moveFileTo (keptAs) ? keptAs : juce::File();
+}
+
+std::unique_ptr<juce::PropertiesFile> open (const juce::String& settingsFolder, juce::File* keptAside)
+{
+    const auto settingsFile = getSettingsFile (settingsFolder);
+    const auto keptAs = keepDamagedFileAside (settingsFile);
+
+    if (keptAside != nullptr)
+        *keptAside = keptAs;
+
+    // A damaged file that could not be moved (no rights in the folder), or something there that
+    // is no regular file, is neither read nor overwritten: the store keeps its values in memory
+    // for this run.
+    if (keptAs == juce::File() && settingsFile.exists() && ! isReadableSettingsFile (settingsFile))
+        return std::make_unique<juce::PropertiesFile> (juce::File(), makeOptions (settingsFolder));
+
     return std::make_unique<juce::PropertiesFile> (makeOptions (settingsFolder));
+}
+
+bool reload (juce::PropertiesFile& store)
+{
+    const auto file = store.getFile();
+
+    if (file.exists() && ! isReadableSettingsFile (file))
+        return false;
+
+    return store.reload();
 }
 
 juce::String get (const juce::PropertiesFile& store, const juce::String& key, const juce::String& defaultValue)

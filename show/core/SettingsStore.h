@@ -17,8 +17,36 @@ namespace SettingsStore
     /** The options the store is opened with (folder as given, key names with letter case). */
     juce::PropertiesFile::Options makeOptions (const juce::String& settingsFolder);
 
-    /** Opens the store in the folder; an unreadable file gives an empty store. */
-    std::unique_ptr<juce::PropertiesFile> open (const juce::String& settingsFolder);
+    /** The settings file in a settings folder: "Velmora.globals". */
+    juce::File getSettingsFile (const juce::String& settingsFolder);
+
+    /** True when the file can be read as a settings document: a properties document (root
+        PROPERTIES) that passes the checks every outside document passes (no document type, no
+        nesting deeper than 100, no element with more than 256 attributes), which are made
+        before the framework parses it. False for anything but a regular file. Any thread.
+    */
+    bool isReadableSettingsFile (const juce::File& settingsFile);
+
+    /** When the settings file exists but cannot be read (empty, truncated, garbled or refused
+        by the checks), renames it to the first free name of "Velmora.globals.damaged",
+        "Velmora.globals.damaged-2", "Velmora.globals.damaged-3" ... beside it (an earlier one
+        is never overwritten), so that the store starts empty instead of saving its defaults
+        over it. Returns the name it was kept under; a file that does not exist when there was
+        nothing to keep or the rename failed (the store then still starts empty, and a save
+        replaces the file).
+    */
+    juce::File keepDamagedFileAside (const juce::File& settingsFile);
+
+    /** Opens the store in the folder. A file that cannot be read is kept aside first (see
+        keepDamagedFileAside; its new name goes to keptAside when given), so the store starts
+        empty: every key takes its default. Message thread.
+    */
+    std::unique_ptr<juce::PropertiesFile> open (const juce::String& settingsFolder, juce::File* keptAside = nullptr);
+
+    /** Reads the store's file again, merging its values in, when the file passes the same
+        checks; otherwise leaves the store as it is and returns false. Message thread.
+    */
+    bool reload (juce::PropertiesFile& store);
 
     /** The stored value of the key when it is present and not empty, otherwise the default. */
     juce::String get (const juce::PropertiesFile& store, const juce::String& key, const juce::String& defaultValue);

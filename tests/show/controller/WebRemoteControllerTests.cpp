@@ -81,3 +81,18 @@ TEST_F (WebRemoteController, PageFileIsTheEmbeddedPageWithCrLf)
     EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n'));
     EXPECT_FALSE (velmora::test::getSettingsFolder().getChildFile ("index.htm").exists());
 }
+
+TEST_F (WebRemoteController, AStoppedServerGivesUpTheListPage)
+{
+    createControllerWithWebRemote();
+    probe->setEvents (twoEvents());
+    EXPECT_TRUE (controller->handleWebRequest ({}, "a=list").startsWith ("<table id='TableList'"));
+
+    // A page still being built on the server thread when the server stops (a quit) ends there.
+    controller->stopWebServer();
+    EXPECT_EQ (controller->handleWebRequest ({}, "a=list"), juce::String());
+    EXPECT_EQ (controller->handleWebRequest ({}, "x=1"), "Timeline is empty.");
+
+    controller->startWebServer();
+    EXPECT_TRUE (controller->handleWebRequest ({}, "a=list").startsWith ("<table id='TableList'"));
+}

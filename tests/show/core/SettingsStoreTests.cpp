@@ -75,3 +75,147 @@ TEST (SettingsStore, NumbersReadAsTheCLibraryReadsThem)
         EXPECT_EQ (SettingsStore::toWholeNumber (c.text), c.value);
     }
 }
+
+namespace
+{
+    /** A settings file as the store writes it, with a port and a recent project. */
+    juce::String readableSettingsText()
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PROPERTIES>\r\n"
+               "  <VALUE name=\"MRU_0_1\" val=\"/shows/Gala.VLMprj\"/>\r\n"
+               "  <VALUE name=\"WebserverPort\" val=\"18085\"/>\r\n"
+               "</PROPERTIES>\r\n";
+    }
+
+    juce::String nestedValue (int depth)
+    {
+        juce::MemoryOutputStream text;
+        text << "<PROPERTIES><VALUE name=\"WebserverPort\">";
+
+        for (int i = 0; i < depth; ++i)
+            text << "<a>";
+
+        for (int i = 0; i < depth; ++i)
+            text << "</a>";
+
+        text << "</VALUE></PROPERTIES>";
+        return text.toString();
+    }
+
+    juce::String wideValue (int attributes)
+    {
+        juce::MemoryOutputStream text;
+        text << "<PROPERTIES><VALUE name=\"WebserverPort\" val=\"18085\"";
+
+        for (int i = 0; i < attributes; ++i)
+            text << " x" << i << "=\"1\"";
+
+        text << "/></PROPERTIES>";
+        return text.toString();
+    }
+
+    std::vector<juce::MemoryBlock> damagedSettingsFiles()
+    {
+        const auto readable = readableSettingsText();
+        std::vector<juce::MemoryBlock> files;
+        const auto add = [&files] (const juce::String& text) { files.emplace_back (text.toRawUTF8(), text.getNumBytesAsUTF8()); };
+
+        add ({});                                                   // empty
+        add (readable.substring (0, readable.indexOf ("</PROPERTIES>")));   // cut before the end
+        add (readable.substring (0, readable.indexOf ("18085")));          // cut inside a value
+        add (readable.substring (0, 40));                                   // cut inside the declaration
+        add ("<OTHER><VALUE name=\"WebserverPort\" val=\"1\"/></OTHER>");    // another document
+        add ("<!DOCTYPE PROPERTIES [<!ENTITY a \"x\">]>" + readable.fromFirstOccurrenceOf ("<PROPERTIES>", true, false));
+        add (nestedValue (200000));                                 // crashed every start
+        add (wideValue (300));
+
+        const unsigned char garbled[] = { 0x3c, 0x50, 0x52, 0xff, 0x00, 0x13, 0x9c, 0x3e, 0x01, 0x02 };
+        files.emplace_back (garbled, sizeof (garbled));
+        return files;
+    }
+}
+
+TEST (SettingsStore, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty)
+{
+    int n = 0;
+
+    for (const auto& bytes : damagedSettingsFiles())
+    {
+        SCOPED_TRACE (n);
+        const auto folder = velmora::test::getTestHome().getChildFile ("damaged-" + juce::String (n++));
+        folder.createDirectory();
+        const auto file = folder.getChildFile ("Velmora.globals");
+        ASSERT_TRUE (bytes.isEmpty() ? file.create().wasOk()   // the framework deletes a file given no bytes
+                                     : file.replaceWithData (bytes.getData(), bytes.getSize()));
+        ASSERT_TRUE (file.existsAsFile());
+
+        juce::File keptAs;
+        auto store = SettingsStore::open (folder.getFullPathName() + "/", &keptAs);
+
+        EXPECT_EQ (keptAs, folder.getChildFile ("Velmora.globals.damaged"));
+        juce::MemoryBlock kept;
+        ASSERT_TRUE (keptAs.loadFileAsData (kept));
+        EXPECT_TRUE (kept == bytes) << "kept byte for byte";
+
+        EXPECT_EQ (SettingsStore::get (*store, "WebserverPort", "8080"), "8080");
+        store->setValue ("PrompterSpeed", "9");
+        ASSERT_TRUE (store->save());
+        EXPECT_TRUE (SettingsStore::isReadableSettingsFile (file));
+        juce::MemoryBlock keptAfterSave;
+        EXPECT_TRUE (keptAs.loadFileAsData (keptAfterSave) && keptAfterSave == bytes) << "the save leaves it alone";
+    }
+}
+
+TEST (SettingsStore, AnEarlierKeptFileIsNeverOverwritten)
+{
+    const auto folder = velmora::test::getTestHome().getChildFile ("damaged-twice");
+    folder.createDirectory();
+    const auto file = folder.getChildFile ("Velmora.globals");
+    const juce::String texts[] = { "first", "second", "<third", "" };
+    const char* names[] = { "Velmora.globals.damaged", "Velmora.globals.damaged-2", "Velmora.globals.damaged-3",
+                            "Velmora.globals.damaged-4" };
+
+    for (int i = 0; i < 4; ++i)
+    {
+        ASSERT_TRUE (file.replaceWithText (texts[i]));
+        juce::File keptAs;
+        SettingsStore::open (folder.getFullPathName() + "/", &keptAs)->save();
+        EXPECT_EQ (keptAs, folder.getChildFile (names[i]));
+    }
+
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (folder.getChildFile (names[i]).loadFileAsString(), texts[i]);
+}
+
+TEST (SettingsStore, AReadableFileStaysAndKeepsItsValues)
+{
+    const auto folder = velmora::test::getTestHome().getChildFile ("readable");
+    folder.createDirectory();
+    const auto file = folder.getChildFile ("Velmora.globals");
+
+    // The widest and deepest a file of ours may be is still read.
+    for (const auto& text : { readableSettingsText(), wideValue (250) })
+    {
+        ASSERT_TRUE (file.replaceWithText (text));
+        juce::File keptAs ("/not/set");
+        auto store = SettingsStore::open (folder.getFullPathName() + "/", &keptAs);
+
+        EXPECT_EQ (keptAs, juce::File());
+        EXPECT_EQ (SettingsStore::get (*store, "WebserverPort", "8080"), "18085");
+        EXPECT_TRUE (SettingsStore::reload (*store));
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+    }
+}
+
+TEST (SettingsStore, AFileDamagedWhileRunningIsNotReadAgain)
+{
+    const auto folder = velmora::test::getTestHome().getChildFile ("damaged-later");
+    folder.createDirectory();
+    const auto file = folder.getChildFile ("Velmora.globals");
+    ASSERT_TRUE (file.replaceWithText (readableSettingsText()));
+    auto store = SettingsStore::open (folder.getFullPathName() + "/");
+
+    ASSERT_TRUE (file.replaceWithText (nestedValue (200000)));
+    EXPECT_FALSE (SettingsStore::reload (*store));
+    EXPECT_EQ (SettingsStore::get (*store, "WebserverPort", "8080"), "18085");
+}

@@ -1,0 +1,232 @@
+// What huge or hostile input costs while a show runs: the web remote's list page for 1,000,
+// 10,000 and 100,000 events (asked over loopback from the controller's own server, built on the
+// server thread), a project whose one element carries 50,000 to 200,000 attributes and projects
+// of many elements at the widest allowed, and a CSV whose one quoted field is 0.25 to 1 MB long
+// (both read on the message thread, as opening or importing does). For each it prints the time
+// and the time per unit of input, which stays flat when the cost grows linearly, and how late
+// the show's ticks came meanwhile (target: within 50 ms).
+//
+//     xvfb-run -a -s "-screen 0 1920x1080x24" build/test/bench/bench_hostile_input [repeats=3]
+
+#include "bench/BenchSupport.h"
+#include "show/controller/MainComponent.h"
+#include "show/core/Commands.h"
+#include "show/core/CsvFile.h"
+#include "show/core/ProjectFile.h"
+#include "tests/support/LoopbackClient.h"
+#include "tests/support/WebSocketRecorder.h"
+#include "tests/support/controller/MainComponentProbe.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+    /** Follows the show's running time on the message thread and keeps how late each tick
+        came after its whole second.
+    */
+    struct TickWatch
+    {
+        explicit TickWatch (MainComponentProbe& p) : probe (p) {}
+
+        void start()
+        {
+            startMs = bench::nowMs();
+            lastShown = probe.elapsedSeconds();
+            base = lastShown;
+        }
+
+        void look()
+        {
+            const auto shown = probe.elapsedSeconds();
+
+            if (shown == lastShown)
+                return;
+
+            lastShown = shown;
+            lateness.values.push_back (bench::nowMs() - startMs - (shown - base) * 1000.0);
+        }
+
+        MainComponentProbe& probe;
+        double startMs = 0.0;
+        int lastShown = 0, base = 0;
+        bench::Stats lateness;
+    };
+
+    void runFor (TickWatch& ticks, const std::function<bool()>& done)
+    {
+        auto* mm = juce::MessageManager::getInstance();
+
+        while (! done())
+        {
+            mm->runDispatchLoopUntil (2);
+            ticks.look();
+        }
+    }
+
+    double median (std::vector<double> values)
+    {
+        std::sort (values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    }
+
+    /** Times the work on the message thread (where opening and importing run), repeated, with
+        the show's ticks watched in between.
+    */
+    double timeOnMessageThread (TickWatch& ticks, int repeats, const std::function<void()>& work)
+    {
+        std::vector<double> times;
+
+        for (int i = 0; i < repeats; ++i)
+        {
+            const auto from = bench::nowMs();
+            work();
+            times.push_back (bench::nowMs() - from);
+
+            const auto pauseUntil = bench::nowMs() + 300.0;
+            runFor (ticks, [pauseUntil] { return bench::nowMs() >= pauseUntil; });
+        }
+
+        return median (times);
+    }
+
+    juce::String projectWithOneWideElement (int attributes)
+    {
+        juce::MemoryOutputStream text;
+        text << "<VelmoraProject><TimelineEntries><Event ID=\"1\" CueName=\"wide\"";
+
+        for (int i = 0; i < attributes; ++i)
+            text << " x" << i << "=\"1\"";
+
+        text << "/></TimelineEntries></VelmoraProject>";
+        return text.toString();
+    }
+
+    juce::String projectOfWidestElements (int events)
+    {
+        juce::MemoryOutputStream text;
+        text << "<VelmoraProject><TimelineEntries>";
+
+        for (int e = 0; e < events; ++e)
+        {
+            text << "<Event";
+
+            for (int i = 0; i < 248; ++i)
+                text << " x" << i << "=\"1\"";
+
+            text << " ID=\"" << e << "\" DurationSeconds=\"5\" CueName=\"c\" Description=\"d\" Annotation=\"a\""
+                    " Prompter=\"p\" CameraText=\"k\" MediaFile=\"\"/>";
+        }
+
+        text << "</TimelineEntries></VelmoraProject>";
+        return text.toString();
+    }
+
+    juce::String csvWithLongQuotedField (size_t bytes)
+    {
+        juce::MemoryOutputStream field;
+
+        while (field.getDataSize() < bytes)
+            field << "text, \"\"quoted\"\"\r\n";
+
+        return juce::String (CsvFile::header) + "\r\n\"1\",\"00:00:05\",\"" + field.toString() + "\",\"d\",\"a\",\"p\",\"k\",\"\"\r\n";
+    }
+}
+
+int main (int argc, char* argv[])
+{
+    const int repeats = argc > 1 ? std::max (1, std::atoi (argv[1])) : 3;
+    const int port = velmora::test::findFreePort();
+    const bench::GuiBench guiBench ({ { "EnableWebserver", "1" }, { "WebserverPort", juce::String (port) } });
+
+    if (! guiBench.hasDisplay())
+        return 1;
+
+    auto controller = std::make_unique<MainComponent>();
+    MainComponentProbe probe (*controller);
+    TickWatch ticks (probe);
+
+    std::printf ("list page over loopback (built on the server thread while the show runs):\n");
+
+    for (const int count : { 1000, 10000, 100000 })
+    {
+        controller->handleCommand (Commands::stop);
+        probe.setEvents (velmora::test::makeEvents (std::vector<int> ((size_t) count, 3600)));
+        controller->handleCommand (Commands::play);
+        ticks.start();
+
+        std::vector<double> times;
+        size_t bytes = 0;
+
+        for (int i = 0; i < repeats; ++i)
+        {
+            std::atomic<bool> answered { false };
+            double took = 0.0;
+
+            std::thread client ([&]
+            {
+                const auto from = bench::nowMs();
+                LoopbackClient connection ((unsigned int) port);
+                connection.send ("GET /?a=list HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+                bytes = connection.readUntilClosed (600000).size();
+                took = bench::nowMs() - from;
+                answered = true;
+            });
+
+            runFor (ticks, [&answered] { return answered.load(); });
+            client.join();
+            times.push_back (took);
+        }
+
+        const auto ms = median (times);
+        std::printf ("  %6d events: %8.1f ms (%.3f ms per 1,000 events), %zu bytes\n", count, ms, ms * 1000.0 / count, bytes);
+    }
+
+    controller->handleCommand (Commands::stop);
+    probe.setEvents (velmora::test::makeEvents ({ 360000 }));
+    controller->handleCommand (Commands::play);
+    ticks.start();
+
+    std::printf ("project with one element of many attributes (refused by the checks):\n");
+
+    for (const int attributes : { 50000, 100000, 200000 })
+    {
+        const auto text = projectWithOneWideElement (attributes);
+        bool refused = false;
+        const auto ms = timeOnMessageThread (ticks, repeats, [&] { refused = ! ProjectFile::parse (text).has_value(); });
+        std::printf ("  %6d attributes: %8.1f ms (%.3f ms per 10,000 attributes)%s\n", attributes, ms,
+                     ms * 10000.0 / attributes, refused ? ", refused" : ", READ");
+    }
+
+    std::printf ("projects of elements with 256 attributes each (read):\n");
+
+    for (const int events : { 250, 500, 1000 })
+    {
+        const auto text = projectOfWidestElements (events);
+        size_t read = 0;
+        const auto ms = timeOnMessageThread (ticks, repeats, [&] { read = ProjectFile::parse (text).value_or (EventList()).size(); });
+        std::printf ("  %6d events: %8.1f ms (%.3f ms per 100 events), %zu read\n", events, ms, ms * 100.0 / events, read);
+    }
+
+    std::printf ("CSV with one long quoted field:\n");
+
+    for (const size_t kilobytes : { 256, 512, 1024 })
+    {
+        const auto text = csvWithLongQuotedField (kilobytes * 1024);
+        bool ok = false;
+        const auto ms = timeOnMessageThread (ticks, repeats, [&] { ok = CsvFile::read (text).events.has_value(); });
+        std::printf ("  %6zu KB: %8.1f ms (%.3f ms per 100 KB)%s\n", kilobytes, ms, ms * 100.0 / (double) kilobytes,
+                     ok ? "" : ", NOT READ");
+    }
+
+    controller->handleCommand (Commands::stop);
+    ticks.lateness.print ("tick lateness throughout", 50.0);
+    controller = nullptr;
+    return 0;
+}

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "show/core/ProjectTexts.h"
+#include "tests/support/controller/ControllerFixture.h"
+#include "tests/support/LoopbackClient.h"
+#include "tests/support/WebSocketRecorder.h"
+
+using velmora::test::runUntil;
+
+namespace
+{
+    juce::File settingsFile() { return velmora::test::getSettingsFolder().getChildFile ("Velmora.globals"); }
+
+    /** True once every message posted before this call has been handled. */
+    bool runPostedMessages()
+    {
+        auto done = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([done] { *done = true; });
+        return runUntil ([done] { return *done; });
+    }
+}
+
+class SettingsFile : public ControllerTest {};
+
+TEST_F (SettingsFile, ADamagedFileIsKeptAsideAndReportedOnceAfterStartUp)
+{
+    // A file cut short while it was written: it names another port and a recent project.
+    const juce::String damaged = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PROPERTIES>\r\n"
+                                 "  <VALUE name=\"MRU_0_1\" val=\"/shows/Gala.VLMprj\"/>\r\n  <VALUE name=\"Webser";
+    velmora::test::getSettingsFolder().createDirectory();
+    ASSERT_TRUE (settingsFile().replaceWithText (damaged));
+
+    controller = std::make_unique<MainComponent>();
+    probe = std::make_unique<MainComponentProbe> (*controller);
+    auto& dialog = *probe->dialogWindow();
+    EXPECT_FALSE (dialog.isVisible()) << "told after start-up, not during it";
+
+    ASSERT_TRUE (runUntil ([&] { return dialog.isVisible(); }));
+    const auto keptAs = velmora::test::getSettingsFolder().getChildFile ("Velmora.globals.damaged");
+    EXPECT_EQ (dialog.getTitle(), "Error!");
+    EXPECT_EQ (dialog.getMessage(), "The settings file \"" + settingsFile().getFullPathName() + "\" could not be read. It was kept as \""
+                                        + keptAs.getFullPathName() + "\"; Velmora runs with the default settings.");
+
+    // The damaged file is kept as it was; the program runs on defaults, saved in a new file.
+    EXPECT_EQ (keptAs.loadFileAsString(), damaged);
+    EXPECT_EQ (controller->getSetting ("WebserverPort", "8080"), "8080");
+    EXPECT_TRUE (controller->getSetting ("MRU_0_1", {}).isEmpty());
+    EXPECT_TRUE (settingsFile().loadFileAsString().contains ("<PROPERTIES"));
+
+    dialog.close();
+    ASSERT_TRUE (runUntil ([&] { return ! dialog.isVisible(); }));
+    controller = nullptr;
+    probe = nullptr;
+
+    // The next start reads the new file and says nothing.
+    controller = std::make_unique<MainComponent>();
+    probe = std::make_unique<MainComponentProbe> (*controller);
+    ASSERT_TRUE (runPostedMessages());
+    EXPECT_FALSE (probe->dialogWindow()->isVisible());
+    EXPECT_EQ (velmora::test::getSettingsFolder().getNumberOfChildFiles (juce::File::findFiles, "Velmora.globals.damaged*"), 1);
+}
+
+TEST_F (SettingsFile, AReadableFileKeepsTheWebServersPortAndSaysNothing)
+{
+    const auto port = createControllerWithWebRemote();
+    ASSERT_TRUE (runPostedMessages());
+
+    EXPECT_FALSE (probe->dialogWindow()->isVisible());
+    EXPECT_TRUE (runUntil ([port] { return LoopbackClient ((unsigned int) port).isConnected(); }));
+    EXPECT_EQ (controller->getSetting ("WebserverPort", "8080"), juce::String (port));
+    EXPECT_EQ (velmora::test::getSettingsFolder().getNumberOfChildFiles (juce::File::findFiles, "Velmora.globals.damaged*"), 0);
+}
