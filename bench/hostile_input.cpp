@@ -16,6 +16,7 @@
 #include "tests/support/LoopbackClient.h"
 #include "tests/support/WebSocketRecorder.h"
 #include "tests/support/controller/MainComponentProbe.h"
+#include "xml/SafeXml.h"
 
 #include <algorithm>
 #include <atomic>
@@ -163,8 +164,10 @@ int main (int argc, char* argv[])
 
         std::vector<double> times;
         size_t bytes = 0;
+        const auto phaseStart = bench::nowMs();
 
-        for (int i = 0; i < repeats; ++i)
+        // At least the repeats, and for at least 3.5 s, so that several ticks fall meanwhile.
+        for (int i = 0; i < repeats || bench::nowMs() - phaseStart < 3500.0; ++i)
         {
             std::atomic<bool> answered { false };
             double took = 0.0;
@@ -185,8 +188,12 @@ int main (int argc, char* argv[])
         }
 
         const auto ms = median (times);
-        std::printf ("  %6d events: %8.1f ms (%.3f ms per 1,000 events), %zu bytes\n", count, ms, ms * 1000.0 / count, bytes);
+        std::printf ("  %6d events: %8.1f ms (%.3f ms per 1,000 events), %zu bytes, %zu requests\n", count, ms,
+                     ms * 1000.0 / count, bytes, times.size());
     }
+
+    ticks.lateness.print ("tick lateness while pages are built", 50.0);
+    ticks.lateness.values.clear();
 
     controller->handleCommand (Commands::stop);
     probe.setEvents (velmora::test::makeEvents ({ 360000 }));
@@ -204,14 +211,17 @@ int main (int argc, char* argv[])
                      ms * 10000.0 / attributes, refused ? ", refused" : ", READ");
     }
 
-    std::printf ("projects of elements with 256 attributes each (read):\n");
+    std::printf ("projects of elements with 256 attributes each (read; checks, then the framework's parser, then ours):\n");
 
     for (const int events : { 250, 500, 1000 })
     {
         const auto text = projectOfWidestElements (events);
         size_t read = 0;
+        const auto checkMs = timeOnMessageThread (ticks, repeats, [&] { SafeXml::isRefusedBeforeParsing (text); });
+        const auto parseMs = timeOnMessageThread (ticks, repeats, [&] { SafeXml::parse (text); });
         const auto ms = timeOnMessageThread (ticks, repeats, [&] { read = ProjectFile::parse (text).value_or (EventList()).size(); });
-        std::printf ("  %6d events: %8.1f ms (%.3f ms per 100 events), %zu read\n", events, ms, ms * 100.0 / events, read);
+        std::printf ("  %6d events: %8.1f ms (%.3f ms per 100 events), %zu read; checks %.1f ms, checks and parser %.1f ms\n",
+                     events, ms, ms * 100.0 / events, read, checkMs, parseMs);
     }
 
     std::printf ("CSV with one long quoted field:\n");
@@ -226,7 +236,7 @@ int main (int argc, char* argv[])
     }
 
     controller->handleCommand (Commands::stop);
-    ticks.lateness.print ("tick lateness throughout", 50.0);
+    ticks.lateness.print ("tick lateness while files are read", 50.0);
     controller = nullptr;
     return 0;
 }
