@@ -64,6 +64,10 @@ TEST_F (WebRemoteController, ReloadIsPushedToTheBrowsers)
     velmora::test::WebSocketRecorder browser ((unsigned int) port);
     ASSERT_TRUE (browser.isOpen());
 
+    // The server answers the handshake before it lists the client: a push in between would
+    // miss this browser.
+    ASSERT_TRUE (velmora::test::runUntil ([this] { return probe->webSocketClients() == 1; }));
+
     controller->handleCommand (Commands::add);
     EXPECT_TRUE (browser.waitFor ("ReloadList"));
 }
