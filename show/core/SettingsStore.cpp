@@ -40,34 +40,49 @@ juce::File getSettingsFile (const juce::String& settingsFolder)
 
 bool isReadableSettingsFile (const juce::File& settingsFile)
 {
-    // The framework's properties file parses its file itself, without these checks: a deeply
-    // nested file would overflow the stack at every start.
     // Only a regular file: reading a FIFO or a device would never end.
     if (! PathNames::namesRegularFile (settingsFile.getFullPathName()))
         return false;
 
+    // Checked here because the framework's properties file parses its file itself, without the
+    // checks: a deeply nested file would overflow the stack at every start.
     const auto document = SafeXml::parse (settingsFile.loadFileAsString());
     return document != nullptr && document->getTagName().equalsIgnoreCase ("PROPERTIES");
 }
 
-juce::File keepDamagedFileAside (const juce::File& settingsFile)
+namespace
 {
-    if (! PathNames::namesRegularFile (settingsFile.getFullPathName()) || isReadableSettingsFile (settingsFile))
-        return {};   // missing, readable, or no file at all (a folder): nothing to keep
+    /** Renames a damaged settings file to the first free name for it; the name, or nothing
+        when the rename failed.
+    */
+    juce::File moveAside (const juce::File& settingsFile)
+    {
+        const auto base = settingsFile.getFileName() + ".damaged";
+        auto keptAs = settingsFile.getSiblingFile (base);
 
-    const auto base = settingsFile.getFileName() + ".damaged";
-    auto keptAs = settingsFile.getSiblingFile (base);
+        for (int n = 2; keptAs.exists(); ++n)
+            keptAs = settingsFile.getSiblingFile (base + "-" + juce::String (n));
 
-    for (int n = 2; keptAs.exists(); ++n)
-        keptAs = settingsFile.getSiblingFile (base + "-" + juce::String (n));
-
-    return settingsFile.moveFileTo (keptAs) ? keptAs : juce::File();
+        return settingsFile.moveFileTo (keptAs) ? keptAs : juce::File();
+    }
 }
 
 std::unique_ptr<juce::PropertiesFile> open (const juce::String& settingsFolder, juce::File* keptAside)
 {
     const auto settingsFile = getSettingsFile (settingsFolder);
-    const auto keptAs = keepDamagedFileAside (settingsFile);
+    juce::File keptAs;
+    bool safeToOpen = ! settingsFile.exists();
+
+    if (! safeToOpen)
+    {
+        safeToOpen = isReadableSettingsFile (settingsFile);
+
+        if (! safeToOpen && PathNames::namesRegularFile (settingsFile.getFullPathName()))
+        {
+            keptAs = moveAside (settingsFile);
+            safeToOpen = keptAs != juce::File();   // gone: the store starts as on a first run
+        }
+    }
 
     if (keptAside != nullptr)
         *keptAside = keptAs;
@@ -75,7 +90,7 @@ std::unique_ptr<juce::PropertiesFile> open (const juce::String& settingsFolder, 
     // A damaged file that could not be moved (no rights in the folder), or something there that
     // is no regular file, is neither read nor overwritten: the store keeps its values in memory
     // for this run.
-    if (keptAs == juce::File() && settingsFile.exists() && ! isReadableSettingsFile (settingsFile))
+    if (! safeToOpen)
         return std::make_unique<juce::PropertiesFile> (juce::File(), makeOptions (settingsFolder));
 
     return std::make_unique<juce::PropertiesFile> (makeOptions (settingsFolder));

@@ -27,19 +27,14 @@ namespace SettingsStore
     */
     bool isReadableSettingsFile (const juce::File& settingsFile);
 
-    /** When the settings file exists but cannot be read (empty, truncated, garbled or refused
-        by the checks), renames it to the first free name of "Velmora.globals.damaged",
-        "Velmora.globals.damaged-2", "Velmora.globals.damaged-3" ... beside it (an earlier one
-        is never overwritten), so that the store starts empty instead of saving its defaults
-        over it. Returns the name it was kept under; a file that does not exist when there was
-        nothing to keep or the rename failed (the store then still starts empty, and a save
-        replaces the file).
-    */
-    juce::File keepDamagedFileAside (const juce::File& settingsFile);
-
-    /** Opens the store in the folder. A file that cannot be read is kept aside first (see
-        keepDamagedFileAside; its new name goes to keptAside when given), so the store starts
-        empty: every key takes its default. Message thread.
+    /** Opens the store in the folder. When the settings file exists but cannot be read (empty,
+        cut short, garbled or refused by the checks), it is first renamed to the first free name
+        of "Velmora.globals.damaged", "Velmora.globals.damaged-2", "Velmora.globals.damaged-3" ...
+        beside it (an earlier one is never overwritten), and that name goes to keptAside when
+        given (otherwise the non-existent file). The store then starts empty, every key taking
+        its default, and its saves never touch the kept file. A damaged file that cannot be
+        renamed, or something that is no regular file, is neither read nor overwritten: the
+        store then lives in memory for this run. Message thread.
     */
     std::unique_ptr<juce::PropertiesFile> open (const juce::String& settingsFolder, juce::File* keptAside = nullptr);
 
