@@ -8,7 +8,10 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <dlfcn.h>
 #include <execinfo.h>
+#include <memory>
+#include <pthread.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -420,8 +423,18 @@ void useAlternateStackOnThisThread()
     alternateStack.memory = memory;
 }
 
+namespace
+{
+    /** Set once the crash handlers run on alternate stacks: from then on every thread the
+        process starts gets one before it runs (see pthread_create below).
+    */
+    std::atomic<bool> newThreadsGetAlternateStacks { false };
+}
+
 void handleCrashesOnAlternateStacks()
 {
+    newThreadsGetAlternateStacks = true;
+
     // The framework installs its handler without asking for the alternate stack.
     for (const int signalNumber : { SIGFPE, SIGILL, SIGSEGV, SIGBUS, SIGABRT, SIGSYS })
     {
@@ -451,3 +464,61 @@ juce::String formatPreparedLocalTime (juce::int64 secondsSinceEpoch)
 }
 
 } // namespace CrashLog
+
+// The sanitizers start every thread through an interposed pthread_create of their own and give
+// each thread an alternate stack themselves.
+#if defined (__has_feature)
+ #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer)
+  #define VELMORA_SANITIZED_BUILD 1
+ #endif
+#endif
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+ #define VELMORA_SANITIZED_BUILD 1
+#endif
+
+#ifndef VELMORA_SANITIZED_BUILD
+namespace
+{
+    struct ThreadStart
+    {
+        void* (*routine) (void*);
+        void* argument;
+    };
+
+    void* startWithAlternateStack (void* start)
+    {
+        const std::unique_ptr<ThreadStart> owned (static_cast<ThreadStart*> (start));
+        const auto routine = owned->routine;
+        const auto argument = owned->argument;
+        CrashLog::useAlternateStackOnThisThread();
+        return routine (argument);
+    }
+}
+
+/*  Threads are started by the framework, the sound and MIDI layers and the media libraries as
+    well as by us, and none of them offers a hook: a stack overflow on a thread without an
+    alternate signal stack kills the process before any handler runs. The program's own
+    pthread_create comes first in the symbol search of every library, so each thread started
+    after the crash handlers are installed gets its alternate stack here, then runs as asked.
+*/
+extern "C" int pthread_create (pthread_t* thread, const pthread_attr_t* attributes,
+                               void* (*routine) (void*), void* argument)
+{
+    using Create = int (*) (pthread_t*, const pthread_attr_t*, void* (*) (void*), void*);
+    static const auto next = reinterpret_cast<Create> (::dlsym (RTLD_NEXT, "pthread_create"));
+
+    if (next == nullptr)
+        return EAGAIN;
+
+    if (! CrashLog::newThreadsGetAlternateStacks.load())
+        return next (thread, attributes, routine, argument);
+
+    auto start = std::make_unique<ThreadStart> (ThreadStart { routine, argument });
+    const int result = next (thread, attributes, startWithAlternateStack, start.get());
+
+    if (result == 0)
+        static_cast<void> (start.release());   // the new thread owns it now
+
+    return result;
+}
+#endif

@@ -161,26 +161,32 @@ namespace
 
 TEST (CrashLog, StackOverflowStillLeavesALog)
 {
-    struct Case { const char* name; bool onThreadOfOurs; };
+    enum class Where { messageThread, threadOfOurs, threadStartedElsewhere };
+    struct Case { const char* name; Where where; };
 
-    for (const Case c : { Case { "message thread", false }, Case { "a thread of ours", true } })
+    // A thread that another library starts calls nothing of ours before it runs.
+    for (const Case c : { Case { "message thread", Where::messageThread },
+                          Case { "a thread of ours", Where::threadOfOurs },
+                          Case { "a thread started elsewhere", Where::threadStartedElsewhere } })
     {
         SCOPED_TRACE (c.name);
         const auto log = velmora::test::getTestHome().getChildFile ("overflow").getChildFile (c.name).getChildFile ("CrashLog.txt");
 
-        const auto status = crashInChild (log, [onThread = c.onThreadOfOurs]
+        const auto status = crashInChild (log, [where = c.where]
         {
             CrashLog::handleCrashesOnAlternateStacks();
 
-            if (! onThread)
+            if (where == Where::messageThread)
             {
                 recurseDeeply (nullptr, 0);
                 return;
             }
 
-            std::thread thread ([]
+            std::thread thread ([where]
             {
-                CrashLog::useAlternateStackOnThisThread();
+                if (where == Where::threadOfOurs)
+                    CrashLog::useAlternateStackOnThisThread();
+
                 recurseDeeply (nullptr, 0);
             });
             thread.join();
