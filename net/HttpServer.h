@@ -158,7 +158,7 @@ private:
     WebSocketClientList webSocketClients;
 
     /** Guards webSocketClients and currentClient. Taken by the server thread to set and clear
-        currentClient, to append a client after its handshake (answered before, outside it),
+        currentClient, to list a client with its handshake's answer (sent without waiting),
         and to read the clients and flush their queues; by stop() and sendToWebSocket()
         (message thread) for their whole work on the list and on currentClient. Never held
         while waiting on a socket: under it, sockets are only read and sent to without waiting
