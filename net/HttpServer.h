@@ -106,9 +106,10 @@ public:
 
     /** The head, answer and perl limits; tests shorten them. Only before run. An answer is
         given up (and reported like any failed send) when its client has taken less than
-        answerProgressBytes, or the rest of the answer, in any answerProgressWindowMs: a slow
-        phone is served, while a client that stopped reading, vanished or takes a trickle never
-        holds the server from everyone else for much longer than the window.
+        answerProgressBytes, or the rest of the answer, in any answerProgressWindowMs; taken is
+        what the client's end has acknowledged, not what waits in this end's kernel buffer. A
+        slow phone is served, while a client that stopped reading, vanished or takes a trickle
+        never holds the server from everyone else for much longer than one window.
     */
     int headTimeoutMs = 2000;
     int answerProgressWindowMs = 10000;

@@ -377,6 +377,30 @@ TEST_F (HttpServerTest, GivesUpAnAnswerItsClientStopsTakingAndServesTheNext)
     EXPECT_EQ (reports(), std::vector<std::string> { "*** ERROR: Error sending data" });
 }
 
+TEST_F (HttpServerTest, GivesUpAClientThatNeverReadsWithinOneWindow)
+{
+    // Larger than what the kernel buffers of both ends hold on loopback.
+    juce::MemoryBlock big (32 * 1024 * 1024, true);
+    root.getChildFile ("big.zip").replaceWithData (big.getData(), big.getSize());
+    writeRootFile ("index.htm", "home");
+    constexpr int window = 2000;
+    startServer ([] (HttpServerHandle& h) { h.getServer().answerProgressWindowMs = window; });
+
+    // A phone that asked and went to sleep at once. What the kernels took for it into their
+    // buffers is no progress of the client: it has read nothing.
+    LoopbackClient sleeping (port());
+    const auto asked = std::chrono::steady_clock::now();
+    ASSERT_TRUE (sleeping.send (get ("/big.zip")));
+
+    ASSERT_TRUE (velmora::test::runUntil ([this] { return ! reports().empty(); }, 6 * window));
+    const auto heldMs = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - asked).count();
+
+    EXPECT_EQ (reports(), std::vector<std::string> { "*** ERROR: Error sending data" });
+    EXPECT_GE (heldMs, window);
+    EXPECT_LT (heldMs, window + window / 2);
+    EXPECT_EQ (HttpAnswer::split (exchange (port(), get ("/"))).body, "home");
+}
+
 TEST_F (HttpServerTest, GivesUpAReaderThatTakesATrickleWithinAboutTheWindow)
 {
     juce::MemoryBlock big (16 * 1024 * 1024, true);
