@@ -11,10 +11,16 @@
 
 namespace
 {
+    // The server's last report when it cannot listen: it has stopped for good.
+    bool isGiveUpReport (const juce::String& message)
+    {
+        return message.contains ("TOO MANY ERRORS");
+    }
+
     // Runs on the server thread; the operator is told on the message thread without waiting.
     void webServerErrorCallback (const juce::String& message)
     {
-        if (! message.contains ("TOO MANY ERRORS"))
+        if (! isGiveUpReport (message))
             return;
 
         juce::MessageManager::callAsync ([]
@@ -52,14 +58,13 @@ void MainComponent::startWebServer()
     webServer->setCacheControl ("Cache-Control: public");
     webServer->setHttpVersion ("1.1");
     webServer->appendServerName (" Velmora - built on: " + WebRemote::buildTimeText());
-    webServer->setErrorCallback (&webServerErrorCallback);
     webServer->setActivePageCallback ([this] (const juce::String& pageText, const juce::String& query)
     {
         return handleWebRequest (pageText, query);
     });
 
-    webServerThread = std::thread (&HttpServer::threadEntry, webServer.get());
-
+    // The link exists before the thread starts, so that a server that gives up can take its
+    // address off the screen: while no server runs, no address is shown.
     if (mainTab != nullptr)
     {
         const auto text = "http://" + WebRemote::linkAddress() + ":" + juce::String (port);
@@ -72,6 +77,22 @@ void MainComponent::startWebServer()
         webRemoteLink->setBounds (mainTab->getWidth() - width - 10, 710, width, 30);
         mainTab->addAndMakeVisible (*webRemoteLink);
     }
+
+    webServer->getServer().onError = [link = juce::Component::SafePointer<juce::Component> (webRemoteLink.get())]
+                                     (const juce::String& message)
+    {
+        webServerErrorCallback (message);
+
+        if (isGiveUpReport (message))
+            juce::MessageManager::callAsync ([link]
+            {
+                // A later start has replaced (and so deleted) this link.
+                if (link != nullptr)
+                    link->setVisible (false);
+            });
+    };
+
+    webServerThread = std::thread (&HttpServer::threadEntry, webServer.get());
 }
 
 void MainComponent::stopWebServer()
