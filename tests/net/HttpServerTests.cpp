@@ -545,3 +545,20 @@ TEST_F (HttpServerTest, StopBeforeTheThreadRunsStillEndsIt)
     EXPECT_TRUE (joinServerThread (5000));
     EXPECT_FALSE (server().isListening());
 }
+
+TEST_F (HttpServerTest, LetsGoOfEachConnectionBeforeItsBrowserSeesItClosed)
+{
+    // Once a connection is closed its descriptor number may belong to another file at once: the
+    // stop must never reach it. The server lets go of it first, so a browser that has seen its
+    // answer end never finds the server still holding it.
+    writeRootFile ("index.htm", "home");
+    startServer();
+
+    for (int i = 0; i < 300; ++i)
+    {
+        bool closed = false;
+        ASSERT_EQ (HttpAnswer::split (exchange (port(), get ("/"), &closed)).body, "home");
+        ASSERT_TRUE (closed);
+        ASSERT_FALSE (server().isServingConnection()) << "after answer " << i;
+    }
+}
