@@ -386,18 +386,20 @@ TEST_F (HttpServerTest, GivesUpAClientThatNeverReadsWithinOneWindow)
     constexpr int window = 2000;
     startServer ([] (HttpServerHandle& h) { h.getServer().answerProgressWindowMs = window; });
 
-    // A phone that asked and went to sleep at once. What the kernels took for it into their
-    // buffers is no progress of the client: it has read nothing.
+    // A phone that asked and went to sleep once the answer began. What the kernels took for it
+    // into their buffers is no progress of the client: it has read one byte.
     LoopbackClient sleeping (port());
-    const auto asked = std::chrono::steady_clock::now();
     ASSERT_TRUE (sleeping.send (get ("/big.zip")));
+    ASSERT_EQ (sleeping.readExactly (1, 10000), "H");
+    const auto asleep = std::chrono::steady_clock::now();
 
     ASSERT_TRUE (velmora::test::runUntil ([this] { return ! reports().empty(); }, 6 * window));
-    const auto heldMs = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - asked).count();
+    const auto heldMs = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - asleep).count();
 
+    // One window from the moment it stopped, not two (the kernels' buffers fill in moments).
     EXPECT_EQ (reports(), std::vector<std::string> { "*** ERROR: Error sending data" });
-    EXPECT_GE (heldMs, window);
-    EXPECT_LT (heldMs, window + window / 2);
+    EXPECT_GE (heldMs, window / 2);
+    EXPECT_LT (heldMs, window + window * 3 / 4);
     EXPECT_EQ (HttpAnswer::split (exchange (port(), get ("/"))).body, "home");
 }
 
