@@ -2,6 +2,7 @@
 #include "show/core/CrashLog.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -54,9 +55,16 @@ namespace
     }
 }
 
-SingleInstance::SingleInstance (const juce::File& f)
-    : folder (f)
+SingleInstance::SingleInstance (const juce::File& f, MillisecondClock clock)
+    : folder (f), milliseconds (std::move (clock))
 {
+    if (! milliseconds)
+        milliseconds = []
+        {
+            return (juce::int64) std::chrono::duration_cast<std::chrono::milliseconds> (
+                std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
+
     folder.createDirectory();
     socketPath = shortSocketPath (folder);
 }
@@ -103,7 +111,7 @@ bool SingleInstance::sendToPrimary (const juce::String& commandLine, int timeout
     if (! fillAddress (address, socketPath) || ! privateFolderIsOurs (socketPath))
         return false;
 
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    const auto deadline = milliseconds() + timeoutMs;
 
     for (;;)
     {
@@ -135,7 +143,7 @@ bool SingleInstance::sendToPrimary (const juce::String& commandLine, int timeout
         ::close (fd);
 
         // The running instance may still be starting up and not listening yet.
-        if (juce::Time::getMillisecondCounter() > deadline)
+        if (milliseconds() > deadline)
             return false;
 
         juce::Thread::sleep (50);

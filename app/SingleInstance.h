@@ -24,8 +24,13 @@ public:
         unanswered   // another process holds the lock but never answered a hand-over
     };
 
-    /** Nothing happens until acquire(). The folder is created when missing. */
-    explicit SingleInstance (const juce::File& folder);
+    /** Milliseconds of a monotonic clock, read by the hand-over for its deadline. */
+    using MillisecondClock = std::function<juce::int64()>;
+
+    /** Nothing happens until acquire(). The folder is created when missing. The clock defaults
+        to the steady clock (64 bits: it never wraps, however long the machine has been up).
+    */
+    explicit SingleInstance (const juce::File& folder, MillisecondClock clock = {});
 
     /** Stops listening and releases the lock. */
     ~SingleInstance();
@@ -63,6 +68,7 @@ private:
     void listenLoop();
 
     juce::File folder;
+    MillisecondClock milliseconds;
     juce::String socketPath;
     int lockFd = -1;
     int listenFd = -1;

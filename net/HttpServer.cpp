@@ -319,22 +319,32 @@ void HttpServer::serveConnection (std::unique_ptr<NL::Socket> connection)
         currentClient = connection.get();
     }
 
-    // stop() must never reach a connection that has gone, whatever way this function ends.
-    struct CurrentClientRelease
+    // However this function ends, stop() loses its way to the connection (under the lock)
+    // before the connection is closed: once closed, its descriptor number may at once belong
+    // to another file of the program, which stop() must never shut down.
+    struct ConnectionEnd
     {
         HttpServer& server;
-        const std::unique_ptr<NL::Socket>& connection;
+        std::unique_ptr<NL::Socket>& connection;
 
-        ~CurrentClientRelease()
+        ~ConnectionEnd()
         {
-            const juce::ScopedLock sl (server.clientsLock);
+            {
+                const juce::ScopedLock sl (server.clientsLock);
 
-            if (server.currentClient != nullptr && server.currentClient == connection.get())
-                server.currentClient = nullptr;
+                if (server.currentClient == connection.get())
+                    server.currentClient = nullptr;
+            }
+
+            if (connection != nullptr)
+            {
+                connection->discardPendingInput();
+                connection->close();
+            }
         }
     };
 
-    const CurrentClientRelease release { *this, connection };
+    const ConnectionEnd end { *this, connection };
 
     try
     {
@@ -357,12 +367,6 @@ void HttpServer::serveConnection (std::unique_ptr<NL::Socket> connection)
     {
         // An active page's producer may throw anything; it costs only this connection.
         report (std::string (HttpTexts::errorPrefix) + "unknown failure");
-    }
-
-    if (connection != nullptr)
-    {
-        connection->discardPendingInput();
-        connection->close();
     }
 }
 
@@ -408,33 +412,28 @@ void HttpServer::completeHandshake (std::unique_ptr<NL::Socket>& connection, con
 {
     const auto reply = WebSocketHandshake::makeReply (key);
     const auto peerAddress = connection->getPeerAddress();
-    bool full = false;
 
     {
         const juce::ScopedLock sl (clientsLock);
-        full = webSocketClients.isFullFor (peerAddress);
+
+        // A handshake that finishes while stop() is at work is closed, not listed.
+        if (stopRequested)
+            return;
+
+        // Listed with its answer, which goes out first without waiting: every push from now on
+        // reaches this browser, behind the answer.
+        if (! webSocketClients.isFullFor (peerAddress))
+        {
+            if (currentClient == connection.get())
+                currentClient = nullptr;
+
+            webSocketClients.append (std::move (connection), key, reply);
+            return;
+        }
     }
 
-    // Both answers are sent without the lock, which pushes need. No push can reach this
-    // connection before its answer: it is listed only afterwards.
-    if (full)
-    {
-        sendAnswer (*connection, std::string (HttpTexts::statusServiceUnavailable), "htm", {});
-        return;
-    }
-
-    connection->send (reply.data(), reply.size());
-
-    const juce::ScopedLock sl (clientsLock);
-
-    // A handshake that finishes while stop() is at work is closed, not listed.
-    if (stopRequested)
-        return;
-
-    if (currentClient == connection.get())
-        currentClient = nullptr;
-
-    webSocketClients.append (std::move (connection), key);
+    // The refusal is sent without the lock, which pushes need.
+    sendAnswer (*connection, std::string (HttpTexts::statusServiceUnavailable), "htm", {});
 }
 
 void HttpServer::answerFile (NL::Socket& connection, const HttpRequest& request)

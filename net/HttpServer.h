@@ -106,9 +106,10 @@ public:
 
     /** The head, answer and perl limits; tests shorten them. Only before run. An answer is
         given up (and reported like any failed send) when its client has taken less than
-        answerProgressBytes, or the rest of the answer, in any answerProgressWindowMs: a slow
-        phone is served, while a client that stopped reading, vanished or takes a trickle never
-        holds the server from everyone else for much longer than the window.
+        answerProgressBytes, or the rest of the answer, in any answerProgressWindowMs; taken is
+        what the client's end has acknowledged, not what waits in this end's kernel buffer. A
+        slow phone is served, while a client that stopped reading, vanished or takes a trickle
+        never holds the server from everyone else for much longer than one window.
     */
     int headTimeoutMs = 2000;
     int answerProgressWindowMs = 10000;
@@ -158,7 +159,7 @@ private:
     WebSocketClientList webSocketClients;
 
     /** Guards webSocketClients and currentClient. Taken by the server thread to set and clear
-        currentClient, to append a client after its handshake (answered before, outside it),
+        currentClient, to list a client with its handshake's answer (sent without waiting),
         and to read the clients and flush their queues; by stop() and sendToWebSocket()
         (message thread) for their whole work on the list and on currentClient. Never held
         while waiting on a socket: under it, sockets are only read and sent to without waiting

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <linux/sockios.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -193,29 +194,36 @@ namespace NL
 
         auto* bytes = static_cast<const char*> (data);
 
-        // The window restarts each time the peer has taken what it owed; it owes the progress
-        // amount, or all that is left when less is.
-        auto windowStart = Clock::now();
-        size_t owed = std::min (progressBytesPerWindow, size);
-        size_t taken = 0;
+        // The peer's progress is what it has taken: the bytes handed to the kernel less those
+        // still in the send queue (unsent, or sent and not yet acknowledged). What the kernel
+        // takes into its own buffer is no progress of the peer.
+        const size_t queuedBefore = bytesInSendQueue().value_or (0);
+        const size_t toBeTaken = queuedBefore + size;
+        size_t handed = 0;
 
-        while (size > 0)
+        const auto takenByPeer = [&]
         {
-            const ssize_t count = ::send (handle, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+            const auto waiting = bytesInSendQueue();
+
+            if (! waiting.has_value())
+                return handed;
+
+            return queuedBefore + handed > *waiting ? queuedBefore + handed - *waiting : (size_t) 0;
+        };
+
+        // A window restarts once the peer has taken what it owed in it: the progress amount, or
+        // all that is left when less is.
+        auto windowStart = Clock::now();
+        size_t takenAtWindowStart = 0;
+        size_t owed = std::min (progressBytesPerWindow, toBeTaken);
+
+        while (handed < size)
+        {
+            const ssize_t count = ::send (handle, bytes + handed, size - handed, MSG_NOSIGNAL | MSG_DONTWAIT);
 
             if (count > 0)
             {
-                bytes += count;
-                size -= (size_t) count;
-                taken += (size_t) count;
-
-                if (taken >= owed)
-                {
-                    windowStart = Clock::now();
-                    owed = std::min (progressBytesPerWindow, size);
-                    taken = 0;
-                }
-
+                handed += (size_t) count;
                 continue;
             }
 
@@ -230,6 +238,15 @@ namespace NL
                     continue;
                 }
 
+                const auto taken = takenByPeer();
+
+                if (taken >= takenAtWindowStart + owed)
+                {
+                    windowStart = Clock::now();
+                    takenAtWindowStart = taken;
+                    owed = std::min (progressBytesPerWindow, toBeTaken - std::min (taken, toBeTaken));
+                }
+
                 const auto deadline = windowStart + std::chrono::milliseconds (progressWindowMs);
                 const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (deadline - Clock::now()).count();
 
@@ -242,6 +259,16 @@ namespace NL
 
             fail (errorSend, "Error sending data");
         }
+    }
+
+    std::optional<size_t> Socket::bytesInSendQueue() const
+    {
+        int waiting = 0;
+
+        if (handle < 0 || ::ioctl (handle, SIOCOUTQ, &waiting) != 0 || waiting < 0)
+            return std::nullopt;
+
+        return (size_t) waiting;
     }
 
     void Socket::setSendProgressLimit (int windowMs, size_t bytesPerWindow)

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -98,9 +99,10 @@ namespace NL
 
         /** The least progress that send accepts, in either mode: in every windowMs from the
             start of a send, the peer must take bytesPerWindow bytes (or all that is left), else
-            the send is given up. So a slow reader is served while a reader that trickles or
-            stops is dropped within about windowMs, however it spaces its reads. A windowMs
-            below 0 (the default) waits as long as it takes.
+            the send is given up. What the peer has taken is what its end has acknowledged;
+            bytes that wait in this end's send queue are not taken. So a slow reader is served
+            while a reader that trickles or stops is dropped within about windowMs, however it
+            spaces its reads. A windowMs below 0 (the default) waits as long as it takes.
         */
         void setSendProgressLimit (int windowMs, size_t bytesPerWindow);
 
@@ -131,6 +133,9 @@ namespace NL
         std::string getPeerAddress() const;
 
     private:
+        /** The bytes in the send queue (not sent, or not acknowledged); none when unknown. */
+        std::optional<size_t> bytesInSendQueue() const;
+
         int handle = -1;
         int progressWindowMs = -1;
         size_t progressBytesPerWindow = 0;

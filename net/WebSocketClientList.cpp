@@ -7,12 +7,19 @@ WebSocketClientList::~WebSocketClientList()
     closeAll();
 }
 
-void WebSocketClientList::append (std::unique_ptr<NL::Socket> socket, const std::string& key)
+bool WebSocketClientList::append (std::unique_ptr<NL::Socket> socket, const std::string& key,
+                                  const std::string& firstBytes, Clock::time_point now)
 {
     WebSocketClient client;
     client.peerAddress = socket->getPeerAddress();
     client.socket = std::move (socket);
     client.key = key;
+
+    if (! firstBytes.empty() && ! sendToSocketSafely (client, firstBytes, now))
+    {
+        client.socket->close();
+        return false;
+    }
 
     if (countFrom (client.peerAddress) >= maxClientsPerAddress)
     {
@@ -26,6 +33,7 @@ void WebSocketClientList::append (std::unique_ptr<NL::Socket> socket, const std:
     }
 
     clients.push_back (std::move (client));
+    return true;
 }
 
 bool WebSocketClientList::isFullFor (const std::string& peerAddress) const

@@ -1,5 +1,6 @@
 #include "show/controller/MainComponent.h"
 
+#include "show/core/WebRemote.h"
 #include "ui/windows/ComponentWithXMLContent.h"
 #include "ui/windows/OrvInnerWindow.h"
 
@@ -35,8 +36,10 @@ void MainComponent::showAbout()
             if (auto* versionLabel = layout->findLabelById ("lbl_AboutVersion"))
             {
                 versionLabel->setJustificationType (juce::Justification::centred);
+                // The program's own build time, as in the web server's header; the framework's
+                // compile date is when the framework library was compiled.
                 versionLabel->setText ("Version " + juce::String ("1.0.0") + " - Build date: "
-                                           + juce::Time::getCompilationDate().toString (true, true, false, false),
+                                           + WebRemote::buildTime().toString (true, true, false, false),
                                        juce::dontSendNotification);
             }
         }

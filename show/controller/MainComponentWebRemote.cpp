@@ -12,10 +12,16 @@
 
 namespace
 {
+    // The server's last report when it cannot listen: it has stopped for good.
+    bool isGiveUpReport (const juce::String& message)
+    {
+        return message.contains ("TOO MANY ERRORS");
+    }
+
     // Runs on the server thread; the operator is told on the message thread without waiting.
     void webServerErrorCallback (const juce::String& message)
     {
-        if (! message.contains ("TOO MANY ERRORS"))
+        if (! isGiveUpReport (message))
             return;
 
         juce::MessageManager::callAsync ([]
@@ -53,19 +59,13 @@ void MainComponent::startWebServer()
     webServer->setCacheControl ("Cache-Control: public");
     webServer->setHttpVersion ("1.1");
     webServer->appendServerName (" Velmora - built on: " + WebRemote::buildTimeText());
-    webServer->setErrorCallback (&webServerErrorCallback);
     webServer->setActivePageCallback ([this] (const juce::String& pageText, const juce::String& query)
     {
         return handleWebRequest (pageText, query);
     });
 
-    webServerStopping = false;
-    webServerThread = std::thread ([server = webServer.get()]
-    {
-        CrashLog::useAlternateStackOnThisThread();
-        HttpServer::threadEntry (server);
-    });
-
+    // The link exists before the thread starts, so that a server that gives up can take its
+    // address off the screen: while no server runs, no address is shown.
     if (mainTab != nullptr)
     {
         const auto text = "http://" + WebRemote::linkAddress() + ":" + juce::String (port);
@@ -78,6 +78,27 @@ void MainComponent::startWebServer()
         webRemoteLink->setBounds (mainTab->getWidth() - width - 10, 710, width, 30);
         mainTab->addAndMakeVisible (*webRemoteLink);
     }
+
+    webServer->getServer().onError = [link = juce::Component::SafePointer<juce::Component> (webRemoteLink.get())]
+                                     (const juce::String& message)
+    {
+        webServerErrorCallback (message);
+
+        if (isGiveUpReport (message))
+            juce::MessageManager::callAsync ([link]
+            {
+                // A later start has replaced (and so deleted) this link.
+                if (link != nullptr)
+                    link->setVisible (false);
+            });
+    };
+
+    webServerStopping = false;
+    webServerThread = std::thread ([server = webServer.get()]
+    {
+        CrashLog::useAlternateStackOnThisThread();
+        HttpServer::threadEntry (server);
+    });
 }
 
 void MainComponent::stopWebServer()

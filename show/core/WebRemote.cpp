@@ -4,6 +4,7 @@
 #include "show/core/SettingsStore.h"
 #include "show/core/TimeText.h"
 
+#include <optional>
 #include <string>
 
 namespace WebRemote
@@ -119,37 +120,51 @@ juce::String linkAddress()
     return "127.0.0.1";
 }
 
+namespace
+{
+    std::optional<juce::Time> timeFrom (const char* compilerDate, const char* compilerTime)
+    {
+        // "Dec 16 2022" (day padded with a blank) and "19:21:56".
+        const auto date = juce::StringArray::fromTokens (compilerDate, " ", {});
+        auto parts = date;
+        parts.removeEmptyStrings();
+        const auto time = juce::StringArray::fromTokens (compilerTime, ":", {});
+
+        if (parts.size() != 3 || time.size() != 3)
+            return std::nullopt;
+
+        static const char* const months[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+        int month = -1;
+
+        for (int i = 0; i < 12; ++i)
+            if (parts[0] == months[i])
+                month = i;
+
+        if (month < 0)
+            return std::nullopt;
+
+        return juce::Time (parts[2].getIntValue(), month, parts[1].getIntValue(),
+                           time[0].getIntValue(), time[1].getIntValue(), time[2].getIntValue(), 0, true);
+    }
+}
+
 juce::String buildTimeText()
 {
-    // The program's own stamp: the framework's compile date has no seconds.
+    // The program's own stamp: the framework's compile date has no seconds, and is the moment
+    // the framework library was compiled.
     return buildTimeTextFrom (__DATE__, __TIME__);
+}
+
+juce::Time buildTime()
+{
+    return timeFrom (__DATE__, __TIME__).value_or (juce::Time());
 }
 
 juce::String buildTimeTextFrom (const char* compilerDate, const char* compilerTime)
 {
-    // "Dec 16 2022" (day padded with a blank) and "19:21:56".
-    const auto date = juce::StringArray::fromTokens (compilerDate, " ", {});
-    auto parts = date;
-    parts.removeEmptyStrings();
-    const auto time = juce::StringArray::fromTokens (compilerTime, ":", {});
-
-    if (parts.size() != 3 || time.size() != 3)
-        return {};
-
-    static const char* const months[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
-    int month = -1;
-
-    for (int i = 0; i < 12; ++i)
-        if (parts[0] == months[i])
-            month = i;
-
-    if (month < 0)
-        return {};
-
-    const juce::Time stamp (parts[2].getIntValue(), month, parts[1].getIntValue(),
-                            time[0].getIntValue(), time[1].getIntValue(), time[2].getIntValue(), 0, true);
-    return stamp.formatted ("%a %b %e %H:%M:%S %Y");
+    const auto stamp = timeFrom (compilerDate, compilerTime);
+    return stamp.has_value() ? stamp->formatted ("%a %b %e %H:%M:%S %Y") : juce::String();
 }
 
 } // namespace WebRemote

@@ -50,6 +50,9 @@ namespace WebRemote
     */
     juce::String buildTimeText();
 
+    /** The same moment as a time (local), for other texts that show the build time. */
+    juce::Time buildTime();
+
     /** The same text from the compiler's date ("Dec 16 2022") and time ("19:21:56") texts;
         empty when they are not of that form.
     */

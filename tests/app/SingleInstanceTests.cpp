@@ -2,10 +2,13 @@
 
 #include "app/SingleInstance.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/core/TestHome.h"
 
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <stdexcept>
 
 namespace
@@ -143,4 +146,47 @@ TEST (SingleInstance, DeepFoldersStillGetAUsableSocket)
     SingleInstance second (folder);
     ASSERT_EQ (second.acquire(), SingleInstance::Role::secondary);
     EXPECT_TRUE (second.sendToPrimary ("hello"));
+}
+
+TEST (SingleInstance, ASecondStartWaitsForTheFirstHoweverLongTheMachineHasBeenUp)
+{
+    // Uptimes in milliseconds: just before and after a 32-bit counter wraps (49.7 days), a year.
+    const juce::int64 uptimes[] = { 0xFFFFFFFFLL - 100, 0x100000000LL + 5, 365LL * 24 * 3600 * 1000 };
+
+    for (auto uptime : uptimes)
+    {
+        SCOPED_TRACE (uptime);
+        const auto folder = freshFolder();
+        SingleInstance first (folder);
+        ASSERT_EQ (first.acquire(), SingleInstance::Role::primary);   // still starting: not listening yet
+
+        std::atomic<int> clockReadings { 0 };
+        const auto started = std::chrono::steady_clock::now();
+        SingleInstance second (folder, [&]
+        {
+            ++clockReadings;
+            return uptime + (juce::int64) std::chrono::duration_cast<std::chrono::milliseconds> (
+                                std::chrono::steady_clock::now() - started).count();
+        });
+        ASSERT_EQ (second.acquire(), SingleInstance::Role::secondary);
+
+        std::atomic<bool> handedOver { false }, done { false };
+        std::thread start ([&]
+        {
+            handedOver = second.sendToPrimary ("show.VLMprj", 10000);
+            done = true;
+        });
+
+        // The second start has tried and is waiting for the first: it must keep trying.
+        const bool retrying = velmora::test::runUntil ([&] { return clockReadings >= 3 || done; }, 5000);
+        EXPECT_FALSE (done.load());
+
+        juce::WaitableEvent arrived;
+        EXPECT_TRUE (first.startListening ([&] (const juce::String&) { arrived.signal(); }));
+        start.join();
+
+        EXPECT_TRUE (retrying);
+        EXPECT_TRUE (handedOver);
+        EXPECT_TRUE (arrived.wait (5000));
+    }
 }

@@ -377,6 +377,32 @@ TEST_F (HttpServerTest, GivesUpAnAnswerItsClientStopsTakingAndServesTheNext)
     EXPECT_EQ (reports(), std::vector<std::string> { "*** ERROR: Error sending data" });
 }
 
+TEST_F (HttpServerTest, GivesUpAClientThatNeverReadsWithinOneWindow)
+{
+    // Larger than what the kernel buffers of both ends hold on loopback.
+    juce::MemoryBlock big (32 * 1024 * 1024, true);
+    root.getChildFile ("big.zip").replaceWithData (big.getData(), big.getSize());
+    writeRootFile ("index.htm", "home");
+    constexpr int window = 2000;
+    startServer ([] (HttpServerHandle& h) { h.getServer().answerProgressWindowMs = window; });
+
+    // A phone that asked and went to sleep once the answer began. What the kernels took for it
+    // into their buffers is no progress of the client: it has read one byte.
+    LoopbackClient sleeping (port());
+    ASSERT_TRUE (sleeping.send (get ("/big.zip")));
+    ASSERT_EQ (sleeping.readExactly (1, 10000), "H");
+    const auto asleep = std::chrono::steady_clock::now();
+
+    ASSERT_TRUE (velmora::test::runUntil ([this] { return ! reports().empty(); }, 6 * window));
+    const auto heldMs = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - asleep).count();
+
+    // One window from the moment it stopped, not two (the kernels' buffers fill in moments).
+    EXPECT_EQ (reports(), std::vector<std::string> { "*** ERROR: Error sending data" });
+    EXPECT_GE (heldMs, window / 2);
+    EXPECT_LT (heldMs, window + window * 3 / 4);
+    EXPECT_EQ (HttpAnswer::split (exchange (port(), get ("/"))).body, "home");
+}
+
 TEST_F (HttpServerTest, GivesUpAReaderThatTakesATrickleWithinAboutTheWindow)
 {
     juce::MemoryBlock big (16 * 1024 * 1024, true);
@@ -520,4 +546,21 @@ TEST_F (HttpServerTest, StopBeforeTheThreadRunsStillEndsIt)
 
     EXPECT_TRUE (joinServerThread (5000));
     EXPECT_FALSE (server().isListening());
+}
+
+TEST_F (HttpServerTest, LetsGoOfEachConnectionBeforeItsBrowserSeesItClosed)
+{
+    // Once a connection is closed its descriptor number may belong to another file at once: the
+    // stop must never reach it. The server lets go of it first, so a browser that has seen its
+    // answer end never finds the server still holding it.
+    writeRootFile ("index.htm", "home");
+    startServer();
+
+    for (int i = 0; i < 300; ++i)
+    {
+        bool closed = false;
+        ASSERT_EQ (HttpAnswer::split (exchange (port(), get ("/"), &closed)).body, "home");
+        ASSERT_TRUE (closed);
+        ASSERT_FALSE (server().isServingConnection()) << "after answer " << i;
+    }
 }

@@ -341,3 +341,54 @@ TEST (WebSocketClientListLimits, AFullListRefusesNewAddressesButLetsAListedOneRe
     EXPECT_FALSE (list.isFullFor ("127.0.0.1"));
     EXPECT_EQ (list.size(), 2u);
 }
+
+TEST_F (WebSocketServerTest, EveryPushAfterTheHandshakeAnswerReachesTheNewBrowser)
+{
+    startServer();
+
+    // Pushes run without pause, as a running show's do, while browsers keep connecting: a
+    // browser that holds its handshake answer must get every push that began after that.
+    std::atomic<bool> pushing { true };
+    std::atomic<int> pushesBegun { 0 };
+
+    std::thread pusher ([&]
+    {
+        while (pushing)
+        {
+            const int number = pushesBegun.load() + 1;
+            pushesBegun = number;
+            push ("tick=" + std::to_string (number));
+            std::this_thread::yield();
+        }
+    });
+
+    for (int i = 0; i < 40; ++i)
+    {
+        SCOPED_TRACE (i);
+        LoopbackClient browser (port());
+        const auto key = "page" + std::to_string (i);
+        ASSERT_EQ (browser.upgrade (key).rfind ("HTTP/1.1 101 Switching Protocols\r\n", 0), 0u);
+        const int begunBefore = pushesBegun.load();
+
+        // Frames of the pusher are short: 0x81, the length, the text.
+        int firstLater = 0;
+
+        while (firstLater == 0)
+        {
+            const auto head = browser.readExactly (2, 5000);
+            ASSERT_EQ (head.size(), 2u);
+            const auto text = browser.readExactly ((size_t) (unsigned char) head[1], 5000);
+            ASSERT_EQ (text.rfind ("tick=", 0), 0u) << text;
+            const int number = std::stoi (text.substr (5));
+
+            if (number > begunBefore)
+                firstLater = number;
+        }
+
+        EXPECT_EQ (firstLater, begunBefore + 1);
+        push ({}, key);
+    }
+
+    pushing = false;
+    pusher.join();
+}

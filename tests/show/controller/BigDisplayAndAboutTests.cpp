@@ -2,6 +2,7 @@
 
 #include "show/controller/BigDisplayContent.h"
 #include "show/core/Commands.h"
+#include "show/core/WebRemote.h"
 #include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/PixelChecks.h"
@@ -226,6 +227,11 @@ TEST_F (AboutOverlay, FadesInWithPictureCreditsAndVersionAndFadesOutOnAClick)
     const auto text = version->getText().toStdString();
     EXPECT_TRUE (std::regex_match (text, std::regex ("Version 1\\.0\\.0 - Build date: [0-9]{1,2} [A-Z][a-z]{2} [0-9]{4} [0-9]{1,2}:[0-9]{2}(am|pm)")))
         << text;
+
+    // The program's own build time, the moment the web server's header names.
+    const auto built = WebRemote::buildTime();
+    EXPECT_EQ (built.formatted ("%a %b %e %H:%M:%S %Y"), WebRemote::buildTimeText());
+    EXPECT_EQ (version->getText(), "Version 1.0.0 - Build date: " + built.toString (true, true, false, false));
     EXPECT_EQ (version->getJustificationType(), juce::Justification (juce::Justification::centred));
 
     auto* credits = findInOverlay<OrvHtmlTextEdit> ("abouttext");

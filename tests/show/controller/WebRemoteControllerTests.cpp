@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "net/NLSocket.h"
 #include "show/core/Commands.h"
 #include "show/core/WebRemote.h"
 #include "tests/support/controller/ControllerFixture.h"
@@ -99,4 +100,48 @@ TEST_F (WebRemoteController, AStoppedServerGivesUpTheListPage)
 
     controller->startWebServer();
     EXPECT_TRUE (controller->handleWebRequest ({}, "a=list").startsWith ("<table id='TableList'"));
+}
+
+TEST_F (WebRemoteController, AServerThatCannotListenLeavesNoAddressOnScreen)
+{
+    // Another program holds the port.
+    const auto held = NL::Socket::listenOn (0, 1);
+    const auto heldPort = held->getLocalPort();
+    createController ({ { "EnableWebserver", "1" }, { "WebserverPort", juce::String (heldPort) } });
+
+    const auto findLink = [this]() -> juce::HyperlinkButton*
+    {
+        for (auto* child : probe->mainTab()->getChildren())
+            if (auto* link = dynamic_cast<juce::HyperlinkButton*> (child))
+                if (link->getButtonText().startsWith ("http://"))
+                    return link;
+
+        return nullptr;
+    };
+
+    const auto findWarning = []() -> juce::AlertWindow*
+    {
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+                if (alert->getName() == "Error!")
+                    return alert;
+
+        return nullptr;
+    };
+
+    ASSERT_NE (findLink(), nullptr);
+    ASSERT_TRUE (velmora::test::runUntil ([&] { return findWarning() != nullptr; }, 10000));
+    EXPECT_TRUE (velmora::test::runUntil ([&] { return ! findLink()->isVisible(); }));
+
+    findWarning()->exitModalState (0);
+    ASSERT_TRUE (velmora::test::runUntil ([&] { return findWarning() == nullptr; }));
+
+    // Restarted on a free port: the address of the running server shows again.
+    const auto freePort = velmora::test::findFreePort();
+    controller->setSetting ("WebserverPort", juce::String (freePort));
+    controller->startWebServer();
+    ASSERT_TRUE (velmora::test::runUntil ([&] { return LoopbackClient ((unsigned int) freePort).isConnected(); }));
+    ASSERT_NE (findLink(), nullptr);
+    EXPECT_TRUE (findLink()->isVisible());
+    EXPECT_TRUE (findLink()->getButtonText().endsWith (":" + juce::String (freePort)));
 }
