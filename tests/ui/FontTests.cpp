@@ -3,6 +3,8 @@
 #include "resources/EmbeddedResources.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/ui/BuiltLayout.h"
+#include "ui/dialogs/CoveringBigDialog.h"
+#include "ui/dialogs/OrvDialogWindow.h"
 #include "ui/fonts/CheckedTypeface.h"
 #include "ui/fonts/FallbackLookAndFeel.h"
 #include "ui/fonts/FontFallback.h"
@@ -397,6 +399,27 @@ TEST_F (Fonts, WidgetsDrawingTheirOwnTextPaintCjkGlyphsNotBoxes)
               box.addItem (text, 1, true, juce::Colour (0xFFFFFFFF));
               box.setSelectedId (1);
               return box.createComponentSnapshot (box.getLocalBounds());
+          } },
+        { "dialog's title and message", [] (const juce::String& text)
+          {
+              juce::Component view;
+              view.setSize (800, 400);
+              OrvDialogWindow dialog;
+              view.addChildComponent (dialog);
+              DesktopWindow window (view, {});
+              dialog.showDialog (DialogKind::errorMessage, text, "The file \"/shows/" + text + ".VLMprj\" is damaged.", [] (bool) {});
+              return dialog.createComponentSnapshot (dialog.getLocalBounds());
+          } },
+        { "covering dialog's message", [] (const juce::String& text)
+          {
+              juce::Component panel;
+              panel.setSize (800, 600);
+              CoveringBigDialog dialog;
+              panel.addChildComponent (dialog);
+              dialog.setBounds (panel.getLocalBounds());
+              DesktopWindow window (panel, {});
+              dialog.show ("Delete " + text + "?", true, [] (bool) {});
+              return dialog.createComponentSnapshot (dialog.getLocalBounds());
           } },
     };
 
