@@ -86,6 +86,7 @@ void MainComponent::refreshRunningState()
 void MainComponent::refreshEmptyShow()
 {
     // A list emptied by deleting its last event must not leave that event on any display.
+    moveTimeLineCursor();
     countdownSeconds = 0;
 
     if (countdownLabel != nullptr)

@@ -127,6 +127,7 @@ TEST_F (BigDisplay, DeletingTheLastEventLeavesTheLinesOfAnEmptyShow)
     EXPECT_EQ (probe->displayLines(), emptyShow);
     EXPECT_EQ (probe->countdownLabel()->getText(), "00:00:00");
     EXPECT_EQ (probe->runningTimeLabel()->getText(), "00:00:00");
+    EXPECT_EQ (probe->timeLine()->getCursorPosition(), 0.0f);
     ASSERT_TRUE (runUntil ([&] { return labelTexts (*window) == firstSix (emptyShow); }))
         << labelTexts (*window).joinIntoString (" | ");
 }
