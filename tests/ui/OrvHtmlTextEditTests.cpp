@@ -312,6 +312,12 @@ TEST_F (HtmlView, PictureAfterLongTextStandsWhereItsTagStandsAndScrollsWithTheTe
         const auto end = holder->getLocalPoint (&editor, editor.getCaretRectangleForCharIndex (text.indexOf ("end")).getPosition());
         EXPECT_LT (picture->getY(), end.y);
         EXPECT_GE (picture->getY(), lastLine.y + caret.getHeight());
+
+        // Drawn with the text: the picture in its place, nothing of it over the heading.
+        const auto drawn = holder->createComponentSnapshot (holder->getLocalBounds());
+        const auto heading = holder->getLocalPoint (&editor, editor.getCaretRectangleForCharIndex (0).getPosition());
+        EXPECT_TRUE (areaHasColour (drawn, picture->getBounds().reduced (2), pictureBlue, 3));
+        EXPECT_EQ (countPixels (drawn, { 0, heading.y, holder->getWidth(), 2 * caret.getHeight() }, pictureBlue, 3), 0);
     }
 }
 
