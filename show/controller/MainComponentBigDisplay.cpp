@@ -34,7 +34,7 @@ void MainComponent::showBigDisplay()
         bigDisplayWindow->setContentNonOwned (bigDisplayContent.get(), savedState.isEmpty());
         bigDisplayWindow->setResizable (true, true);
 
-        if (! StoredWindowState::restore (*bigDisplayWindow, savedState))
+        if (! StoredWindowState::restoreBeforeShowing (*bigDisplayWindow, savedState))
             bigDisplayWindow->centreWithSize (bigDisplayContent->getWidth(), bigDisplayContent->getHeight());
 
         bigDisplayWindow->setVisible (true);

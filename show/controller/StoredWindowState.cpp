@@ -20,20 +20,61 @@ juce::String fitToDisplays (const juce::String& stateText)
     return WindowPlace::fitStateText (stateText, displayAreas());
 }
 
-bool restore (juce::ResizableWindow& window, const juce::String& stateText)
+bool restoreBeforeShowing (juce::ResizableWindow& window, const juce::String& stateText)
 {
+    jassert (! window.isVisible());
+
     const auto fitted = fitToDisplays (stateText);
 
     if (fitted.isEmpty())
         return false;
 
-    // Before the window shows, the framework takes the place to come back to from leaving full
-    // screen from the bounds the window has when the full-screen state is restored: placed at
-    // the stored rectangle first, it comes back there instead of at its unplaced size.
-    if (WindowPlace::isFullScreen (fitted) && ! window.isFullScreen())
-        window.restoreWindowStateFromString (WindowPlace::withoutFullScreen (fitted));
+    const auto place = WindowPlace::withoutFullScreen (fitted);
 
-    return window.restoreWindowStateFromString (fitted);
+    if (! WindowPlace::isFullScreen (fitted))
+        return window.restoreWindowStateFromString (place);
+
+    const bool wasOnDesktop = window.isOnDesktop();
+    window.removeFromDesktop();
+
+    // Off the desktop, restoring the place and then the full-screen state only sets the
+    // window's own bounds, and keeps the place as the one to come back to.
+    window.restoreWindowStateFromString (place);
+    const auto normal = window.getBounds();
+    window.restoreWindowStateFromString (fitted);
+
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = displays.getDisplayForRect (normal);
+    window.setBounds (display != nullptr ? display->userArea : normal);
+
+    if (wasOnDesktop)
+    {
+        window.addToDesktop();
+
+        if (auto* peer = window.getPeer())
+        {
+            peer->setNonFullScreenBounds (normal);
+            peer->setFullScreen (true);
+        }
+    }
+
+    return true;
+}
+
+bool restore (juce::ResizableWindow& window, const juce::String& stateText)
+{
+    jassert (window.isShowing());
+
+    const auto fitted = fitToDisplays (stateText);
+
+    if (fitted.isEmpty() || ! window.restoreWindowStateFromString (WindowPlace::withoutFullScreen (fitted)))
+        return false;
+
+    // Showing, the window keeps its place of now as the one to come back to.
+    if (WindowPlace::isFullScreen (fitted))
+        window.setFullScreen (true);
+
+    return true;
 }
 
 } // namespace StoredWindowState
