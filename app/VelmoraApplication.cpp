@@ -1,6 +1,7 @@
 #include "app/VelmoraApplication.h"
 
 #include "show/controller/MainComponent.h"
+#include "show/controller/StoredWindowState.h"
 #include "show/core/SettingsKeys.h"
 
 namespace
@@ -89,8 +90,7 @@ VelmoraApplication::MainWindow::MainWindow (const juce::String& name)
     {
         const auto bounds = content->getSetting (SettingsKeys::mainWindowBounds, {});
 
-        if (bounds.isNotEmpty())
-            restoreWindowStateFromString (bounds);
+        StoredWindowState::restore (*this, bounds);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "show/core/CrashLog.h"
 #include "show/core/ProjectTexts.h"
 #include "show/core/RecentFiles.h"
+#include "show/core/RunningState.h"
 #include "show/core/SettingsKeys.h"
 #include "show/core/SettingsStore.h"
 #include "show/core/TimeText.h"
@@ -311,6 +312,10 @@ void MainComponent::loadGlobalSettings()
 
 juce::StringArray MainComponent::getDisplayLines() const
 {
+    // Before the first refresh nothing is current yet: the lines of an empty show.
+    if (displayLines.isEmpty())
+        return RunningState::emptyShowLines();
+
     return displayLines;
 }
 

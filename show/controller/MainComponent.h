@@ -307,6 +307,11 @@ private:
     void stopCommand();
     void moveToNeighbour (int step);
     void setTransportButtonStates (bool stopOn, bool playOn, bool pauseOn);
+
+    /** The refresh of a list without events: zero countdown, the empty show's display lines
+        to the Big Display and the browsers.
+    */
+    void refreshEmptyShow();
     juce::int32 secondsIntoCurrentEvent() const;
     void positionMediaAtClock();
 

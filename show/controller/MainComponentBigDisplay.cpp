@@ -1,6 +1,7 @@
 #include "show/controller/MainComponent.h"
 
 #include "show/controller/BigDisplayContent.h"
+#include "show/controller/StoredWindowState.h"
 #include "show/core/ProjectTexts.h"
 #include "show/core/SettingsKeys.h"
 #include "ui/windows/OrvDocumentWindow.h"
@@ -15,6 +16,9 @@ void MainComponent::showBigDisplay()
         bigDisplayContent->linesProvider = [this] { return getDisplayLines(); };
         addChangeListener (bigDisplayContent.get());
 
+        // The layout's design-time samples are never for an audience: the lines of now, at once.
+        bigDisplayContent->changeListenerCallback (this);
+
         bigDisplayWindow = std::make_unique<OrvDocumentWindow> (ProjectTexts::bigDisplayWindowTitle,
                                                                 juce::Colour (0xFF000000),
                                                                 juce::DocumentWindow::allButtons, true);
@@ -22,13 +26,15 @@ void MainComponent::showBigDisplay()
 
         // Restored before the window is mapped, and as its only placement: on X11 the server's
         // report of an earlier size or place (the content's own, the centre) can arrive after
-        // the restore and would undo it.
-        const auto savedState = getSetting (SettingsKeys::bigDisplayWindow, {});
+        // the restore and would undo it. Fitted within the displays first: a damaged or
+        // hand-edited size beyond them is cut to them, and a state with no place on them leaves
+        // the default place at the content's own size.
+        const auto savedState = StoredWindowState::fitToDisplays (getSetting (SettingsKeys::bigDisplayWindow, {}));
 
         bigDisplayWindow->setContentNonOwned (bigDisplayContent.get(), savedState.isEmpty());
         bigDisplayWindow->setResizable (true, true);
 
-        if (savedState.isEmpty() || ! bigDisplayWindow->restoreWindowStateFromString (savedState))
+        if (! StoredWindowState::restoreBeforeShowing (*bigDisplayWindow, savedState))
             bigDisplayWindow->centreWithSize (bigDisplayContent->getWidth(), bigDisplayContent->getHeight());
 
         bigDisplayWindow->setVisible (true);

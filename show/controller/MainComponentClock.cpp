@@ -44,7 +44,10 @@ void MainComponent::refreshRunningState()
     JUCE_ASSERT_MESSAGE_THREAD
 
     if (events.empty())
+    {
+        refreshEmptyShow();
         return;
+    }
 
     moveTimeLineCursor();
 
@@ -78,6 +81,24 @@ void MainComponent::refreshRunningState()
 
     if (mtcOutput != nullptr)
         sendMtcFullFrame();
+}
+
+void MainComponent::refreshEmptyShow()
+{
+    // A list emptied by deleting its last event must not leave that event on any display.
+    moveTimeLineCursor();
+    countdownSeconds = 0;
+
+    if (countdownLabel != nullptr)
+        countdownLabel->setText (formatTime ((float) countdownSeconds), juce::dontSendNotification);
+
+    if (runningTimeLabel != nullptr)
+        runningTimeLabel->setText (formatTime ((float) elapsedSeconds), juce::dontSendNotification);
+
+    displayLines = RunningState::emptyShowLines();
+    sendChangeMessage();
+    sendToWebRemote (RunningState::buildRefreshMessages (currentEventIndex, displayLines, isTimerRunning(),
+                                                         prompterDuration, prompterText, 0));
 }
 
 juce::int32 MainComponent::secondsIntoCurrentEvent() const

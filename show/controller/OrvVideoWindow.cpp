@@ -4,6 +4,7 @@
 #include "show/core/Commands.h"
 #include "show/core/MediaRules.h"
 #include "show/core/VideoWindowState.h"
+#include "show/core/WindowPlace.h"
 
 namespace
 {
@@ -106,16 +107,19 @@ void MainComponent::OrvVideoWindow::restoreSavedState (const juce::String& saved
 
     const auto state = VideoWindowState::fromString (savedState);
 
-    if (! state.isOnAnyDisplay (getDisplayAreas()))
+    // Within the displays of this run: a damaged file's huge size is cut to the display.
+    const auto bounds = WindowPlace::fitWithinDisplays (state.bounds, getDisplayAreas());
+
+    if (bounds.isEmpty())
         return;
 
-    normalBounds = state.bounds;
-    setBounds (state.bounds);
+    normalBounds = bounds;
+    setBounds (bounds);
 
     if (state.fullScreen)
     {
         setTitleBarHeightAndLayOut (0);
-        setCentrePosition (state.bounds.getCentre());
+        setCentrePosition (bounds.getCentre());
         setFullScreen (true);
     }
 }

@@ -54,6 +54,12 @@ juce::StringArray buildDisplayLines (const EventList& events, int current,
     return lines;
 }
 
+juce::StringArray emptyShowLines()
+{
+    const auto zero = formatTime (0.0f);
+    return { "", "", "", zero, zero, "", "", "" };
+}
+
 juce::int32 secondsIntoEvent (const EventList& events, int current, juce::int32 elapsedSeconds)
 {
     if (current < 0 || current >= (int) events.size())

@@ -25,6 +25,11 @@ namespace RunningState
     juce::StringArray buildDisplayLines (const EventList& events, int current,
                                          juce::int32 countdownSeconds, juce::int32 elapsedSeconds);
 
+    /** The eight display lines of a show without events: empty texts, and zero for the
+        countdown and the running time.
+    */
+    juce::StringArray emptyShowLines();
+
     /** Seconds already played of the current event: the running time less the event's start,
         kept within 0 and the duration (so past the list's end the last event stays played
         whole); 0 when there is no current event.

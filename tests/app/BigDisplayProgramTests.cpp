@@ -7,6 +7,7 @@
 #include "tests/support/PixelChecks.h"
 #include "tests/support/ProgramWithRemoteTest.h"
 #include "tests/support/ShippedLayoutAreas.h"
+#include "tests/support/WindowManagerProcess.h"
 
 using namespace velmora::test;
 
@@ -52,6 +53,17 @@ namespace
         return {};
     }
 
+    /** The screen of the test's display. */
+    const juce::Rectangle<int> screen (0, 0, 1920, 1080);
+
+    /** The Big Display's own maximise button (framework-drawn title bar), which switches full
+        screen.
+    */
+    juce::Point<int> maximiseButtonIn (juce::Rectangle<int> windowBounds)
+    {
+        return { windowBounds.getWidth() - 48, 13 };
+    }
+
     juce::File writeProject()
     {
         auto file = getTestHome().getChildFile ("show.VLMprj");
@@ -71,6 +83,34 @@ protected:
     {
         ASSERT_TRUE (startProgram ({ project.getFullPathName() }, firstRun));
         ASSERT_TRUE (connectBrowser());
+    }
+
+    /** Clicks the main layout's Big Display button until the Big Display shows (a click sent
+        while the program still starts up can go unseen on a loaded machine).
+    */
+    std::unique_ptr<ProgramWindow> openBigDisplay()
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            if (! mainWindow->clickAt (bigDisplayButtonIn (mainWindow->getBounds())))
+                break;
+
+            if (program.waitForWindowTitled (bigDisplayTitle, 1, reactionMs / 3))
+                return std::make_unique<ProgramWindow> (program.getPid(), bigDisplayTitle);
+        }
+
+        return {};
+    }
+
+    /** The stored Big Display state as the program left it in its settings file. */
+    static juce::String storedBigDisplayState()
+    {
+        if (auto xml = juce::parseXML (getSettingsFolder().getChildFile ("Velmora.globals")))
+            for (auto* value : xml->getChildIterator())
+                if (value->getStringAttribute ("name") == "BigDisplayWindow")
+                    return value->getStringAttribute ("val");
+
+        return {};
     }
 };
 
@@ -147,4 +187,81 @@ TEST_F (BigDisplayProgram, FollowsTheShowOpensOnceAndComesBackWhereItWasLeft)
     ASSERT_TRUE (again.isValid());
     ASSERT_TRUE (runUntil ([&] { return again.getBounds() == leftAt; }, reactionMs))
         << again.getBounds().toString() << " instead of " << leftAt.toString();
+}
+
+TEST_F (BigDisplayProgram, AStoredSizeBeyondTheScreenOpensOnScreenShowingTheCurrentCue)
+{
+    WindowManagerProcess manager;
+    ASSERT_TRUE (manager.isRunning()) << "openbox is not installed";
+
+    // A damaged or hand-edited settings file; an event without a description, so that the
+    // layout's sample description would show as ink where nothing belongs.
+    auto project = getTestHome().getChildFile ("plain.VLMprj");
+    project.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VelmoraProject>\n  <TimelineEntries>\n"
+                             "    <Event ID=\"1\" DurationSeconds=\"40\" CueName=\"Opening words\" Description=\"\" "
+                             "Annotation=\"\" Prompter=\"\" CameraText=\"\" MediaFile=\"\"/>\n  </TimelineEntries>\n</VelmoraProject>\n");
+    writeSettings ({ { "EnableWebserver", "1" }, { "WebserverPort", juce::String (port) },
+                     { "BigDisplayWindow", "0 0 40000 40000" } });
+    ASSERT_TRUE (startProgram ({ project.getFullPathName() }, false));
+
+    auto bigDisplay = openBigDisplay();
+    ASSERT_NE (bigDisplay, nullptr) << "no Big Display";
+    ASSERT_TRUE (bigDisplay->isValid());
+    ASSERT_TRUE (runUntil ([&] { return screen.contains (bigDisplay->getBounds()); }, reactionMs))
+        << bigDisplay->getBounds().toString();
+
+    // The show stands stopped: the first opening shows its current cue, and no sample text.
+    const auto area = [&] (juce::Rectangle<float> line) { return inBigDisplay (bigDisplay->getBounds(), line).reduced (2); };
+    const auto shown = bigDisplay->captureUntil ([&] (const juce::Image& image)
+    {
+        return countPixels (image, area (bigDisplayCueLine), juce::Colour (0xFFFFFFFF), 60) > 50;
+    }, reactionMs);
+    saveImage (shown, "big-display-huge-stored-size");
+    ASSERT_TRUE (shown.isValid());
+    EXPECT_GT (countPixels (shown, area (bigDisplayCueLine), juce::Colour (0xFFFFFFFF), 60), 50) << "no cue text";
+    EXPECT_LT (countPixels (shown, area ({ 10, 300, 1180, 60 }), juce::Colour (0xFFFFFFFF), 60), 5)
+        << "the layout's sample description shows";
+    EXPECT_TRUE (program.isRunning());
+}
+
+TEST_F (BigDisplayProgram, FullScreenLeftAfterARestartComesBackToTheStoredSize)
+{
+    WindowManagerProcess manager;
+    ASSERT_TRUE (manager.isRunning()) << "openbox is not installed";
+
+    const auto project = writeProject();
+    start (project);
+
+    auto bigDisplay = openBigDisplay();
+    ASSERT_NE (bigDisplay, nullptr) << "no Big Display";
+    const auto id = runTool ({ "xdotool", "search", "--all", "--pid", juce::String (program.getPid()), "--name", "^" + bigDisplayTitle + "$" });
+    ASSERT_TRUE (id.has_value());
+    ASSERT_TRUE (runTool ({ "xdotool", "windowmove", juce::StringArray::fromLines (id->trim())[0], "240", "160" }).has_value());
+    ASSERT_TRUE (bigDisplay->setSize (900, 520));
+    ASSERT_TRUE (runUntil ([&] { return bigDisplay->getBounds().getPosition() == juce::Point<int> (240, 160); }, reactionMs))
+        << bigDisplay->getBounds().toString();
+    const auto leftAt = bigDisplay->getBounds();
+
+    ASSERT_TRUE (bigDisplay->clickAt (maximiseButtonIn (leftAt)));
+    ASSERT_TRUE (runUntil ([&] { return bigDisplay->getBounds() == screen; }, reactionMs))
+        << "not full screen: " << bigDisplay->getBounds().toString();
+
+    quitProgram();
+    EXPECT_TRUE (storedBigDisplayState().startsWith ("fs ")) << storedBigDisplayState();
+    start (project, false);
+
+    // Full screen again, as it was left; leaving it brings back the place and size of before.
+    bigDisplay = openBigDisplay();
+    ASSERT_NE (bigDisplay, nullptr) << "the Big Display did not open again";
+    ASSERT_TRUE (runUntil ([&] { return bigDisplay->getBounds() == screen; }, reactionMs))
+        << "not full screen: " << bigDisplay->getBounds().toString();
+
+    ASSERT_TRUE (bigDisplay->clickAt (maximiseButtonIn (screen)));
+    ASSERT_TRUE (runUntil ([&] { return bigDisplay->getBounds() == leftAt; }, reactionMs))
+        << bigDisplay->getBounds().toString() << " instead of " << leftAt.toString();
+    saveImage (bigDisplay->capture(), "big-display-left-full-screen");
+
+    quitProgram();
+    EXPECT_EQ (juce::Rectangle<int>::fromString (storedBigDisplayState()), leftAt) << storedBigDisplayState();
+    EXPECT_FALSE (storedBigDisplayState().startsWith ("fs")) << storedBigDisplayState();
 }

@@ -7,6 +7,7 @@
 #include "tests/support/MainLayoutPlacement.h"
 #include "tests/support/ProgramWithRemoteTest.h"
 #include "tests/support/ShippedLayoutAreas.h"
+#include "tests/support/WindowManagerProcess.h"
 #include "ui/platform/XlibSymbols.h"
 
 #include <X11/Xlib.h>
@@ -106,29 +107,6 @@ namespace
         juce::ChildProcess process;
         juce::String windowId;
     };
-
-    /** A window manager on the test's display, as an operator's desktop has one. */
-    struct WindowManager
-    {
-        WindowManager()
-        {
-            if (runTool ({ "sh", "-c", "command -v openbox" }).has_value())
-                started = process.start (juce::StringArray { "openbox", "--sm-disable" });
-
-            // It runs once it has taken the screen's substructure (a window it manages gets a
-            // frame), and then says so on the root window, as the desktop conventions ask.
-            if (started)
-                started = runUntil ([]
-                {
-                    return runTool ({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" }).value_or ("").contains ("window id");
-                }, reactionMs);
-        }
-
-        ~WindowManager() { process.kill(); }
-
-        juce::ChildProcess process;
-        bool started = false;
-    };
 }
 
 class OperatorFocusTest : public ProgramWithRemoteTest
@@ -165,12 +143,12 @@ TEST_F (OperatorFocusTest, PlayingMediaNeverTakesTheFocusFromAnotherProgram)
     for (const bool withWindowManager : { false, true })
     {
         SCOPED_TRACE (withWindowManager ? "under a window manager" : "on a bare display");
-        std::unique_ptr<WindowManager> manager;
+        std::unique_ptr<WindowManagerProcess> manager;
 
         if (withWindowManager)
         {
-            manager = std::make_unique<WindowManager>();
-            ASSERT_TRUE (manager->started) << "openbox is not installed";
+            manager = std::make_unique<WindowManagerProcess>();
+            ASSERT_TRUE (manager->isRunning()) << "openbox is not installed";
         }
 
         startWithProject();

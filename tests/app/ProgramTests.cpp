@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "show/core/CrashLog.h"
+#include "tests/support/ProgramWindow.h"
 #include "tests/support/RealProgram.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -48,6 +49,27 @@ TEST_F (ProgramTest, StartsWithItsMainWindowAndEndsThroughTheShutDownOnEitherSig
         EXPECT_EQ (program.waitForExit (15000), 0);
         EXPECT_TRUE (velmora::test::getSettingsFolder().getChildFile ("Velmora.globals").loadFileAsString().contains ("VideoWindow"));
     }
+}
+
+TEST_F (ProgramTest, AStoredMainWindowSizeBeyondTheScreenOpensOnScreen)
+{
+    // A damaged or hand-edited settings file: the window is cut to the screen, and painted.
+    writeSettings ("  <VALUE name=\"EnableWebserver\" val=\"0\"/>\n"
+                   "  <VALUE name=\"MainWindowBounds\" val=\"0 0 40000 40000\"/>\n");
+
+    RealProgram program;
+    ASSERT_TRUE (program.start());
+    velmora::test::ProgramWindow mainWindow (program.getPid(), "Velmora");
+    ASSERT_TRUE (mainWindow.isValid());
+
+    const juce::Rectangle<int> screen (0, 0, 1920, 1080);
+    ASSERT_TRUE (velmora::test::runUntil ([&] { return screen.contains (mainWindow.getBounds()); }, 15000))
+        << mainWindow.getBounds().toString();
+    EXPECT_TRUE (mainWindow.capture().isValid());
+    EXPECT_TRUE (program.isRunning());
+
+    program.sendSignal (SIGINT);
+    EXPECT_EQ (program.waitForExit (15000), 0);
 }
 
 TEST_F (ProgramTest, SecondStartExitsAndTheFirstSaysSo)

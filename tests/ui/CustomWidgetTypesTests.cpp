@@ -358,6 +358,42 @@ TEST_F (CustomWidgetTypes, CustomComboBoxNearTheBottomOpensUpwardsUnlessForcedBe
     }
 }
 
+TEST_F (CustomWidgetTypes, CustomComboBoxWithHugeRowsOpensWithinDrawableSizes)
+{
+    for (auto metrics : { "ItemHeight=\"2000000000\"", "ItemWidth=\"2000000000\"",
+                          "ItemHeight=\"2147483647\" ItemWidth=\"2147483647\"" })
+    {
+        SCOPED_TRACE (metrics);
+        BuiltLayout layout (document (parameter ("c", "CustomComboBox", "PosX=\"20\" PosY=\"20\" Width=\"150\" Height=\"30\" Default=\"2\"",
+                                                 juce::String ("<CustomComboBox AnimationTime=\"10\" ") + metrics + ">"
+                                                 "<Item ID=\"1\" Text=\"One\"/><Item ID=\"2\" Text=\"Two\"/>"
+                                                 "<Item ID=\"3\" Text=\"-\"/></CustomComboBox>"),
+                                      400, 300));
+        auto* box = layout.ui.getWidgets().customComboBoxes[0];
+        ASSERT_NE (box, nullptr);
+
+        velmora::test::click (*box, { 40, 15 });
+        ASSERT_TRUE (runUntil ([box] { return box->isListOpen() && ! juce::Desktop::getInstance().getAnimator().isAnimating(); }));
+
+        // Painted open, the rows and the list stay within what the framework can draw.
+        velmora::test::snapshot (layout.host);
+        auto& list = box->getListContainer();
+        list.createComponentSnapshot (list.getLocalBounds().withSizeKeepingCentre (juce::jmin (list.getWidth(), 1000),
+                                                                                   juce::jmin (list.getHeight(), 1000)));
+
+        for (int i = 0; i < box->getNumItems(); ++i)
+        {
+            EXPECT_LE (box->getItem (i)->getHeight(), 8192);
+            EXPECT_LE (box->getItem (i)->getWidth(), 8192);
+            EXPECT_LE (box->getItem (i)->getBottom(), 0x3fffffff);
+        }
+
+        EXPECT_LE (list.getHeight(), 0x3fffffff);
+        EXPECT_LE (box->getViewport().getWidth(), 8192);
+        EXPECT_LE (box->getViewport().getHeight(), layout.panel().getHeight());
+    }
+}
+
 TEST_F (CustomWidgetTypes, CustomComboBoxDestroyedWhileOpeningOrOpenIsSafe)
 {
     for (int waitForOpen : { 0, 1 })
@@ -646,10 +682,20 @@ TEST_F (CustomWidgetTypes, RandomAttributeValuesBuildEveryTypeWithoutACrash)
             for (auto value : { 0.5, -1.0, 1.0e300, std::nan (""), 7.0 })
                 layout.ui.setParameterValue ("w" + juce::String (i), value);
 
+        // Every list opened and painted at its full size, whatever its slide's time.
         for (auto* box : layout.ui.getWidgets().customComboBoxes)
             box->showPopup();
 
+        juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
         velmora::test::snapshot (layout.host);
+
+        for (auto* box : layout.ui.getWidgets().customComboBoxes)
+        {
+            auto& list = box->getListContainer();
+            list.createComponentSnapshot (list.getLocalBounds().withSizeKeepingCentre (juce::jmin (list.getWidth(), 1000),
+                                                                                       juce::jmin (list.getHeight(), 1000)));
+        }
+
         velmora::test::pumpFor (20);
     }
 }

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "resources/EmbeddedResources.h"
+#include "tests/support/DesktopInput.h"
 #include "tests/ui/BuiltLayout.h"
+#include "ui/dialogs/CoveringBigDialog.h"
+#include "ui/dialogs/OrvDialogWindow.h"
 #include "ui/fonts/CheckedTypeface.h"
 #include "ui/fonts/FallbackLookAndFeel.h"
 #include "ui/fonts/FontFallback.h"
 #include "ui/fonts/StyledTypeface.h"
+#include "ui/widgets/OrvCustomComboBox.h"
+#include "ui/widgets/OrvCustomKnob.h"
+#include "ui/widgets/OrvRockerSwitch.h"
 #include "ui/widgets/OrvTableList.h"
 
 using namespace LayoutFixtures;
@@ -365,6 +371,126 @@ TEST_F (Fonts, CueTableAndLayoutLabelsPaintCjkGlyphsNotBoxes)
         saveImage (second.first, "cjk-table-2");
         saveImage (first.second, "cjk-label-1");
     }
+}
+
+TEST_F (Fonts, WidgetsDrawingTheirOwnTextPaintCjkGlyphsNotBoxes)
+{
+    using Painter = std::function<juce::Image (const juce::String&)>;
+
+    const std::pair<const char*, Painter> widgets[] = {
+        { "knob's inner label", [] (const juce::String& text)
+          {
+              OrvCustomKnob knob ("knob");
+              knob.setBounds (0, 0, 100, 100);
+              knob.setInnerLabel (text);
+              return knob.createComponentSnapshot (knob.getLocalBounds());
+          } },
+        { "rocker switch's caption", [] (const juce::String& text)
+          {
+              OrvRockerSwitch rocker ("rocker");
+              rocker.setBounds (0, 0, 200, 40);
+              rocker.setLabels (text, text);
+              return rocker.createComponentSnapshot (rocker.getLocalBounds());
+          } },
+        { "combo box's own text", [] (const juce::String& text)
+          {
+              OrvCustomComboBox box (0, true, false);
+              box.setBounds (0, 0, 200, 30);
+              box.addItem (text, 1, true, juce::Colour (0xFFFFFFFF));
+              box.setSelectedId (1);
+              return box.createComponentSnapshot (box.getLocalBounds());
+          } },
+        { "dialog's title and message", [] (const juce::String& text)
+          {
+              juce::Component view;
+              view.setSize (800, 400);
+              OrvDialogWindow dialog;
+              view.addChildComponent (dialog);
+              DesktopWindow window (view, {});
+              dialog.showDialog (DialogKind::errorMessage, text, "The file \"/shows/" + text + ".VLMprj\" is damaged.", [] (bool) {});
+              return dialog.createComponentSnapshot (dialog.getLocalBounds());
+          } },
+        { "covering dialog's message", [] (const juce::String& text)
+          {
+              juce::Component panel;
+              panel.setSize (800, 600);
+              CoveringBigDialog dialog;
+              panel.addChildComponent (dialog);
+              dialog.setBounds (panel.getLocalBounds());
+              DesktopWindow window (panel, {});
+              dialog.show ("Delete " + text + "?", true, [] (bool) {});
+              return dialog.createComponentSnapshot (dialog.getLocalBounds());
+          } },
+    };
+
+    for (auto& [name, paint] : widgets)
+    {
+        SCOPED_TRACE (name);
+        const auto first = paint (cueOne);
+        const auto second = paint (cueTwo);
+
+        // Boxes look alike whatever the characters; glyphs do not.
+        EXPECT_GT (inkPixels (first, first.getBounds()), 20);
+        EXPECT_GT (differingPixels (first, second, first.getBounds()), 20);
+
+        if (HasFailure())
+            saveImage (first, "cjk-" + juce::String (name).retainCharacters ("abcdefghijklmnopqrstuvwxyz"));
+    }
+}
+
+TEST_F (Fonts, TextTypedIntoACueTableCellIsDrawnWithItsGlyphs)
+{
+    const auto typedPicture = [] (const juce::String& typed)
+    {
+        OrvTableList table;
+        table.setBounds (0, 0, 500, 100);
+        table.setHeaderHeight (25);
+        table.setRowHeight (25);
+        table.addColumn ("Event", 100, false, {});
+        table.addColumn ("Cue Name", 200, false, {});
+        table.onCellText = [] (int, int) { return juce::String ("Cue "); };
+        table.onCellEdited = [] (int, int, juce::String) {};
+        table.setNumRows (1);
+
+        DesktopWindow window (table, { 100, 400 });
+        auto* cell = dynamic_cast<juce::Label*> (table.getTable().getCellComponent (2, 0));
+
+        if (cell == nullptr)
+        {
+            ADD_FAILURE() << "no label cell";
+            return juce::Image();
+        }
+
+        cell->showEditor();
+        auto* editor = cell->getCurrentTextEditor();
+
+        if (editor == nullptr || ! window.focus (*editor))
+        {
+            ADD_FAILURE() << "the cell's editor did not take the focus";
+            return juce::Image();
+        }
+
+        editor->moveCaretToEnd();
+
+        for (auto c : typed)
+            pressKey (*editor, juce::KeyPress (0, juce::ModifierKeys(), c));
+
+        EXPECT_TRUE (runUntil ([&] { return editor->getText() == "Cue " + typed
+                                            && FontFallback::canDraw (editor->getFont(), editor->getText()); }))
+            << editor->getText() << " in " << editor->getFont().getTypefaceName();
+
+        return snapshot (table);
+    };
+
+    const auto first = typedPicture (cueOne);
+    const auto second = typedPicture (cueTwo);
+    ASSERT_TRUE (first.isValid() && second.isValid());
+
+    const juce::Rectangle<int> cellArea (100, 25, 200, 25);
+    EXPECT_GT (differingPixels (first, second, cellArea), 20);
+
+    if (HasFailure())
+        saveImage (first, "cjk-typed-cell");
 }
 
 TEST_F (Fonts, ItalicLabelInTheDefaultFaceIsSlanted)

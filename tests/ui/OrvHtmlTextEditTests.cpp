@@ -274,6 +274,53 @@ TEST_F (HtmlView, HugePictureWidthStaysBounded)
     EXPECT_TRUE (view.getTextEditor().getText().endsWith ("\nx"));
 }
 
+TEST_F (HtmlView, PictureAfterLongTextStandsWhereItsTagStandsAndScrollsWithTheText)
+{
+    juce::String html ("<h2>Heading</h2>");
+
+    for (int i = 0; i < 60; ++i)
+        html << "line " << i << "<br>";
+
+    html << "<img src=\"pic-1.png\" width=\"100\">end";
+
+    for (const bool scrollContainer : { false, true })
+    {
+        SCOPED_TRACE (scrollContainer ? "scroll container" : "plain");
+        OrvHtmlTextEdit shown;
+        shown.setResourceLookup (LayoutFixtures::lookup());
+        shown.setBounds (0, 0, 400, 300);
+        shown.setScrollContainerEnabled (scrollContainer);
+        shown.appendHtml (html);
+
+        ASSERT_EQ (shown.getImages().size(), 1);
+        auto* picture = shown.getImages()[0];
+        auto* holder = shown.getTextHolder();
+        ASSERT_EQ (picture->getParentComponent(), holder);
+
+        // In the text's own coordinates: one line below its tag's place, under the last line.
+        auto& editor = shown.getTextEditor();
+        const auto text = editor.getText();
+        const auto tagAt = text.indexOf ("line 59") + 8;   // after its line feed
+        const auto caret = editor.getCaretRectangleForCharIndex (tagAt);
+        const auto tagInHolder = holder->getLocalPoint (&editor, caret.getPosition());
+        EXPECT_EQ (picture->getY(), tagInHolder.y + caret.getHeight());
+
+        const auto lastLine = holder->getLocalPoint (&editor, editor.getCaretRectangleForCharIndex (text.indexOf ("line 59")).getPosition());
+        EXPECT_GT (picture->getY(), lastLine.y);
+
+        // It stands in the gap of line feeds made for it, not over text before it.
+        const auto end = holder->getLocalPoint (&editor, editor.getCaretRectangleForCharIndex (text.indexOf ("end")).getPosition());
+        EXPECT_LT (picture->getY(), end.y);
+        EXPECT_GE (picture->getY(), lastLine.y + caret.getHeight());
+
+        // Drawn with the text: the picture in its place, nothing of it over the heading.
+        const auto drawn = holder->createComponentSnapshot (holder->getLocalBounds());
+        const auto heading = holder->getLocalPoint (&editor, editor.getCaretRectangleForCharIndex (0).getPosition());
+        EXPECT_TRUE (areaHasColour (drawn, picture->getBounds().reduced (2), pictureBlue, 3));
+        EXPECT_EQ (countPixels (drawn, { 0, heading.y, holder->getWidth(), 2 * caret.getHeight() }, pictureBlue, 3), 0);
+    }
+}
+
 TEST_F (HtmlView, ResetEmptiesAndRestoresTheDefaultsOnlyWhenAsked)
 {
     view.appendHtml ("<font size=\"30\" color=\"#00FF00\">x<a href=\"http://a.example/\">y</a><img src=\"pic-1.png\">");

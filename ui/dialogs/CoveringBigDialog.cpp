@@ -1,5 +1,7 @@
 #include "ui/dialogs/CoveringBigDialog.h"
 
+#include "ui/fonts/FontFallback.h"
+
 namespace
 {
     constexpr int fadeMs = 100;
@@ -70,11 +72,12 @@ void CoveringBigDialog::paint (juce::Graphics& g)
         g.fillRoundedRectangle (rightSquare.toFloat(), 5.0f);
     }
 
-    g.setFont ((float) getTextHeight());
+    g.setFont (FontFallback::forText (juce::Font ((float) getTextHeight()), message));
 
     g.setColour (juce::Colour (0xF0FAFAFA));
     g.drawMultiLineText (message, 10, h / 2 - squareSide, w - 20, juce::Justification::horizontallyCentred, 0.0f);
 
+    g.setFont ((float) getTextHeight());
     g.setColour (juce::Colour (0xF00A0A0A));
 
     if (isQuestion)

@@ -1,5 +1,7 @@
 #include "ui/dialogs/OrvDialogWindow.h"
 
+#include "ui/fonts/FontFallback.h"
+
 #include <cmath>
 
 namespace
@@ -221,7 +223,7 @@ void OrvDialogWindow::paint (juce::Graphics& g)
     g.fillRoundedRectangle (2.0f, 2.0f, (float) (w - 4), 30.0f, 5.0f);
 
     g.setColour (juce::Colour (textColour));
-    g.setFont (22.0f);
+    g.setFont (FontFallback::forText (juce::Font (22.0f), title));
     g.drawText (title, juce::Rectangle<int> (6, 4, w - 12, 30), juce::Justification::centredLeft, true);
 
     if (dialogKind == DialogKind::busyNotice)
@@ -233,6 +235,7 @@ void OrvDialogWindow::paint (juce::Graphics& g)
         g.fillEllipse (juce::Rectangle<float> (40.0f, 40.0f).withCentre (bob));
     }
 
-    g.setFont (16.0f);
+    // A message may quote a file's path, in any script.
+    g.setFont (FontFallback::forText (juce::Font (16.0f), message));
     g.drawMultiLineText (message, 10, 60, w - 20, juce::Justification::left, 0.0f);
 }

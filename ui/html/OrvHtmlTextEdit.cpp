@@ -490,7 +490,16 @@ void OrvHtmlTextEdit::insertPicture (ParseState& state, const juce::String& tagT
     component->setImage (picture);
 
     editor->setCaretPosition (insertionPosition);
-    const auto caret = editor->getCaretRectangle();
+    auto* holder = getTextHolder();
+
+    // The caret is given in the editor's coordinates, which move as the editor scrolls while it
+    // is filled; the picture lives on the text holder, with the text, so it is placed in the
+    // holder's own coordinates.
+    auto caret = editor->getCaretRectangle();
+
+    if (holder != nullptr)
+        caret.setPosition (holder->getLocalPoint (editor.get(), caret.getPosition()));
+
     const auto lineHeight = caret.getHeight();
 
     auto width = juce::jmin (picture.getWidth(), maximumPictureSide);
@@ -508,7 +517,7 @@ void OrvHtmlTextEdit::insertPicture (ParseState& state, const juce::String& tagT
 
     component->setBounds (editor->getLeftIndent(), caret.getY() + lineHeight, width, height);
 
-    if (auto* holder = getTextHolder())
+    if (holder != nullptr)
         holder->addAndMakeVisible (component);
 
     if (lineHeight <= 0)

@@ -1,5 +1,7 @@
 #include "ui/widgets/OrvCustomComboBox.h"
 
+#include "ui/fonts/FontFallback.h"
+
 namespace
 {
     juce::ComponentAnimator& animator()
@@ -8,10 +10,14 @@ namespace
     }
 
     // Row arithmetic in 64 bits: a huge item height or count in a layout must not wrap around.
+    // The framework draws nothing beyond 0x3fffffff pixels (and asserts); a row larger than any
+    // screen serves nobody, so rows and the list are kept well within both.
+    constexpr int maximumRowSide = 8192;
+    constexpr juce::int64 maximumListSide = 1 << 28;
+
     int toInt (juce::int64 value)
     {
-        return (int) juce::jlimit ((juce::int64) std::numeric_limits<int>::min(),
-                                   (juce::int64) std::numeric_limits<int>::max(), value);
+        return (int) juce::jlimit (-maximumListSide, maximumListSide, value);
     }
 }
 
@@ -190,8 +196,8 @@ void OrvCustomComboBox::showPopup()
     if (parent == nullptr)
         return;
 
-    const auto rowHeight = itemHeight > 0 ? itemHeight : getHeight();
-    const auto listWidth = itemWidth > 0 ? itemWidth : getWidth();
+    const auto rowHeight = juce::jmin (itemHeight > 0 ? itemHeight : getHeight(), maximumRowSide);
+    const auto listWidth = juce::jmin (itemWidth > 0 ? itemWidth : getWidth(), maximumRowSide);
     const auto selectedIndex = getSelectedItemIndex();
 
     for (int i = 0; i < items.size(); ++i)
@@ -378,7 +384,7 @@ void OrvCustomComboBox::paint (juce::Graphics& g)
     }
 
     font.setHeight ((float) juce::jmax (h - 8, 8));
-    g.setFont (font);
+    g.setFont (FontFallback::forText (font, text));
     // A box narrower than its margins (a layout may size it so) has no room for text.
     if (w > 4 && h > 4)
         g.drawFittedText (text, 2, 2, w - 4, h - 4, juce::Justification::centredLeft, 1, 0.0f);

@@ -1,5 +1,7 @@
 #include "ui/widgets/OrvCustomKnob.h"
 
+#include "ui/fonts/FontFallback.h"
+
 #include <cmath>
 
 OrvCustomKnob::MyKnobLF::MyKnobLF() = default;
@@ -31,7 +33,7 @@ void OrvCustomKnob::MyKnobLF::drawRotarySlider (juce::Graphics& g, int x, int y,
     g.fillEllipse (disc);
 
     g.setColour (colourOrBlack (juce::Slider::textBoxTextColourId));
-    g.setFont (12.0f);
+    g.setFont (FontFallback::forText (juce::Font (12.0f), innerLabel));
     g.drawText (innerLabel, juce::Rectangle<int> ((int) disc.getX(), (int) disc.getY(),
                                                   (int) disc.getWidth(), (int) disc.getHeight()),
                 juce::Justification::centred, true);

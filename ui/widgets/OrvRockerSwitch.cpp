@@ -1,5 +1,7 @@
 #include "ui/widgets/OrvRockerSwitch.h"
 
+#include "ui/fonts/FontFallback.h"
+
 OrvRockerSwitch::OrvRockerSwitch (const juce::String& buttonName)
     : juce::ToggleButton (buttonName)
 {
@@ -37,7 +39,8 @@ void OrvRockerSwitch::paintButton (juce::Graphics& g, bool, bool)
     // A disabled switch is drawn at half opacity.
     const auto alpha = isEnabled() ? 1.0f : 0.5f;
 
-    g.setFont (juce::jmax (0.0f, getCaptionHeight()));
+    const auto& caption = getToggleState() ? onLabel : offLabel;
+    g.setFont (FontFallback::forText (juce::Font (juce::jmax (0.0f, getCaptionHeight())), caption));
     g.setColour (lit.withMultipliedAlpha (alpha));
     g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, (float) switchWidth, (float) height), 1.0f);
 
@@ -46,5 +49,5 @@ void OrvRockerSwitch::paintButton (juce::Graphics& g, bool, bool)
     g.setColour (lit.withMultipliedAlpha (alpha));
     g.fillRect (half);
     g.setColour (juce::Colour (0xFF000000).withMultipliedAlpha (alpha));
-    g.drawText (getToggleState() ? onLabel : offLabel, half, juce::Justification::centred, true);
+    g.drawText (caption, half, juce::Justification::centred, true);
 }

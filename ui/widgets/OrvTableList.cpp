@@ -94,6 +94,19 @@ void OrvTableList::EditableTextCustomComponent::editorShown (juce::TextEditor* t
     textEditor->setColour (juce::TextEditor::backgroundColourId, background);
 }
 
+void OrvTableList::EditableTextCustomComponent::textEditorTextChanged (juce::TextEditor& textEditor)
+{
+    juce::Label::textEditorTextChanged (textEditor);
+
+    // The label may have ended the edit (focus gone), and its editor with it.
+    if (getCurrentTextEditor() != &textEditor)
+        return;
+
+    // The editor was opened in a face for the text it started with; typed characters that face
+    // lacks (a Japanese cue name) would show as boxes.
+    textEditor.applyFontToAllText (FontFallback::forText (getFont(), textEditor.getText()));
+}
+
 //==============================================================================
 OrvTableList::OrvTableList()
 {

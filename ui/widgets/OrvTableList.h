@@ -59,6 +59,10 @@ public:
         void textWasEdited() override;
         void editorShown (juce::TextEditor* textEditor) override;
 
+    protected:
+        /** Besides the label's own handling, keeps what is typed in a face that has its glyphs. */
+        void textEditorTextChanged (juce::TextEditor& textEditor) override;
+
     private:
         OrvTableList& owner;
         int row = 0;

@@ -57,24 +57,29 @@ protected:
     void openFromLayoutButton() { controller->onWidgetEvent ("QMAR", Commands::openBigDisplay, 0.0); }
 };
 
-TEST_F (BigDisplay, OpensOneWindowWithTheSampleTextsAndFollowsEveryRefresh)
+TEST_F (BigDisplay, OpensOneWindowWithTheCurrentLinesAndFollowsEveryRefresh)
 {
     createController();
     probe->setEvents (makeEvents ({ 3, 4 }));
+    controller->handleCommand (Commands::stop);
+    ASSERT_EQ (probe->displayLines()[1], "Cue 1");
 
     openFromLayoutButton();
-    openFromLayoutButton();
-    controller->handleCommand (Commands::openBigDisplay);
 
+    // At once, before any message is handled: never the layout's design-time samples.
     auto windows = bigDisplayWindows();
     ASSERT_EQ (windows.size(), 1);
     auto& window = *windows[0];
+    EXPECT_EQ (labelTexts (window), firstSix (probe->displayLines()));
+
+    openFromLayoutButton();
+    controller->handleCommand (Commands::openBigDisplay);
+
+    EXPECT_EQ (bigDisplayWindows().size(), 1);
     EXPECT_TRUE (window.isVisible());
     EXPECT_FALSE (window.isUsingNativeTitleBar());
     EXPECT_TRUE (window.isResizable());
     EXPECT_EQ (window.getContentComponent()->getWidth() > 0, true);
-    EXPECT_EQ (labelTexts (window)[0], "Event 1 - Duration: 00:00:00");
-    EXPECT_EQ (labelTexts (window)[5], "NEXT: Cue text of next event (00:00:00)");
 
     controller->handleCommand (Commands::play);
     ASSERT_TRUE (runUntil ([&] { return labelTexts (window) == firstSix (probe->displayLines()); }))
@@ -91,6 +96,108 @@ TEST_F (BigDisplay, OpensOneWindowWithTheSampleTextsAndFollowsEveryRefresh)
     controller->handleCommand (Commands::openBigDisplay);
     EXPECT_TRUE (window.isVisible());
     EXPECT_EQ (bigDisplayWindows().size(), 1);
+}
+
+TEST_F (BigDisplay, FirstOpeningOfAnEmptyShowShowsNoSample)
+{
+    createController();
+    openFromLayoutButton();
+
+    auto* window = bigDisplayWindows().getFirst();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (labelTexts (*window), juce::StringArray ({ "", "", "", "00:00:00", "00:00:00", "" }));
+}
+
+TEST_F (BigDisplay, DeletingTheLastEventLeavesTheLinesOfAnEmptyShow)
+{
+    createController();
+    probe->setEvents (makeEvents ({ 30 }));
+    controller->handleCommand (Commands::play);
+    openFromLayoutButton();
+
+    auto* window = bigDisplayWindows().getFirst();
+    ASSERT_NE (window, nullptr);
+    ASSERT_TRUE (runUntil ([&] { return labelTexts (*window)[1] == "Cue 1"; }));
+    ASSERT_TRUE (runUntil ([&] { return probe->countdownLabel()->getText() == "00:00:29"; }));
+
+    controller->handleCommand (Commands::pause);
+    controller->handleCommand (Commands::deleteSelected);
+    ASSERT_TRUE (probe->events().empty());
+
+    const juce::StringArray emptyShow { "", "", "", "00:00:00", "00:00:00", "", "", "" };
+    EXPECT_EQ (probe->displayLines(), emptyShow);
+    EXPECT_EQ (probe->countdownLabel()->getText(), "00:00:00");
+    EXPECT_EQ (probe->runningTimeLabel()->getText(), "00:00:00");
+    EXPECT_EQ (probe->timeLine()->getCursorPosition(), 0.0f);
+    ASSERT_TRUE (runUntil ([&] { return labelTexts (*window) == firstSix (emptyShow); }))
+        << labelTexts (*window).joinIntoString (" | ");
+}
+
+TEST_F (BigDisplay, AStoredSizeBeyondTheDisplayOpensWithinIt)
+{
+    const auto display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+
+    for (auto stored : { "0 0 32767 32767", "0 0 40000 40000", "100 50 100000 100000", "fs 0 0 40000 40000" })
+    {
+        SCOPED_TRACE (stored);
+        createController ({ { "BigDisplayWindow", stored } });
+        openFromLayoutButton();
+
+        auto* window = bigDisplayWindows().getFirst();
+        ASSERT_NE (window, nullptr);
+        ASSERT_TRUE (runUntil ([&] { return window->isShowing(); }));
+        EXPECT_TRUE (display.contains (window->getBounds())) << window->getBounds().toString();
+
+        // Painted whole, as the screen would: the framework's fill of a huge window crashed here.
+        const auto snapshot = window->createComponentSnapshot (window->getLocalBounds());
+        EXPECT_EQ (snapshot.getWidth(), window->getWidth());
+
+        controller = nullptr;
+        probe = nullptr;
+    }
+}
+
+TEST_F (BigDisplay, AnEmptyOrNegativeStoredSizeOpensAtTheDefaultPlace)
+{
+    createController();
+    openFromLayoutButton();
+    auto* window = bigDisplayWindows().getFirst();
+    ASSERT_NE (window, nullptr);
+    const auto defaultBounds = window->getBounds();
+    controller = nullptr;
+    probe = nullptr;
+
+    for (auto stored : { "0 0 0 0", "100 100 -800 -450", "10 10 800", "nothing" })
+    {
+        SCOPED_TRACE (stored);
+        createController ({ { "BigDisplayWindow", stored } });
+        openFromLayoutButton();
+
+        window = bigDisplayWindows().getFirst();
+        ASSERT_NE (window, nullptr);
+        EXPECT_EQ (window->getBounds(), defaultBounds);
+
+        controller = nullptr;
+        probe = nullptr;
+    }
+}
+
+TEST_F (BigDisplay, StoredFullScreenLeftAfterARestartComesBackToTheStoredPlace)
+{
+    const juce::Rectangle<int> place (150, 120, 800, 450);
+    createController ({ { "BigDisplayWindow", "fs " + place.toString() } });
+    openFromLayoutButton();
+
+    auto* window = bigDisplayWindows().getFirst();
+    ASSERT_NE (window, nullptr);
+    ASSERT_TRUE (runUntil ([&] { return window->isShowing(); }));
+    EXPECT_TRUE (window->isFullScreen());
+
+    window->setFullScreen (false);
+    ASSERT_TRUE (runUntil ([&] { return window->getBounds() == place; })) << window->getBounds().toString();
+    const auto state = window->getWindowStateAsString();
+    EXPECT_FALSE (state.startsWith ("fs")) << state;
+    EXPECT_EQ (juce::Rectangle<int>::fromString (state), place) << state;
 }
 
 TEST_F (BigDisplay, FewerThanSixLinesChangeNothing)

@@ -141,12 +141,16 @@ TEST_F (VideoWindowTest, TakesItsSavedPlaceWhenThatIsOnADisplay)
     window = nullptr;
     MainComponent::OrvVideoWindow reference ("t", juce::Colours::black, "");
     const auto builtIn = reference.getBounds();
+    const auto display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
 
     const std::pair<const char*, juce::Rectangle<int>> cases[] = {
         { "200 150 800 450", { 200, 150, 800, 450 } },
         { "5000 5000 640 360", builtIn },
         { "garbage", builtIn },
         { "0 0 0 0", builtIn },
+        { "200 150 -800 450", builtIn },
+        { "0 0 40000 40000", display },                 // a damaged file: cut to the display
+        { "100 100 32767 200", display.withY (100).withHeight (200) },
     };
 
     for (auto& [text, expected] : cases)

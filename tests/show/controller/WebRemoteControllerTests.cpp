@@ -73,6 +73,25 @@ TEST_F (WebRemoteController, ReloadIsPushedToTheBrowsers)
     EXPECT_TRUE (browser.waitFor ("ReloadList"));
 }
 
+TEST_F (WebRemoteController, DeletingTheLastEventSendsTheLinesOfAnEmptyShow)
+{
+    const auto port = createControllerWithWebRemote();
+    probe->setEvents (makeEvents ({ 30 }));
+    controller->handleCommand (Commands::stop);
+    ASSERT_EQ (probe->displayLines()[1], "Cue 1");
+    ASSERT_TRUE (velmora::test::runUntil ([&] { return LoopbackClient ((unsigned int) port).isConnected(); }));
+
+    velmora::test::WebSocketRecorder browser ((unsigned int) port);
+    ASSERT_TRUE (browser.isOpen());
+    ASSERT_TRUE (velmora::test::runUntil ([&] { return probe->webSocketClients() == 1; }));
+
+    controller->handleCommand (Commands::deleteSelected);
+    ASSERT_TRUE (probe->events().empty());
+
+    for (auto message : { "Event=0", "Line1=", "Line2=", "Line3=", "Line4=00:00:00", "Line5=00:00:00", "Line6=", "Line7=", "Line8=" })
+        EXPECT_TRUE (browser.waitFor (message)) << message;
+}
+
 TEST_F (WebRemoteController, PageFileIsTheEmbeddedPageWithCrLf)
 {
     createControllerWithWebRemote();

@@ -54,6 +54,16 @@ TEST (RunningState, DisplayLinesDescribeTheCurrentAndNextEvent)
     EXPECT_EQ (RunningState::buildDisplayLines (events, 1, 0, 30)[5], "END OF CUE LIST");
 }
 
+TEST (RunningState, AShowWithoutEventsHasEmptyLinesAndZeroTimes)
+{
+    const auto lines = RunningState::emptyShowLines();
+    EXPECT_EQ (lines, juce::StringArray ({ "", "", "", "00:00:00", "00:00:00", "", "", "" }));
+
+    // What the browsers receive for it: no event, the same eight lines.
+    EXPECT_EQ (RunningState::buildRefreshMessages (-1, lines, false, 1, {}, 0).joinIntoString ("|"),
+               "Event=0|Line1=|Line2=|Line3=|Line4=00:00:00|Line5=00:00:00|Line6=|Line7=|Line8=");
+}
+
 TEST (RunningState, RefreshMessagesInCatalogueOrder)
 {
     const juce::StringArray lines { "a", "b", "c", "d", "e", "f", "g", "h" };
