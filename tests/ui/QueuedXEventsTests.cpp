@@ -91,6 +91,7 @@ namespace
                 send();
             }
 
+            // Pointer queries: each one a round trip on the framework's connection.
             for (int i = 0; i < 20; ++i)
                 juce::Desktop::getMousePosition();
 
@@ -117,9 +118,9 @@ namespace
         return true;
     }
 
-    juce::String windowIdOf (juce::Component& component)
+    unsigned long windowOf (juce::Component& component)
     {
-        return juce::String ((juce::uint64) reinterpret_cast<juce::pointer_sized_uint> (component.getPeer()->getNativeHandle()));
+        return (unsigned long) reinterpret_cast<juce::pointer_sized_uint> (component.getPeer()->getNativeHandle());
     }
 
     /** Makes the server send the window an expose for this area, through a connection of our
@@ -137,7 +138,7 @@ namespace
         if (display == nullptr || clearArea == nullptr || sync == nullptr)
             return false;
 
-        clearArea (display, (unsigned long) windowIdOf (window).getLargeIntValue(), area.getX(), area.getY(),
+        clearArea (display, windowOf (window), area.getX(), area.getY(),
                    (unsigned int) area.getWidth(), (unsigned int) area.getHeight(), 1);
         sync (display, 0);
         return true;
@@ -168,7 +169,7 @@ namespace
         { "Click", false,
           [] (juce::Component& window)
           {
-              return runTool ({ "xdotool", "mousemove", "--window", windowIdOf (window), "40", "40",
+              return runTool ({ "xdotool", "mousemove", "--window", juce::String (windowOf (window)), "40", "40",
                                 "click", "1" }).has_value();
           },
           [] (const BusyContent& content) { return content.buttonPresses == 1 && content.buttonReleases == 1; } },
