@@ -30,6 +30,7 @@ public:
         follows, only handles what was posted before the quit. Main thread.
     */
     bool initialiseApp() override;
+
     void shutdown() override;
     void anotherInstanceStarted (const juce::String& commandLine) override;
     void systemRequestedQuit() override;
