@@ -3,6 +3,7 @@
 #include "show/controller/MainComponent.h"
 #include "show/controller/StoredWindowState.h"
 #include "show/core/SettingsKeys.h"
+#include "ui/platform/QueuedXEvents.h"
 
 namespace
 {
@@ -52,6 +53,16 @@ void VelmoraApplication::initialise (const juce::String&)
 
     // The system's request to end (SIGTERM) takes the same road as any other request to quit.
     terminationSignal = std::make_unique<TerminationSignal> ([this] { systemRequestedQuit(); });
+}
+
+bool VelmoraApplication::initialiseApp()
+{
+    // The framework's start (JUCEApplication's own step adds only the Mac menu bar).
+    if (! JUCEApplicationBase::initialiseApp())
+        return false;
+
+    QueuedXEvents::runDispatchLoop();
+    return true;
 }
 
 void VelmoraApplication::shutdown()

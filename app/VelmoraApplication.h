@@ -23,6 +23,14 @@ public:
     bool moreThanOneInstanceAllowed() override;
 
     void initialise (const juce::String& commandLine) override;
+
+    /** Starts the program as the framework does, then runs the program's message loop
+        (QueuedXEvents) until a quit is asked for: the framework's own loop leaves X events that
+        its round trips read in passing waiting for the next one. The framework's loop, which
+        follows, only handles what was posted before the quit. Main thread.
+    */
+    bool initialiseApp() override;
+
     void shutdown() override;
     void anotherInstanceStarted (const juce::String& commandLine) override;
     void systemRequestedQuit() override;

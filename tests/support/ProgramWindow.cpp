@@ -105,32 +105,15 @@ bool ProgramWindow::clickAt (juce::Point<int> pointInWindow)
     // when the pointer already stands there.)
     const auto beside = pointInWindow.translated (5, 5);
 
-    if (! runTool ({ "xdotool", "mousemove", "--window", windowId, juce::String (beside.x), juce::String (beside.y),
-                     "mousemove", "--window", windowId, juce::String (pointInWindow.x), juce::String (pointInWindow.y),
-                     "click", "1" }).has_value())
-        return false;
-
-    moveOn (beside);
-    return true;
+    return runTool ({ "xdotool", "mousemove", "--window", windowId, juce::String (beside.x), juce::String (beside.y),
+                      "mousemove", "--window", windowId, juce::String (pointInWindow.x), juce::String (pointInWindow.y),
+                      "click", "1" }).has_value();
 }
 
 bool ProgramWindow::pressKey (const juce::String& keyName)
 {
-    if (! runTool ({ "xdotool", "windowfocus", "--sync", windowId }).has_value()
-        || ! runTool ({ "xdotool", "key", keyName }).has_value())
-        return false;
-
-    moveOn ({ 5, 5 });
-    return true;
-}
-
-void ProgramWindow::moveOn (juce::Point<int> pointInWindow)
-{
-    // The framework reads its X events only when more data arrives on its connection; events
-    // that one of its own round trips read in passing (while the window first paints, say) wait
-    // for the next one. A hand keeps moving after a click or a key; so does this, a moment later.
-    juce::Thread::sleep (150);
-    runTool ({ "xdotool", "mousemove", "--window", windowId, juce::String (pointInWindow.x), juce::String (pointInWindow.y) });
+    return runTool ({ "xdotool", "windowfocus", "--sync", windowId }).has_value()
+        && runTool ({ "xdotool", "key", keyName }).has_value();
 }
 
 namespace

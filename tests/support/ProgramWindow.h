@@ -33,13 +33,11 @@ namespace velmora::test
         */
         bool setSize (int width, int height);
 
-        /** Moves the pointer to a point in window coordinates, clicks the left button there and
-            moves on a little.
-        */
+        /** Moves the pointer to a point in window coordinates and clicks the left button there. */
         bool clickAt (juce::Point<int> pointInWindow);
 
         /** Gives the window the keyboard focus, presses and releases a key, by its X name
-            ("space", "Home", "ctrl+n"), and moves the pointer a little.
+            ("space", "Home", "ctrl+n").
         */
         bool pressKey (const juce::String& keyName);
 
@@ -53,9 +51,6 @@ namespace velmora::test
         juce::Image captureUntil (const std::function<bool (const juce::Image&)>& shows, int timeoutMs) const;
 
     private:
-        /** Moves the pointer to a point a moment after an input, as a hand does. */
-        void moveOn (juce::Point<int> pointInWindow);
-
         juce::String windowId;
 
         JUCE_DECLARE_NON_COPYABLE (ProgramWindow)
