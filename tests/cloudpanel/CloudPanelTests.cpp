@@ -334,7 +334,12 @@ TEST_F (CloudPanel, DownloadAsksThenLoadsAndHandsTheDataOver)
     server->addFile (storedFile (7, "Our show", "dev-1", "PD94bWw/Pg=="));
     createPanel();
     std::vector<std::pair<int, juce::String>> loaded;
-    panel->onFileLoaded = [&] (int type, juce::String data) { loaded.emplace_back (type, data); return true; };
+    panel->onFileLoaded = [&] (int type, juce::String data, std::function<void()> whenReplaced)
+    {
+        loaded.emplace_back (type, data);
+        whenReplaced();
+        return true;
+    };
     openDownloadList();
     auto& list = panel->getDownloadList();
     ASSERT_TRUE (runUntil ([&] { return list.getTable().isVisible(); }, 10000));
@@ -347,6 +352,7 @@ TEST_F (CloudPanel, DownloadAsksThenLoadsAndHandsTheDataOver)
 
     velmora::test::click (list.getDownloadButton(), { 25, 25 });
     answer (true);
+    ASSERT_TRUE (runUntil ([&] { return ! loaded.empty(); }, 10000));
     ASSERT_EQ (loaded.size(), 1u);
     EXPECT_EQ (loaded[0].first, 1);
     EXPECT_EQ (loaded[0].second, "PD94bWw/Pg==");
@@ -367,13 +373,13 @@ TEST_F (CloudPanel, AFailedOrRefusedDownloadShowsTheErrorAndRefreshesTheList)
     {
         SCOPED_TRACE (c.status);
         server->setHandler (answerAction ("load", c.status, "QUJD"));
-        panel->onFileLoaded = [&] (int, juce::String) { return c.accepted; };
+        panel->onFileLoaded = [&] (int, juce::String, std::function<void()>) { return c.accepted; };
         openDownloadList();
         auto& list = panel->getDownloadList();
         ASSERT_TRUE (runUntil ([&] { return list.getTable().isVisible(); }, 10000));
 
         panel->downloadFile (7, "Our show");
-        EXPECT_TRUE (showsMessage (CloudTexts::downloadFailed));
+        ASSERT_TRUE (runUntil ([this] { return showsMessage (CloudTexts::downloadFailed); }, 10000));
         EXPECT_TRUE (panel->isVisible());
 
         const auto before = server->requestCount();
@@ -398,14 +404,16 @@ TEST_F (CloudPanel, DeleteAsksShowsTheReplyAndRefreshesOrStaysSilentOnFailure)
     velmora::test::click (list.getDeleteButton(), { 25, 25 });
     EXPECT_TRUE (showsMessage (CloudTexts::confirmDelete));
     answer (true);
+    ASSERT_TRUE (runUntil ([&] { return ! panel->isWaitingForFile(); }, 10000));
     EXPECT_FALSE (box().isVisible());
+    EXPECT_TRUE (list.getTable().isVisible());
     EXPECT_EQ (list.getTable().getNumRows(), 1);
     EXPECT_EQ (server->requests().back().target, "/Products/Velmora/cloud/cloud.asp?a=del&did=dev-1&fid=7");
 
     server->setHandler ({});
     velmora::test::click (list.getDeleteButton(), { 25, 25 });
     answer (true);
-    EXPECT_TRUE (showsMessage ("The file has been deleted."));
+    ASSERT_TRUE (runUntil ([this] { return showsMessage ("The file has been deleted."); }, 10000));
     EXPECT_TRUE (server->files().empty());
 
     answer (false);

@@ -14,8 +14,13 @@ namespace velmora::test
         It speaks the cloud protocol (find, list, load, del, save) at
         /Products/Velmora/cloud/cloud.asp and answers /verifyversion.asp with its version, keeps
         the stored files in memory, and records every request byte for byte. A handler may answer
-        a request instead: any status and body, after a delay, or never (the connection is held
-        until the server stops). Each connection is served on a thread of its own.
+        a request instead: any status, extra header lines and body, after a delay, trickled at a
+        few bytes a second, or never (the connection is held until the server stops). Each
+        connection is served on a thread of its own.
+
+        A test's handler is forgotten when the test ends (the shared server listens to the test
+        runner), and never while a connection thread is inside it: a handler may refer to the
+        test's own variables.
     */
     class CloudTestServer
     {
@@ -39,6 +44,8 @@ namespace velmora::test
             std::string body;
             int delayMs = 0;
             bool neverAnswer = false;
+            std::string extraHeaders;        // whole lines, each ending with "\r\n"
+            int bytesPerSecond = 0;          // above 0: the body is sent at this rate
         };
 
         struct StoredFile
@@ -55,11 +62,14 @@ namespace velmora::test
         ~CloudTestServer();
 
         /** The one server of this test process, started at the first call, which also points
-            VELMORA_SERVER_BASE_URL at it (the program reads it once); reset() at every call.
+            VELMORA_SERVER_BASE_URL at it (the program reads it once); reset() at every call and
+            at the end of every test.
         */
         static CloudTestServer& shared();
 
-        /** Forgets files, requests, handler, user name and version ("1.0.0"). */
+        /** Forgets files, requests, handler, user name and version ("1.0.0"); returns once no
+            connection thread is inside the handler.
+        */
         void reset();
 
         /** Listens on a free loopback port; false when it could not. */
@@ -86,6 +96,7 @@ namespace velmora::test
     private:
         void acceptLoop();
         void serve (int connection);
+        void sendReply (int connection, const Reply& reply);
         Reply answer (const Request& request);
 
         std::mutex lock;   // guards everything below that the connection threads share

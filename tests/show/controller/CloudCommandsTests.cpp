@@ -63,7 +63,9 @@ protected:
         velmora::test::click (box(), yes ? box().getRightSquare().getCentre() : box().getLeftSquare().getCentre());
     }
 
-    /** Opens the download list and downloads the only listed file. */
+    /** Opens the download list and downloads the only listed file; returns once the service's
+        answer has been handled.
+    */
     void downloadOnlyFile()
     {
         controller->handleCommand (Commands::downloadFromCloud);
@@ -74,6 +76,7 @@ protected:
         velmora::test::click (list.getDownloadButton(), { 25, 25 });
         ASSERT_TRUE (box().isVisible());
         answerBox (true);
+        ASSERT_TRUE (runUntil ([this] { return ! panel().isWaitingForFile(); }, 10000));
     }
 
     CloudTestServer* server = nullptr;
