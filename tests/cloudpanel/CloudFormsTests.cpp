@@ -1,5 +1,6 @@
 #include "cloudpanel/CloudDownloadList.h"
 #include "cloudpanel/CloudUploadForm.h"
+#include "tests/support/HostileFileLists.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -82,4 +83,25 @@ TEST_F (CloudForms, ADeviceIdWithALineBreakStillMatchesItsFiles)
                                                        true, list.getDeviceIdText());
     ASSERT_EQ (own.kind, CloudFileListReading::Kind::list);
     EXPECT_EQ (own.files.size(), 1u);
+}
+
+TEST (CloudFileList, DeepWideOrTypedDocumentsAreRefusedAsAFailedReply)
+{
+    struct Case { const char* name; juce::String reply; CloudFileListReading::Kind kind; };
+    const Case cases[] = {
+        { "200,000 levels", juce::String (velmora::test::deepFileList (200000)), CloudFileListReading::Kind::failed },
+        { "200,000 attributes", juce::String (velmora::test::wideFileList (200000)), CloudFileListReading::Kind::failed },
+        { "document type", "<!DOCTYPE FILELIST [<!ENTITY a \"aaaa\">]><FILELIST><FILE ID=\"1\" DeviceID=\"dev-1\"/></FILELIST>",
+          CloudFileListReading::Kind::failed },
+        { "20 levels", juce::String (velmora::test::deepFileList (20)), CloudFileListReading::Kind::list },
+        { "40 attributes", juce::String (velmora::test::wideFileList (40)), CloudFileListReading::Kind::list },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto reading = CloudDownloadList::readListReply (c.reply, true, "dev-1");
+        EXPECT_EQ (reading.kind, c.kind);
+        EXPECT_EQ (reading.files.size(), c.kind == CloudFileListReading::Kind::list ? 1u : 0u);
+    }
 }

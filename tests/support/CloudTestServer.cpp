@@ -153,6 +153,7 @@ void CloudTestServer::reset()
     stored.clear();
     nextId = 1;
     recorded.clear();
+    answered = 0;
 }
 
 CloudTestServer::~CloudTestServer()
@@ -366,12 +367,14 @@ void CloudTestServer::sendReply (int connection, const Reply& reply)
 {
     const auto head = "HTTP/1.1 " + std::to_string (reply.status) + " " + reasonFor (reply.status) + "\r\n"
                     + "Content-Type: text/plain; charset=utf-8\r\n" + reply.extraHeaders
-                    + "Content-Length: " + std::to_string (reply.body.size()) + "\r\n"
+                    + (reply.sendLength ? "Content-Length: " + std::to_string (reply.body.size()) + "\r\n" : std::string())
                     + "Connection: close\r\n\r\n";
 
     if (reply.bytesPerSecond <= 0)
     {
-        sendAll (connection, head + reply.body);
+        if (sendAll (connection, head + reply.body))
+            ++answered;
+
         return;
     }
 
@@ -393,6 +396,9 @@ void CloudTestServer::sendReply (int connection, const Reply& reply)
         next += std::chrono::milliseconds (50);
         std::this_thread::sleep_until (next);
     }
+
+    if (! stopping)
+        ++answered;
 }
 
 CloudTestServer::Reply CloudTestServer::answer (const Request& request)

@@ -46,6 +46,7 @@ namespace velmora::test
             bool neverAnswer = false;
             std::string extraHeaders;        // whole lines, each ending with "\r\n"
             int bytesPerSecond = 0;          // above 0: the body is sent at this rate
+            bool sendLength = true;          // false: no Content-Length, the body ends with the connection
         };
 
         struct StoredFile
@@ -90,6 +91,9 @@ namespace velmora::test
         std::vector<Request> requests();
         size_t requestCount();
 
+        /** How many answers have been sent whole. */
+        size_t answersSent() const { return answered; }
+
         /** Decodes %XX and "+" as the services do. */
         static std::string decode (const std::string& text);
 
@@ -110,6 +114,7 @@ namespace velmora::test
         std::vector<std::thread> connectionThreads;   // joined by stop
         std::thread acceptThread;
         std::atomic<bool> stopping { false };
+        std::atomic<size_t> answered { 0 };
         int listenFd = -1;
         int listenPort = 0;
     };

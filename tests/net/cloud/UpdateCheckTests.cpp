@@ -45,6 +45,7 @@ TEST_F (UpdateCheckService, AsksForTheProductsVersionAndReportsOnTheMessageThrea
         { 200, "1.0.0", 2, "You're up to date.\nVersion: 1.0.0" },
         { 404, "<html>Not found</html>", 0, CloudTexts::updateServiceUnreachable },
         { 200, "", 0, CloudTexts::updateServiceUnreachable },
+        { 200, "1.2" + std::string (2000, ' '), 0, CloudTexts::updateServiceUnreachable },   // longer than a version
     };
 
     auto& server = CloudTestServer::shared();
