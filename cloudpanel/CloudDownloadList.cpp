@@ -62,6 +62,7 @@ CloudDownloadList::CloudDownloadList (const juce::String& deviceId, bool ownFile
 
 CloudDownloadList::~CloudDownloadList()
 {
+    stopTimer();
     signalThreadShouldExit();
     request.cancel();
     waitForThreadToExit (-1);   // woken by the cancel, never killed
@@ -78,19 +79,39 @@ void CloudDownloadList::refresh (int type)
     downloadButton->setVisible (false);
     busy = false;
 
-    if (refreshCancelled)
-    {
-        waitForThreadToExit (-1);   // cancelled, so it ends at once
-        request.rearm();
-        refreshCancelled = false;
-    }
-
-    if (isThreadRunning())
+    if (! refreshCancelled && isThreadRunning())
         return;
 
     fileType = type;
     ++refreshCount;
+
+    if (refreshCancelled && isThreadRunning())
+    {
+        startTimer (20);
+        return;
+    }
+
+    startRequest();
+}
+
+void CloudDownloadList::startRequest()
+{
+    stopTimer();
+
+    if (refreshCancelled)
+    {
+        waitForThreadToExit (-1);   // has ended already
+        request.rearm();
+        refreshCancelled = false;
+    }
+
     startThread();
+}
+
+void CloudDownloadList::timerCallback()
+{
+    if (! isThreadRunning())
+        startRequest();
 }
 
 void CloudDownloadList::cancelRefresh()
@@ -98,6 +119,7 @@ void CloudDownloadList::cancelRefresh()
     JUCE_ASSERT_MESSAGE_THREAD
 
     ++refreshCount;
+    stopTimer();
 
     if (! isThreadRunning())
         return;

@@ -42,7 +42,8 @@ struct CloudFileListReading
 class CloudDownloadList : public juce::Component,
                           private juce::Thread,
                           private juce::ActionBroadcaster,
-                          private juce::ActionListener
+                          private juce::ActionListener,
+                          private juce::Timer
 {
 public:
     CloudDownloadList (const juce::String& deviceId, bool ownFilesOnly);
@@ -54,8 +55,8 @@ public:
     std::function<void (juce::String)> onMessage;
 
     /** Empties the details, hides the table and the action pictures and asks for the list of
-        that file type (nothing new while a request still runs; a cancelled one is first let
-        end).
+        that file type (nothing new while a request still runs; after a cancelled one, as soon
+        as its thread has ended, never waiting for it here).
     */
     void refresh (int fileType);
 
@@ -100,6 +101,8 @@ private:
     void run() override;
     void actionListenerCallback (const juce::String& reply) override;
     void showReading (const CloudFileListReading& reading);
+    void startRequest();
+    void timerCallback() override;   // starts a refresh held back until a cancelled request ended
 
     const bool ownFilesOnly;
     std::unique_ptr<OrvTableList> table;

@@ -610,3 +610,30 @@ TEST_F (CloudPanel, ClosingDuringAnUploadDropsItsLateAnswer)
         panel->close();
     }
 }
+
+TEST_F (CloudPanel, ClosingDuringAListRequestEndsItAndReopeningListsAfresh)
+{
+    server->addFile (storedFile (7, "Our show", "dev-1"));
+    createPanel();
+    server->setHandler ([] (const CloudTestServer::Request& request) -> std::optional<Reply>
+    {
+        if (request.param ("a") != "list")
+            return std::nullopt;
+
+        Reply never;
+        never.neverAnswer = true;
+        return never;
+    });
+
+    openDownloadList();
+    ASSERT_TRUE (runUntil ([this] { return server->requestCount() == 2; }, 10000));
+    panel->close();
+
+    server->setHandler ({});
+    openDownloadList();
+    auto& list = panel->getDownloadList();
+    ASSERT_TRUE (runUntil ([&] { return list.getTable().isVisible(); }, 10000));
+    EXPECT_EQ (list.getTable().getNumRows(), 1);
+    EXPECT_EQ (server->requestCount(), 3u);
+    EXPECT_FALSE (box().isVisible());
+}

@@ -219,3 +219,35 @@ TEST_F (CloudCommands, TwoQuickUpdateChecksLeaveOneReport)
     EXPECT_TRUE (dialog().isVisible());
     EXPECT_EQ (dialog().getMessage(), shown);
 }
+
+TEST_F (CloudCommands, ADownloadedNameIsProposedHeldToTheFieldAndOnlyWhenTheListWasReplaced)
+{
+    CloudTestServer::StoredFile file;
+    file.id = 4;
+    file.fileName = "../../etc/evil";
+    file.data = base64Of (ProjectFile::toXmlText (showEvents())).toStdString();
+
+    start();
+    file.device = panel().getDeviceId().toStdString();
+    server->addFile (file);
+    probe->setEvents (makeEvents ({ 5, 6 }));   // marks the project modified
+
+    controller->handleCommand (Commands::uploadToCloud);
+    EXPECT_EQ (panel().getUploadForm().fldFileName->editor->getText(), "New Project");
+    panel().close();
+
+    for (bool discard : { false, true })
+    {
+        SCOPED_TRACE (discard);
+        downloadOnlyFile();
+        ASSERT_TRUE (runUntil ([this] { return dialog().isVisible() && dialog().isCurrentlyModal (false); }, 10000));
+        velmora::test::click (discard ? static_cast<juce::Component&> (dialog().getOkButton())
+                                      : static_cast<juce::Component&> (dialog().getCancelButton()),
+                              { 5, 5 });
+
+        controller->handleCommand (Commands::uploadToCloud);
+        EXPECT_EQ (panel().getUploadForm().fldFileName->editor->getText(), discard ? "....etcevil" : "New Project");
+        panel().close();
+        probe->setProjectModified (true);
+    }
+}
