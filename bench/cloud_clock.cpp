@@ -4,7 +4,8 @@
 // Also how the reading of a list reply grows with its attribute count.
 // Usage: bench_cloud_clock [seconds per slow phase=35] [seconds per list phase=15]
 // Needs a display: xvfb-run -a -s "-screen 0 1920x1080x24" bench/bench_cloud_clock
-// Target: no tick later than 50 ms in any phase.
+// Target: no tick later than 50 ms in any phase. A first phase with the panel idle shows what
+// the machine alone gives, for comparison on a loaded machine.
 
 #include "bench/BenchSupport.h"
 #include "cloudpanel/CloudManager.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <time.h>
 
 namespace
 {
@@ -34,6 +36,14 @@ namespace
         auto at = [&] (double q) { return values[(size_t) std::lround (q * (double) (values.size() - 1))]; };
         std::printf ("%-34s ticks=%3zu  median %6.1f  p99 %6.1f  max %6.1f ms  (target max < 50 ms: %s)\n", name,
                      values.size(), at (0.5), at (0.99), values.back(), values.back() < 50.0 ? "met" : "MISSED");
+    }
+
+    /** The calling thread's CPU time in milliseconds. */
+    double threadCpuMs()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
     }
 
     /** Reads one list reply the way the list thread does; milliseconds. */
@@ -160,12 +170,21 @@ int main (int argc, char* argv[])
         auto runPhase = [&] (const char* name, int seconds, const std::function<void()>& step)
         {
             std::vector<double> lateness;
+            bench::Stats loopStep;
             const auto end = bench::nowMs() + seconds * 1000.0;
+            auto stepStart = bench::nowMs();
+            auto cpuStart = threadCpuMs();
 
             while (bench::nowMs() < end)
             {
                 mm->runDispatchLoopUntil (1);
                 const auto now = bench::nowMs();
+                loopStep.values.push_back (now - stepStart);
+
+                // Its own CPU time tells work on this thread from waiting for the processor.
+                if (loopStep.values.back() >= 50.0)
+                    std::printf ("  %s: one turn of the message loop took %.1f ms (%.1f ms of it working)\n", name,
+                                 loopStep.values.back(), threadCpuMs() - cpuStart);
                 const auto elapsed = probe.elapsedSeconds();
 
                 if (elapsed != lastElapsed)
@@ -180,8 +199,13 @@ int main (int argc, char* argv[])
 
                 if (step != nullptr)
                     step();
+
+                stepStart = bench::nowMs();
+                cpuStart = threadCpuMs();
             }
 
+            std::printf ("%s: ", name);
+            loopStep.print ("message loop turn (1 ms asked)");
             return lateness;
         };
 
@@ -198,6 +222,9 @@ int main (int argc, char* argv[])
         std::vector<double> slowAll;
         std::vector<std::pair<const char*, std::vector<double>>> results;
         bench::Stats closeCall;
+
+        // The same clock with the panel closed and idle: what the machine itself gives.
+        results.emplace_back ("control: no cloud request", runPhase ("control", slowSeconds, {}));
 
         // A download, then a delete, each waiting on the trickle; closing the panel ends it.
         for (auto* phase : { "download", "delete" })

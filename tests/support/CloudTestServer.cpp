@@ -220,6 +220,26 @@ void CloudTestServer::setHandler (Handler newHandler)
 {
     std::lock_guard<std::mutex> sl (lock);
     handler = std::move (newHandler);
+    ++handlerId;
+}
+
+CloudTestServer::HandlerScope CloudTestServer::useHandler (Handler newHandler)
+{
+    std::lock_guard<std::mutex> sl (lock);
+    handler = std::move (newHandler);
+    return HandlerScope (*this, ++handlerId);
+}
+
+CloudTestServer::HandlerScope::~HandlerScope()
+{
+    if (server == nullptr)
+        return;
+
+    // Handlers run under the lock, so none is inside this one once it is taken.
+    std::lock_guard<std::mutex> sl (server->lock);
+
+    if (server->handlerId == handlerId)
+        server->handler = nullptr;
 }
 
 void CloudTestServer::setUserName (const std::string& name)

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace velmora::test
@@ -18,9 +19,9 @@ namespace velmora::test
         few bytes a second, or never (the connection is held until the server stops). Each
         connection is served on a thread of its own.
 
-        A test's handler is forgotten when the test ends (the shared server listens to the test
-        runner), and never while a connection thread is inside it: a handler may refer to the
-        test's own variables.
+        A handler is forgotten when the test ends (the shared server listens to the test runner),
+        and never while a connection thread is inside it. A handler that refers to variables of
+        the test's body is set with useHandler, whose scope forgets it before they go.
     */
     class CloudTestServer
     {
@@ -83,6 +84,25 @@ namespace velmora::test
         std::string baseUrl() const;
 
         void setHandler (Handler newHandler);
+
+        /** Forgets the handler it set when it goes (unless another was set since), waiting for
+            a connection thread that is inside it.
+        */
+        class HandlerScope
+        {
+        public:
+            HandlerScope (CloudTestServer& s, unsigned long long id) : server (&s), handlerId (id) {}
+            HandlerScope (HandlerScope&& other) noexcept : server (std::exchange (other.server, nullptr)), handlerId (other.handlerId) {}
+            HandlerScope& operator= (HandlerScope&&) = delete;
+            ~HandlerScope();
+
+        private:
+            CloudTestServer* server;
+            unsigned long long handlerId;
+        };
+
+        /** Sets the handler for as long as the returned scope lives. */
+        [[nodiscard]] HandlerScope useHandler (Handler newHandler);
         void setUserName (const std::string& name);
         void setVersion (const std::string& version);
         void addFile (const StoredFile& file);
@@ -105,6 +125,7 @@ namespace velmora::test
 
         std::mutex lock;   // guards everything below that the connection threads share
         Handler handler;
+        unsigned long long handlerId = 0;   // counts the handlers set
         std::string userName;
         std::string version = "1.0.0";
         std::vector<StoredFile> stored;

@@ -89,7 +89,7 @@ TEST (CloudTransport, BlockingGetReturnsTheBodyOfA200AndTheMarkerOtherwise)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.status);
-        server.setHandler ([&c] (const CloudTestServer::Request&)
+        const auto handling = server.useHandler ([&c] (const CloudTestServer::Request&)
         {
             CloudTestServer::Reply reply;
             reply.status = c.status;

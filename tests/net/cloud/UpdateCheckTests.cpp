@@ -54,7 +54,7 @@ TEST_F (UpdateCheckService, AsksForTheProductsVersionAndReportsOnTheMessageThrea
     {
         SCOPED_TRACE (c.body);
         server.reset();
-        server.setHandler ([&c] (const CloudTestServer::Request&)
+        const auto handling = server.useHandler ([&c] (const CloudTestServer::Request&)
         {
             CloudTestServer::Reply reply;
             reply.status = c.status;

@@ -194,7 +194,7 @@ TEST_F (CloudCommands, TwoQuickUpdateChecksLeaveOneReport)
 {
     // Each answer names another version, so a second report would change the dialog's text.
     std::atomic<int> checks { 0 };
-    server->setHandler ([&checks] (const CloudTestServer::Request& request) -> std::optional<CloudTestServer::Reply>
+    const auto handling = server->useHandler ([&checks] (const CloudTestServer::Request& request) -> std::optional<CloudTestServer::Reply>
     {
         if (request.path != "/verifyversion.asp")
             return std::nullopt;
