@@ -3,6 +3,7 @@
 #include "cloudpanel/CloudIcons.h"
 #include "net/cloud/CloudTransport.h"
 #include "net/cloud/CloudTexts.h"
+#include "xml/SafeXml.h"
 
 CloudDownloadList::CloudDownloadList (const juce::String& deviceId, bool ownFiles)
     : juce::Thread ("OrvCloudDownloadThread"),
@@ -61,6 +62,7 @@ CloudDownloadList::CloudDownloadList (const juce::String& deviceId, bool ownFile
 
 CloudDownloadList::~CloudDownloadList()
 {
+    stopTimer();
     signalThreadShouldExit();
     request.cancel();
     waitForThreadToExit (-1);   // woken by the cancel, never killed
@@ -75,51 +77,159 @@ void CloudDownloadList::refresh (int type)
     table->setVisible (false);
     deleteButton->setVisible (false);
     downloadButton->setVisible (false);
+    busy = false;
+
+    if (! refreshCancelled && isThreadRunning())
+        return;
+
     fileType = type;
+    ++refreshCount;
+
+    if (refreshCancelled && isThreadRunning())
+    {
+        startTimer (20);
+        return;
+    }
+
+    startRequest();
+}
+
+void CloudDownloadList::startRequest()
+{
+    stopTimer();
+
+    if (refreshCancelled)
+    {
+        waitForThreadToExit (-1);   // has ended already
+        request.rearm();
+        refreshCancelled = false;
+    }
+
+    startThread();
+}
+
+void CloudDownloadList::timerCallback()
+{
+    if (! isThreadRunning())
+        startRequest();
+}
+
+void CloudDownloadList::cancelRefresh()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    ++refreshCount;
+    stopTimer();
 
     if (! isThreadRunning())
-        startThread();
+        return;
+
+    refreshCancelled = true;
+    signalThreadShouldExit();
+    request.cancel();
+}
+
+void CloudDownloadList::setBusy (bool shouldBeBusy)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (shouldBeBusy == busy)
+        return;
+
+    busy = shouldBeBusy;
+
+    if (busy)
+    {
+        deleteShownBeforeBusy = deleteButton->isVisible();
+        downloadShownBeforeBusy = downloadButton->isVisible();
+    }
+
+    table->setVisible (! busy);
+    deleteButton->setVisible (! busy && deleteShownBeforeBusy);
+    downloadButton->setVisible (! busy && downloadShownBeforeBusy);
 }
 
 void CloudDownloadList::run()
 {
-    const auto reply = request.perform (CLOUD_ENDPOINT_URL() + "?a=list&ftp=" + juce::String (fileType.load()), {}, 1000, true)
+    const int count = refreshCount;
+    const auto reply = request.perform (CLOUD_ENDPOINT_URL() + "?a=list&ftp=" + juce::String (fileType.load()), {}, 1000, true,
+                                        CloudReplyLimits::listBytes)
                            .value_or (ERROR_MARKER);
 
-    if (! threadShouldExit())
-        sendActionMessage (reply);
+    if (threadShouldExit())
+        return;
+
+    auto reading = readListReply (reply, ownFilesOnly, deviceIdText);
+
+    if (threadShouldExit())
+        return;
+
+    {
+        const juce::ScopedLock sl (readingLock);
+        arrivedReading = std::make_pair (count, std::move (reading));
+    }
+
+    sendActionMessage ("list");
 }
 
-void CloudDownloadList::actionListenerCallback (const juce::String& reply)
+void CloudDownloadList::actionListenerCallback (const juce::String&)
 {
-    const auto trimmed = reply.trim();
+    std::optional<std::pair<int, CloudFileListReading>> arrived;
 
-    if (trimmed.isEmpty() || trimmed == ERROR_MARKER)
     {
-        files.clear();
-        xmlDocument = nullptr;
+        const juce::ScopedLock sl (readingLock);
+        arrived.swap (arrivedReading);
+    }
 
+    // A reply to a refresh that was cancelled or overtaken is dropped.
+    if (! arrived.has_value() || arrived->first != refreshCount)
+        return;
+
+    showReading (arrived->second);
+}
+
+void CloudDownloadList::showReading (const CloudFileListReading& reading)
+{
+    files.clear();
+
+    if (reading.kind == CloudFileListReading::Kind::failed)
+    {
         if (onMessage != nullptr)
             onMessage (CloudTexts::serviceUnavailable);
 
         return;
     }
 
-    xmlDocument = std::make_unique<juce::XmlDocument> (trimmed);
-    xmlDocument->setEmptyTextElementsIgnored (true);
-    readList();
+    if (reading.kind == CloudFileListReading::Kind::notAList)
+    {
+        table->setNumRows (0);
+    }
+    else
+    {
+        files = reading.files;
+        table->setNumRows ((int) files.size());
+        infoLabel.setText (CloudTexts::selectFile, juce::dontSendNotification);
+    }
+
     table->setVisible (true);
 }
 
-std::optional<std::vector<CloudFileInfo>> CloudDownloadList::readFileList (juce::XmlDocument& document, bool ownFiles,
-                                                                           const juce::String& deviceId)
+CloudFileListReading CloudDownloadList::readListReply (const juce::String& reply, bool ownFiles, const juce::String& deviceId)
 {
-    const auto root = document.getDocumentElement();
+    CloudFileListReading reading;
+    const auto trimmed = reply.trim();
+
+    // A document the checks refuse is a damaged reply, as a failed request is.
+    if (trimmed.isEmpty() || trimmed == ERROR_MARKER || SafeXml::isRefusedBeforeParsing (trimmed))
+        return reading;
+
+    reading.kind = CloudFileListReading::Kind::notAList;
+    const auto root = SafeXml::parse (trimmed);
 
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("FILELIST"))
-        return std::nullopt;
+        return reading;
 
-    std::vector<CloudFileInfo> result;
+    reading.kind = CloudFileListReading::Kind::list;
 
     for (auto* file = root->getFirstChildElement(); file != nullptr; file = file->getNextElement())
     {
@@ -136,26 +246,10 @@ std::optional<std::vector<CloudFileInfo>> CloudDownloadList::readFileList (juce:
         info.UserName = file->getStringAttribute ("UserName");
         info.DeviceID = file->getStringAttribute ("DeviceID");
         info.Date = file->getStringAttribute ("Date");
-        result.push_back (info);
+        reading.files.push_back (info);
     }
 
-    return result;
-}
-
-void CloudDownloadList::readList()
-{
-    files.clear();
-    auto read = readFileList (*xmlDocument, ownFilesOnly, deviceIdText);
-
-    if (! read.has_value())
-    {
-        table->setNumRows (0);
-        return;
-    }
-
-    files = std::move (*read);
-    table->setNumRows ((int) files.size());
-    infoLabel.setText (CloudTexts::selectFile, juce::dontSendNotification);
+    return reading;
 }
 
 juce::String CloudDownloadList::dateText (const juce::String& date)

@@ -6,6 +6,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,15 +19,31 @@ struct CloudFileInfo
     juce::String FileName, FileNotes, UserName, DeviceID, Date;
 };
 
+/** What a list reply reads as. */
+struct CloudFileListReading
+{
+    enum class Kind
+    {
+        failed,     // no reply, the failed-request marker, or a document refused unparsed
+        notAList,   // no XML, or not a FILELIST document
+        list
+    };
+
+    Kind kind = Kind::failed;
+    std::vector<CloudFileInfo> files;   // in document order, when a list
+};
+
 /** The cloud panel's download list: fetches the stored files on its own thread
-    ("OrvCloudDownloadThread"), shows them in a table (File Name, User, Date), the selected
-    file's details, and download, delete and close pictures; every choice goes to the panel.
+    ("OrvCloudDownloadThread"), which also reads the reply, so that a long list never holds
+    the message thread; shows them in a table (File Name, User, Date), the selected file's
+    details, and download, delete and close pictures; every choice goes to the panel.
     Everything but run and the request it makes runs on the message thread.
 */
 class CloudDownloadList : public juce::Component,
                           private juce::Thread,
                           private juce::ActionBroadcaster,
-                          private juce::ActionListener
+                          private juce::ActionListener,
+                          private juce::Timer
 {
 public:
     CloudDownloadList (const juce::String& deviceId, bool ownFilesOnly);
@@ -38,9 +55,19 @@ public:
     std::function<void (juce::String)> onMessage;
 
     /** Empties the details, hides the table and the action pictures and asks for the list of
-        that file type (nothing new while a request still runs).
+        that file type (nothing new while a request still runs; after a cancelled one, as soon
+        as its thread has ended, never waiting for it here).
     */
     void refresh (int fileType);
+
+    /** Ends a running list request without waiting; its reply, if one comes, is dropped. */
+    void cancelRefresh();
+
+    /** While the panel waits for the service on a chosen file: the table and the action
+        pictures give way to the contacting text (the close picture stays). Off again shows
+        them as they were.
+    */
+    void setBusy (bool busy);
 
     juce::String getCellText (int columnId, int row) const;
     void showFileInfo (int row);
@@ -48,12 +75,13 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    /** The files of a FILELIST document in document order (tags in any letter case, attribute
-        names exact), only those of deviceIdText when ownFilesOnly; nothing when the text is no
-        FILELIST document.
+    /** Reads a list reply (any thread): failed when it is empty, the failed-request marker or
+        a document that the XML checks refuse (too deep, too many attributes on an element, a
+        document type); otherwise the files of a FILELIST document in document order (tags in
+        any letter case, attribute names exact), only those of deviceIdText when ownFilesOnly.
     */
-    static std::optional<std::vector<CloudFileInfo>> readFileList (juce::XmlDocument& document, bool ownFilesOnly,
-                                                                    const juce::String& deviceIdText);
+    static CloudFileListReading readListReply (const juce::String& reply, bool ownFilesOnly,
+                                               const juce::String& deviceIdText);
 
     /** The date column's text ("5 Mar 2022"); empty for a Date that names no day. */
     static juce::String dateText (const juce::String& date);
@@ -72,7 +100,9 @@ public:
 private:
     void run() override;
     void actionListenerCallback (const juce::String& reply) override;
-    void readList();
+    void showReading (const CloudFileListReading& reading);
+    void startRequest();
+    void timerCallback() override;   // starts a refresh held back until a cancelled request ended
 
     const bool ownFilesOnly;
     std::unique_ptr<OrvTableList> table;
@@ -80,14 +110,24 @@ private:
     std::unique_ptr<SingleFrameImgButton> closeButton;
     std::unique_ptr<SingleFrameImgButton> deleteButton;
     juce::Label infoLabel;
-    std::unique_ptr<juce::XmlDocument> xmlDocument;
     std::atomic<juce::int32> fileType { 0 };   // written before the thread starts, read by it
-    juce::String deviceIdText;
+    juce::String deviceIdText;                 // set at construction, read by the thread
     juce::int32 selectedFileId = 0;
     juce::String selectedFileName;
     std::vector<CloudFileInfo> files;
 
-    CloudRequest request;   // the list thread's request, cancelled by the destructor
+    CloudRequest request;   // the list thread's request, cancelled by the destructor and cancelRefresh
+
+    // Counts refreshes and cancels: a reading of an earlier count is dropped. Written on the
+    // message thread before the thread starts, read by it.
+    std::atomic<int> refreshCount { 0 };
+    bool refreshCancelled = false;   // message thread only
+    bool busy = false;
+    bool deleteShownBeforeBusy = false, downloadShownBeforeBusy = false;
+
+    // Guards arrivedReading, handed from the list thread to the message thread.
+    juce::CriticalSection readingLock;
+    std::optional<std::pair<int, CloudFileListReading>> arrivedReading;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CloudDownloadList)
 };

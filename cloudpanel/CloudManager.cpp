@@ -4,6 +4,8 @@
 #include "net/cloud/CloudTransport.h"
 #include "net/cloud/Sha256.h"
 
+#include <algorithm>
+
 CloudManager::CloudManager (const juce::String& deviceIdentifier)
     : juce::Thread ("OrvCloudManager")
 {
@@ -15,9 +17,43 @@ CloudManager::CloudManager (const juce::String& deviceIdentifier)
 
 CloudManager::~CloudManager()
 {
+    // Every request is cancelled before any is waited for, so that their endings overlap.
+    endRequests();
     signalThreadShouldExit();
     findRequest.cancel();
     waitForThreadToExit (-1);   // woken by the cancel, never killed
+}
+
+juce::String CloudManager::fileNameForUploadField (const juce::String& nameFromService)
+{
+    return nameFromService.retainCharacters (CloudUploadForm::fileNameCharacters)
+                          .substring (0, CloudUploadForm::fileNameLength)
+                          .trim();
+}
+
+void CloudManager::endRequests()
+{
+    retire (std::move (uploadRequest));
+    retire (std::move (fileRequest));
+    downloadList->cancelRefresh();
+    downloadList->setBusy (false);
+}
+
+void CloudManager::retire (std::unique_ptr<ThreadedHttp> request)
+{
+    retiredRequests.erase (std::remove_if (retiredRequests.begin(), retiredRequests.end(),
+                                           [] (const auto& r) { return r->hasEnded(); }),
+                           retiredRequests.end());
+
+    if (request == nullptr)
+        return;
+
+    request->cancel();
+
+    if (request->hasEnded())
+        return;   // destroyed here, waiting for nothing
+
+    retiredRequests.push_back (std::move (request));
 }
 
 juce::String CloudManager::deriveDeviceId()
@@ -72,7 +108,7 @@ void CloudManager::createForms()
 
 void CloudManager::run()
 {
-    const auto reply = findRequest.perform (CLOUD_ENDPOINT_URL() + "?a=find&did=" + deviceId, {}, 1000, true)
+    const auto reply = findRequest.perform (CLOUD_ENDPOINT_URL() + "?a=find&did=" + deviceId, {}, 1000, true, CloudReplyLimits::textBytes)
                            .value_or (ERROR_MARKER).trim();
 
     if (threadShouldExit())
@@ -115,6 +151,8 @@ void CloudManager::prepareDownload (int type)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
+    endRequests();   // a result of an earlier opening must not land on this one
+
     {
         const juce::ScopedLock sl (stateLock);
         fileType = type;
@@ -128,6 +166,8 @@ void CloudManager::prepareDownload (int type)
 void CloudManager::prepareUpload (int type, const juce::String& proposedName, const juce::String& data)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+
+    endRequests();   // a result of an earlier opening must not land on this one
 
     pendingData = data;
 
@@ -178,6 +218,8 @@ void CloudManager::close()
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
+    endRequests();
+
     if (isShowing())
         juce::Desktop::getInstance().getAnimator().animateComponent (this, getBounds(), 0.0f, 200, true, 1.0, 1.0);
 
@@ -225,7 +267,7 @@ void CloudManager::uploadFile (const juce::String& user, const juce::String& fil
     }
 
     const auto body = buildSaveBody (deviceId, user, type, fileName, description, pendingData);
-    uploadRequest = nullptr;   // a request still running is cancelled and its answer dropped
+    retire (std::move (uploadRequest));   // a request still running is cancelled and its answer dropped
     uploadRequest = std::make_unique<ThreadedHttp> (CLOUD_ENDPOINT_URL(), body, 2000,
                                                     [this, user] (juce::String reply) { uploadFinished (user, reply); });
 }
@@ -276,13 +318,36 @@ void CloudManager::downloadFile (int fileId, const juce::String& fileName)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    const auto reply = httpGetString (CLOUD_ENDPOINT_URL() + "?a=load&did=" + deviceId + "&fid=" + juce::String (fileId)).trim();
+    retire (std::move (fileRequest));
+    downloadList->setBusy (true);
+    fileRequest = std::make_unique<ThreadedHttp> (CLOUD_ENDPOINT_URL() + "?a=load&did=" + deviceId + "&fid=" + juce::String (fileId),
+                                                  juce::String(), 1000,
+                                                  [this, fileName] (juce::String reply) { downloadFinished (fileName, reply); },
+                                                  CloudReplyLimits::projectBytes);
+}
+
+void CloudManager::downloadFinished (const juce::String& fileName, const juce::String& reply)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    downloadList->setBusy (false);
+    const auto data = reply.trim();
     const int type = getFileType();
 
-    // A payload that is no project counts as a failed download: the open project stays.
-    if (reply != ERROR_MARKER && (onFileLoaded == nullptr || onFileLoaded (type, reply)))
+    // Proposed for the next upload only once the project has really been replaced.
+    auto whenReplaced = [safeThis = juce::Component::SafePointer<CloudManager> (this),
+                         name = fileNameForUploadField (fileName)]
     {
-        pendingFileName = fileName;
+        if (safeThis != nullptr)
+            safeThis->pendingFileName = name;
+    };
+
+    // A payload that is no project counts as a failed download: the open project stays.
+    if (data != ERROR_MARKER && (onFileLoaded == nullptr || onFileLoaded (type, data, whenReplaced)))
+    {
+        if (onFileLoaded == nullptr)
+            whenReplaced();
+
         close();
         return;
     }
@@ -294,13 +359,25 @@ void CloudManager::deleteFile (int fileId)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    const auto reply = httpGetString (CLOUD_ENDPOINT_URL() + "?a=del&did=" + deviceId + "&fid=" + juce::String (fileId)).trim();
+    retire (std::move (fileRequest));
+    downloadList->setBusy (true);
+    fileRequest = std::make_unique<ThreadedHttp> (CLOUD_ENDPOINT_URL() + "?a=del&did=" + deviceId + "&fid=" + juce::String (fileId),
+                                                  juce::String(), 1000,
+                                                  [this] (juce::String reply) { deleteFinished (reply); });
+}
 
-    if (reply == ERROR_MARKER)
+void CloudManager::deleteFinished (const juce::String& reply)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    downloadList->setBusy (false);
+    const auto text = reply.trim();
+
+    if (text == ERROR_MARKER)
         return;
 
     const int type = getFileType();
-    showInformation (reply, [this, type] { downloadList->refresh (type); });
+    showInformation (text, [this, type] { downloadList->refresh (type); });
 }
 
 void CloudManager::paint (juce::Graphics& g)

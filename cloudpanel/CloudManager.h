@@ -8,11 +8,18 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 /** The cloud panel: an overlay over the main layout through which the current project is
     uploaded to the cloud store, and this computer's stored projects are listed, downloaded and
     deleted. It runs the cloud protocol; its own thread ("OrvCloudManager") asks the service for
-    this device's user name ("find") at construction and when opened while offline.
+    this device's user name ("find") at construction and when opened while offline. Every other
+    request runs on a thread of its own too (the list on the download list's, upload, download
+    and delete on a ThreadedHttp each), so that the show never waits for the service; while a
+    download or delete runs, the download list shows that it is waiting.
+
+    Closing the panel ends its requests (without waiting for their threads) and drops their
+    results; a result that comes later changes nothing and writes nothing.
 
     Everything runs on the message thread except run; userName, offline and fileType are shared
     with run under stateLock.
@@ -25,17 +32,21 @@ public:
     explicit CloudManager (const juce::String& deviceIdentifier);
     ~CloudManager() override;
 
-    /** (file type, downloaded data). True when the data was taken; false shows the download
-        error and keeps the panel open.
+    /** (file type, downloaded data, whenReplaced). True when the data can be taken; false shows
+        the download error and keeps the panel open. whenReplaced is called (message thread) once
+        the data has replaced the open project: the downloaded file's name is then proposed for
+        the next upload, and not when the operator declined.
     */
-    std::function<bool (int, juce::String)> onFileLoaded;
+    std::function<bool (int, juce::String, std::function<void()>)> onFileLoaded;
 
     void open();
     void close();
     void uploadFile (const juce::String& user, const juce::String& fileName, const juce::String& description);
     void uploadFinished (const juce::String& user, const juce::String& reply);
     void downloadFile (int fileId, const juce::String& fileName);
+    void downloadFinished (const juce::String& fileName, const juce::String& reply);
     void deleteFile (int fileId);
+    void deleteFinished (const juce::String& reply);
     void confirmDownload (int fileId, const juce::String& fileName);
     void confirmDelete (int fileId);
     void showMessage (const juce::String& text);
@@ -45,6 +56,14 @@ public:
 
     /** The upload command: the pending data and name, the upload form with the proposed name. */
     void prepareUpload (int type, const juce::String& proposedName, const juce::String& data);
+
+    /** A file name from the service held to the upload form's file name field: only its
+        characters, at most its length, trimmed.
+    */
+    static juce::String fileNameForUploadField (const juce::String& nameFromService);
+
+    /** True while a download or delete waits for the service. */
+    bool isWaitingForFile() const { return fileRequest != nullptr && fileRequest->isPending(); }
 
     const juce::String& getPendingFileName() const { return pendingFileName; }
     const juce::String& getDeviceId() const { return deviceId; }
@@ -76,6 +95,8 @@ public:
 private:
     void run() override;
     void createForms();
+    void endRequests();
+    void retire (std::unique_ptr<ThreadedHttp> request);
     void showInformation (const juce::String& text, std::function<void()> afterAnswer);
 
     juce::String deviceId;
@@ -93,6 +114,11 @@ private:
     std::unique_ptr<CloudUploadForm> uploadForm;
     std::unique_ptr<CloudDownloadList> downloadList;
     std::unique_ptr<ThreadedHttp> uploadRequest;
+    std::unique_ptr<ThreadedHttp> fileRequest;   // the running or last download or delete
+
+    // Cancelled requests whose threads may still be ending; destroyed once they have, so that
+    // the message thread never waits for one.
+    std::vector<std::unique_ptr<ThreadedHttp>> retiredRequests;
     CoveringBigDialog messageBox;
 
     CloudRequest findRequest;   // the panel thread's request, cancelled by the destructor

@@ -16,7 +16,7 @@ CloudUploadForm::CloudUploadForm()
 {
     fldUserName = makeField ("fldUserName", "User Name:", 32, userNameCharacters);
     addAndMakeVisible (*fldUserName);
-    fldFileName = makeField ("fldFileName", "File Name:", 32, fileNameCharacters);
+    fldFileName = makeField ("fldFileName", "File Name:", fileNameLength, fileNameCharacters);
     addAndMakeVisible (*fldFileName);
     fldFileDesc = makeField ("fldFileDesc", "Description:", 64, descriptionCharacters);
     addAndMakeVisible (*fldFileDesc);

@@ -27,6 +27,7 @@ public:
 
     static constexpr const char* userNameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ";
     static constexpr const char* fileNameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-. ";
+    static constexpr int fileNameLength = 32;
     static constexpr const char* descriptionCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-.,;:!?'/* ";
 
     // The panel reaches the fields' editors directly.

@@ -46,7 +46,7 @@ void AsyncCheckUpdate::timerCallback()
 void AsyncCheckUpdate::checkUpdate (int& newStatus, juce::String& newMessage)
 {
     const auto reply = request.perform (SERVER_BASE_URL() + "verifyversion.asp?PID=" + productCode, {},
-                                        requestTimeoutMs, false);
+                                        requestTimeoutMs, false, CloudReplyLimits::versionBytes);
     evaluateReply (reply.value_or (juce::String()), newStatus, newMessage);
 }
 

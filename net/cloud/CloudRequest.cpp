@@ -1,7 +1,7 @@
 #include "net/cloud/CloudRequest.h"
 
 std::optional<juce::String> CloudRequest::perform (const juce::String& url, const juce::String& postData,
-                                                   int timeoutMs, bool requireOk)
+                                                   int timeoutMs, bool requireOk, int maxReplyBytes)
 {
     juce::URL address (url);
     const bool usePost = postData.isNotEmpty();
@@ -11,6 +11,7 @@ std::optional<juce::String> CloudRequest::perform (const juce::String& url, cons
 
     juce::WebInputStream stream (address, usePost);
     stream.withConnectionTimeout (timeoutMs);
+    stream.withNumRedirectsToFollow (0);
 
     {
         const juce::ScopedLock sl (lock);
@@ -23,17 +24,51 @@ std::optional<juce::String> CloudRequest::perform (const juce::String& url, cons
 
     std::optional<juce::String> result;
 
-    if (stream.connect (nullptr) && ! isCancelled() && (! requireOk || stream.getStatusCode() == 200))
+    if (stream.connect (nullptr) && ! isCancelled())
     {
-        auto body = stream.readEntireStreamAsString();
+        const int status = stream.getStatusCode();
+        const bool redirected = status >= 300 && status < 400;
 
-        if (! isCancelled())
-            result = body;
+        if (! redirected && (! requireOk || status == 200))
+            result = readBody (stream, maxReplyBytes);
     }
 
     const juce::ScopedLock sl (lock);
     activeStream = nullptr;
+
+    if (cancelled)
+        result.reset();
+
     return result;
+}
+
+std::optional<juce::String> CloudRequest::readBody (juce::WebInputStream& stream, int maxReplyBytes)
+{
+    if (stream.getTotalLength() > (juce::int64) maxReplyBytes)
+        return std::nullopt;
+
+    juce::MemoryOutputStream body;
+    juce::HeapBlock<char> buffer (16384);
+
+    while (! stream.isExhausted() && ! isCancelled())
+    {
+        const int wanted = (int) juce::jmin ((juce::int64) 16384, (juce::int64) maxReplyBytes + 1 - (juce::int64) body.getDataSize());
+        const int got = stream.read (buffer.get(), wanted);
+
+        if (got <= 0)
+            break;
+
+        body.write (buffer.get(), (size_t) got);
+
+        if (body.getDataSize() > (size_t) maxReplyBytes)
+            return std::nullopt;
+    }
+
+    if (isCancelled())
+        return std::nullopt;
+
+    // As the framework's own whole-body read: UTF-8, or UTF-16 when a byte-order mark says so.
+    return juce::String::createStringFromData (body.getData(), (int) body.getDataSize());
 }
 
 void CloudRequest::cancel()
@@ -43,6 +78,13 @@ void CloudRequest::cancel()
 
     if (activeStream != nullptr)
         activeStream->cancel();
+}
+
+void CloudRequest::rearm()
+{
+    const juce::ScopedLock sl (lock);
+    jassert (activeStream == nullptr);
+    cancelled = false;
 }
 
 bool CloudRequest::isCancelled() const

@@ -41,10 +41,10 @@ const juce::String& CLOUD_ENDPOINT_URL()
 }
 const juce::String ERROR_MARKER = "***ERROR***";
 
-juce::String httpGetString (const juce::String& url)
+juce::String httpGetString (const juce::String& url, int maxReplyBytes)
 {
     CloudRequest request;
-    return request.perform (url, {}, 1000, true).value_or (ERROR_MARKER);
+    return request.perform (url, {}, 1000, true, maxReplyBytes).value_or (ERROR_MARKER);
 }
 
 juce::String escapeParameter (const juce::String& text)

@@ -26,10 +26,22 @@ extern const juce::String ERROR_MARKER;
 */
 juce::String chooseServerBaseUrl (const juce::String& buildDefault, const juce::String& overrideText);
 
-/** Blocking GET on the calling thread with a 1000 ms connection time-out: the whole body when
-    the status is exactly 200, otherwise ERROR_MARKER. Any thread.
+/** How long a reply may be, by what it carries; a longer one counts as a failed request, so
+    that a service (or whoever stands on its way) cannot fill memory.
 */
-juce::String httpGetString (const juce::String& url);
+namespace CloudReplyLimits
+{
+    constexpr int textBytes = 64 * 1024;              // a user name, a text for the user
+    constexpr int listBytes = 8 * 1024 * 1024;        // a FILELIST document: tens of thousands of files
+    constexpr int projectBytes = 64 * 1024 * 1024;    // Base64 of a project document
+    constexpr int versionBytes = 1024;                // a version number
+}
+
+/** Blocking GET on the calling thread with a 1000 ms connection time-out: the whole body when
+    the status is exactly 200 and it holds at most maxReplyBytes, otherwise ERROR_MARKER. Any
+    thread.
+*/
+juce::String httpGetString (const juce::String& url, int maxReplyBytes = CloudReplyLimits::textBytes);
 
 /** Parameter escaping: ASCII letters, digits and "_-.~()" stay, every other UTF-8 byte becomes
     "%" and two upper-case hexadecimal digits.

@@ -1,14 +1,13 @@
 #include "net/cloud/ThreadedHttp.h"
 
-#include "net/cloud/CloudTransport.h"
-
 ThreadedHttp::ThreadedHttp (const juce::String& urlToUse, const juce::String& body, int timeout,
-                            std::function<void (juce::String)> resultCallback)
+                            std::function<void (juce::String)> resultCallback, int maximumReplyBytes)
     : juce::Thread ("ThreadedHttp"),
       url (urlToUse),
       postData (body),
       timeoutMs (timeout),
-      onResult (std::move (resultCallback))
+      onResult (std::move (resultCallback)),
+      maxReplyBytes (maximumReplyBytes)
 {
     addActionListener (this);
     startThread();
@@ -16,15 +15,21 @@ ThreadedHttp::ThreadedHttp (const juce::String& urlToUse, const juce::String& bo
 
 ThreadedHttp::~ThreadedHttp()
 {
-    signalThreadShouldExit();
-    request.cancel();
+    cancel();
     waitForThreadToExit (-1);   // woken by the cancel; a forced stop could leave curl's state half-made
     removeActionListener (this);
 }
 
+void ThreadedHttp::cancel()
+{
+    cancelled = true;
+    signalThreadShouldExit();
+    request.cancel();
+}
+
 void ThreadedHttp::run()
 {
-    const auto reply = request.perform (url, postData, timeoutMs, true).value_or (ERROR_MARKER);
+    const auto reply = request.perform (url, postData, timeoutMs, true, maxReplyBytes).value_or (ERROR_MARKER);
 
     if (! threadShouldExit())
         sendActionMessage (reply);
@@ -32,6 +37,11 @@ void ThreadedHttp::run()
 
 void ThreadedHttp::actionListenerCallback (const juce::String& message)
 {
+    if (cancelled || finished)
+        return;
+
+    finished = true;
+
     if (onResult != nullptr)
         onResult (message);
 }

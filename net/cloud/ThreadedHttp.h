@@ -1,15 +1,19 @@
 #pragma once
 
 #include "net/cloud/CloudRequest.h"
+#include "net/cloud/CloudTransport.h"
 
 #include <juce_events/juce_events.h>
 
 #include <functional>
 
 /** One request on a thread of its own ("ThreadedHttp"): POST of postData (GET when it is empty)
-    with the connection time-out; the body of a status-200 answer, or ERROR_MARKER, reaches
-    onResult on the message thread. Starts at construction. Deleting it cancels a running
-    request (the thread is woken, never killed) and drops a result not yet delivered.
+    with the connection time-out; the body of a status-200 answer of at most maxReplyBytes, or
+    ERROR_MARKER, reaches onResult on the message thread. Starts at construction.
+
+    cancel (message thread) ends a running request without waiting and drops a result not yet
+    delivered; it may be called from inside onResult. Deleting it cancels and waits until the
+    thread has ended (woken by the cancel, never killed).
 */
 class ThreadedHttp : private juce::Thread,
                      private juce::ActionBroadcaster,
@@ -17,8 +21,17 @@ class ThreadedHttp : private juce::Thread,
 {
 public:
     ThreadedHttp (const juce::String& url, const juce::String& postData, int timeoutMs,
-                  std::function<void (juce::String)> onResult);
+                  std::function<void (juce::String)> onResult,
+                  int maxReplyBytes = CloudReplyLimits::textBytes);
     ~ThreadedHttp() override;
+
+    void cancel();
+
+    /** True once the request's thread has ended (its destruction then waits for nothing). */
+    bool hasEnded() const { return ! isThreadRunning(); }
+
+    /** True until the result has been handed over or the request was cancelled. */
+    bool isPending() const { return ! finished && ! cancelled; }
 
 private:
     void run() override;
@@ -28,8 +41,11 @@ private:
     const juce::String postData;
     const int timeoutMs;
     std::function<void (juce::String)> onResult;
+    const int maxReplyBytes;
 
-    CloudRequest request;   // cancelled from the destructor while the thread waits on it
+    CloudRequest request;   // cancelled from the message thread while the thread waits on it
+    bool cancelled = false; // message thread only
+    bool finished = false;  // message thread only
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThreadedHttp)
 };

@@ -273,9 +273,10 @@ public:
     // Cloud panel and update check
     /** The cloud panel's load callback: a downloaded project (type 1, Base64 of a project text)
         replaces the list, after "Discard changes?" when the project is modified. False, with
-        the list untouched, when the data is no project; other types are ignored.
+        the list untouched, when the data is no project; other types are ignored. whenReplaced
+        is called once the list has been replaced (not when the operator declines).
     */
-    bool onCloudFileLoaded (int fileType, juce::String data);
+    bool onCloudFileLoaded (int fileType, juce::String data, std::function<void()> whenReplaced = {});
 
     /** The update check's result in the dialog window ("Version check"). */
     void showUpdateResult (int status, const juce::String& message);

@@ -23,7 +23,10 @@ void MainComponent::createCloudManager()
     cloudManager = std::make_unique<CloudManager> (juce::String());
     cloudManager->setBounds (0, 0, pluginUI->getWidth(), pluginUI->getHeight());
     pluginUI->addChildComponent (*cloudManager);
-    cloudManager->onFileLoaded = [this] (int fileType, juce::String data) { return onCloudFileLoaded (fileType, data); };
+    cloudManager->onFileLoaded = [this] (int fileType, juce::String data, std::function<void()> whenReplaced)
+    {
+        return onCloudFileLoaded (fileType, data, std::move (whenReplaced));
+    };
 }
 
 void MainComponent::downloadFromCloudCommand()
@@ -49,7 +52,7 @@ void MainComponent::uploadToCloudCommand()
     cloudManager->open();
 }
 
-bool MainComponent::onCloudFileLoaded (int fileType, juce::String data)
+bool MainComponent::onCloudFileLoaded (int fileType, juce::String data, std::function<void()> whenReplaced)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
@@ -62,7 +65,13 @@ bool MainComponent::onCloudFileLoaded (int fileType, juce::String data)
     if (! projectText.has_value() || ! ProjectFile::parse (*projectText).has_value())
         return false;
 
-    confirmDiscardThen (ProjectTexts::discardForOpenProject, [this, text = *projectText] { loadProjectXml (text); });
+    confirmDiscardThen (ProjectTexts::discardForOpenProject, [this, text = *projectText, whenReplaced]
+    {
+        loadProjectXml (text);
+
+        if (whenReplaced != nullptr)
+            whenReplaced();
+    });
     return true;
 }
 

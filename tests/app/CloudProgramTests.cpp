@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "show/core/ProjectFile.h"
+#include "cloudpanel/CloudManager.h"
 #include "tests/support/core/EventTestHelpers.h"
+#include "tests/support/HostileFileLists.h"
 #include "tests/support/CloudTestServer.h"
 #include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/MainLayoutPlacement.h"
@@ -22,8 +24,9 @@ namespace
     */
     struct Places
     {
-        juce::Point<int> fileButton, downloadItem, uploadItem, userField, uploadButton;
-        juce::Point<int> firstListRow, downloadButton, yesSquare, messageCentre;
+        juce::Point<int> fileButton, downloadItem, uploadItem, updateItem, userField, uploadButton;
+        juce::Point<int> firstListRow, downloadButton, deleteButton, yesSquare, messageCentre;
+        int messageTextHeight = 0;
     };
 
     Places measurePlaces()
@@ -45,6 +48,7 @@ namespace
         };
         p.downloadItem = itemCentre (9);
         p.uploadItem = itemCentre (10);
+        p.updateItem = itemCentre (13);
 
         // The cloud panel covers the main layout from its top left corner.
         auto& panel = *probe.cloudManager();
@@ -54,16 +58,19 @@ namespace
         p.uploadButton = origin + juce::Point<int> (535, 95);
         p.firstListRow = origin + juce::Point<int> (300, 60);
         p.downloadButton = origin + juce::Point<int> (w - 95, h - 30);
+        p.deleteButton = origin + juce::Point<int> (w - 155, h - 30);
         p.yesSquare = origin + panel.getMessageBox().getRightSquare().getCentre();
-        p.messageCentre = origin + juce::Point<int> (w / 2, h / 8);
+        // The covering box writes its message's first line on this base line.
+        p.messageCentre = origin + juce::Point<int> (w / 2, h / 2 - panel.getMessageBox().getSquareSide());
+        p.messageTextHeight = panel.getMessageBox().getTextHeight();
 
         juce::DocumentWindow frame ("Velmora", juce::Colour (0xFF000000), juce::DocumentWindow::allButtons, false);
         frame.setUsingNativeTitleBar (false);
         frame.setResizable (true, true);
         const juce::Point<int> border (frame.getContentComponentBorder().getLeft(), frame.getContentComponentBorder().getTop());
 
-        for (auto* point : { &p.fileButton, &p.downloadItem, &p.uploadItem, &p.userField, &p.uploadButton,
-                             &p.firstListRow, &p.downloadButton, &p.yesSquare, &p.messageCentre })
+        for (auto* point : { &p.fileButton, &p.downloadItem, &p.uploadItem, &p.updateItem, &p.userField, &p.uploadButton,
+                             &p.firstListRow, &p.downloadButton, &p.deleteButton, &p.yesSquare, &p.messageCentre })
             *point += border;
 
         return p;
@@ -91,6 +98,50 @@ namespace
         }
 
         return false;
+    }
+
+    /** How many light pixels (text on the panel's black) lie in the area. */
+    int lightPixelsIn (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        int count = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (image.getPixelAt (x, y).getBrightness() > 0.5f)
+                    ++count;
+
+        return count;
+    }
+
+    int countRequests (CloudTestServer& server, const std::string& action)
+    {
+        int count = 0;
+
+        for (auto& r : server.requests())
+            count += r.param ("a") == action ? 1 : 0;
+
+        return count;
+    }
+
+    /** Opens the download list and waits until its first row shows its file name. */
+    ::testing::AssertionResult openDownloadList (ProgramWindow& window, const Places& places, CloudTestServer& server)
+    {
+        const int before = countRequests (server, "list");
+
+        if (! pickMenuItem (window, places.fileButton, places.downloadItem,
+                            [&] { return countRequests (server, "list") > before; }))
+            return ::testing::AssertionFailure() << "the download list asked for no list";
+
+        juce::Image picture;
+        const auto row = juce::Rectangle<int> (places.firstListRow.x - 280, places.firstListRow.y - 15, 580, 30);
+
+        if (! runUntil ([&] { picture = window.capture(); return lightPixelsIn (picture, row) > 20; }, 10000))
+        {
+            saveImage (picture, "cloud-list-missing");
+            return ::testing::AssertionFailure() << "the list's first row did not show";
+        }
+
+        return ::testing::AssertionSuccess();
     }
 }
 
@@ -192,6 +243,151 @@ TEST_F (CloudProgram, UploadsTheOpenShowListsItAndDownloadsItIntoAnEmptyProgram)
                                            listRow (3, "00:01:30", "Curtain") }))
         << listPage (port);
     saveImage (window.capture(), "cloud-downloaded");
+
+    quitProgram();
+}
+
+TEST_F (CloudProgram, ASignalWhileADownloadADeleteOrAnUpdateCheckWaitsEndsTheProgramAtOnce)
+{
+    enum class Action { download, remove, updateCheck };
+    struct Case { const char* name; Action action; int signal; };
+    const Case cases[] = {
+        { "download, SIGTERM", Action::download, SIGTERM },
+        { "delete, SIGINT", Action::remove, SIGINT },
+        { "update check, SIGTERM", Action::updateCheck, SIGTERM },
+        { "download, SIGINT", Action::download, SIGINT },
+    };
+
+    auto& server = CloudTestServer::shared();
+    const auto places = measurePlaces();
+    const auto device = CloudManager::deriveDeviceId().toStdString();
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        server.reset();
+
+        CloudTestServer::StoredFile file;
+        file.id = 3;
+        file.fileName = "Gala";
+        file.device = device;
+        file.date = "5/3/2022";
+        server.addFile (file);
+
+        // Every answer but the find and the list trickles in at 200 bytes a second.
+        server.setHandler ([] (const CloudTestServer::Request& request) -> std::optional<CloudTestServer::Reply>
+        {
+            const auto action = request.param ("a");
+
+            if (action == "find" || action == "list")
+                return std::nullopt;
+
+            CloudTestServer::Reply slow;
+            slow.body = std::string (20000, '1');
+            slow.bytesPerSecond = 200;
+            return slow;
+        });
+
+        ASSERT_TRUE (startProgram());
+        ASSERT_TRUE (runUntil ([&] { return countRequests (server, "find") >= 1; }, reactionMs));
+        auto& window = *mainWindow;
+
+        if (c.action == Action::updateCheck)
+        {
+            ASSERT_TRUE (pickMenuItem (window, places.fileButton, places.updateItem, [&]
+            {
+                for (auto& r : server.requests())
+                    if (r.path == "/verifyversion.asp")
+                        return true;
+
+                return false;
+            }));
+        }
+        else
+        {
+            ASSERT_TRUE (openDownloadList (window, places, server));
+            ASSERT_TRUE (window.clickAt (places.firstListRow));
+            const auto action = c.action == Action::download ? "load" : "del";
+            ASSERT_TRUE (runUntil ([&]
+            {
+                window.clickAt (c.action == Action::download ? places.downloadButton : places.deleteButton);
+                return runUntil ([&]
+                {
+                    window.clickAt (places.yesSquare);
+                    return countRequests (server, action) == 1;
+                }, 2000);
+            }, reactionMs));
+        }
+
+        saveImage (window.capture(), "cloud-waiting-" + juce::String ((int) c.action));
+        program.sendSignal (c.signal);
+        EXPECT_EQ (program.waitForExit (3000), 0);
+
+        if (program.isRunning())
+        {
+            program.sendSignal (SIGKILL);
+            program.waitForExit (5000);
+        }
+    }
+}
+
+TEST_F (CloudProgram, ADeepOrAWideListReplyLeavesTheProgramRunningWithTheUnavailabilityMessage)
+{
+    auto& server = CloudTestServer::shared();
+    const auto places = measurePlaces();
+    server.reset();
+
+    ASSERT_TRUE (startProgram());
+    ASSERT_TRUE (runUntil ([&] { return countRequests (server, "find") >= 1; }, reactionMs));
+    auto& window = *mainWindow;
+    const auto device = CloudManager::deriveDeviceId().toStdString();
+    int shown = 0;
+
+    for (const auto& body : { deepFileList (200000, device), wideFileList (200000, device) })
+    {
+        SCOPED_TRACE (body.size());
+        server.setHandler ([body] (const CloudTestServer::Request& request) -> std::optional<CloudTestServer::Reply>
+        {
+            if (request.param ("a") != "list")
+                return std::nullopt;
+
+            CloudTestServer::Reply reply;
+            reply.body = body;
+            return reply;
+        });
+
+        const int before = countRequests (server, "list");
+        ASSERT_TRUE (pickMenuItem (window, places.fileButton, places.downloadItem,
+                                   [&] { return countRequests (server, "list") > before; }));
+
+        juce::Image picture;
+        const int textHeight = places.messageTextHeight;
+        const auto messageArea = juce::Rectangle<int> (places.messageCentre.x - 300, places.messageCentre.y - textHeight - 4,
+                                                       600, textHeight + 8);
+        const bool messageShows = runUntil ([&]
+        {
+            picture = window.capture();
+            return lightPixelsIn (picture, messageArea) > 50;
+        }, reactionMs);
+        saveImage (picture, "cloud-hostile-list-" + juce::String (++shown));
+        ASSERT_TRUE (messageShows);
+        EXPECT_TRUE (program.isRunning());
+        EXPECT_TRUE (listPage (port).isNotEmpty());   // the program still answers
+
+        // Answering the message closes the panel: the main layout shows there again.
+        ASSERT_TRUE (window.clickAt (places.yesSquare));
+        ASSERT_TRUE (runUntil ([&]
+        {
+            const auto now = window.capture();
+            int changed = 0;
+
+            for (int y = messageArea.getY(); y < messageArea.getBottom(); ++y)
+                for (int x = messageArea.getX(); x < messageArea.getRight(); ++x)
+                    changed += now.getPixelAt (x, y) != picture.getPixelAt (x, y) ? 1 : 0;
+
+            return changed > 200;
+        }, reactionMs)) << saveImage (window.capture(), "cloud-hostile-list-answered").getFullPathName();
+    }
 
     quitProgram();
 }

@@ -1,5 +1,6 @@
 #include "cloudpanel/CloudDownloadList.h"
 #include "cloudpanel/CloudUploadForm.h"
+#include "tests/support/HostileFileLists.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ TEST_F (CloudForms, SubmitHandsTheTrimmedTexts)
 
 TEST (CloudFileList, ReadsFileElementsInAnyLetterCaseWithExactAttributeNames)
 {
-    juce::XmlDocument document (
+    const juce::String document (
         "<filelist>"
         "<File ID=\"12abc\" FileName=\"A\" FileNotes=\"n\" UserName=\"Jo\" DeviceID=\"dev-1\" Date=\"5/3/2022\"/>"
         "<other ID=\"4\" DeviceID=\"dev-1\"/>"
@@ -50,21 +51,21 @@ TEST (CloudFileList, ReadsFileElementsInAnyLetterCaseWithExactAttributeNames)
         "<FILE ID=\"5\" FileName=\"Theirs\" DeviceID=\"dev-2\"/>"
         "</filelist>");
 
-    const auto all = CloudDownloadList::readFileList (document, false, "dev-1");
-    ASSERT_TRUE (all.has_value());
-    ASSERT_EQ (all->size(), 3u);
-    EXPECT_EQ ((*all)[0].ID, 12);
-    EXPECT_EQ ((*all)[0].FileNotes, "n");
-    EXPECT_EQ ((*all)[1].ID, 0);
-    EXPECT_EQ ((*all)[1].FileName, "");
-    EXPECT_EQ ((*all)[2].FileName, "Theirs");
+    const auto all = CloudDownloadList::readListReply (document, false, "dev-1");
+    ASSERT_EQ (all.kind, CloudFileListReading::Kind::list);
+    ASSERT_EQ (all.files.size(), 3u);
+    EXPECT_EQ (all.files[0].ID, 12);
+    EXPECT_EQ (all.files[0].FileNotes, "n");
+    EXPECT_EQ (all.files[1].ID, 0);
+    EXPECT_EQ (all.files[1].FileName, "");
+    EXPECT_EQ (all.files[2].FileName, "Theirs");
 
-    const auto own = CloudDownloadList::readFileList (document, true, "dev-1");
-    ASSERT_TRUE (own.has_value());
-    EXPECT_EQ (own->size(), 2u);
+    const auto own = CloudDownloadList::readListReply (document, true, "dev-1");
+    ASSERT_EQ (own.kind, CloudFileListReading::Kind::list);
+    EXPECT_EQ (own.files.size(), 2u);
 
-    juce::XmlDocument notAList ("<FILES><FILE ID=\"1\"/></FILES>");
-    EXPECT_FALSE (CloudDownloadList::readFileList (notAList, false, "dev-1").has_value());
+    EXPECT_EQ (CloudDownloadList::readListReply ("<FILES><FILE ID=\"1\"/></FILES>", false, "dev-1").kind,
+               CloudFileListReading::Kind::notAList);
 }
 
 TEST (CloudFileList, DateTextIsTheSameForPaddedNumbersAndEmptyForNoDate)
@@ -78,8 +79,29 @@ TEST (CloudFileList, DateTextIsTheSameForPaddedNumbersAndEmptyForNoDate)
 TEST_F (CloudForms, ADeviceIdWithALineBreakStillMatchesItsFiles)
 {
     CloudDownloadList list ("dev-1\r\n", true);
-    juce::XmlDocument document ("<FILELIST><FILE ID=\"1\" DeviceID=\"dev-1\"/></FILELIST>");
-    const auto own = CloudDownloadList::readFileList (document, true, list.getDeviceIdText());
-    ASSERT_TRUE (own.has_value());
-    EXPECT_EQ (own->size(), 1u);
+    const auto own = CloudDownloadList::readListReply ("<FILELIST><FILE ID=\"1\" DeviceID=\"dev-1\"/></FILELIST>",
+                                                       true, list.getDeviceIdText());
+    ASSERT_EQ (own.kind, CloudFileListReading::Kind::list);
+    EXPECT_EQ (own.files.size(), 1u);
+}
+
+TEST (CloudFileList, DeepWideOrTypedDocumentsAreRefusedAsAFailedReply)
+{
+    struct Case { const char* name; juce::String reply; CloudFileListReading::Kind kind; };
+    const Case cases[] = {
+        { "200,000 levels", juce::String (velmora::test::deepFileList (200000)), CloudFileListReading::Kind::failed },
+        { "200,000 attributes", juce::String (velmora::test::wideFileList (200000)), CloudFileListReading::Kind::failed },
+        { "document type", "<!DOCTYPE FILELIST [<!ENTITY a \"aaaa\">]><FILELIST><FILE ID=\"1\" DeviceID=\"dev-1\"/></FILELIST>",
+          CloudFileListReading::Kind::failed },
+        { "20 levels", juce::String (velmora::test::deepFileList (20)), CloudFileListReading::Kind::list },
+        { "40 attributes", juce::String (velmora::test::wideFileList (40)), CloudFileListReading::Kind::list },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto reading = CloudDownloadList::readListReply (c.reply, true, "dev-1");
+        EXPECT_EQ (reading.kind, c.kind);
+        EXPECT_EQ (reading.files.size(), c.kind == CloudFileListReading::Kind::list ? 1u : 0u);
+    }
 }

@@ -3,6 +3,7 @@
 #include "net/cloud/CloudTransport.h"
 #include "tests/support/CloudTestServer.h"
 #include "tests/support/DesktopInput.h"
+#include "tests/support/HostileFileLists.h"
 
 #include <gtest/gtest.h>
 
@@ -334,7 +335,12 @@ TEST_F (CloudPanel, DownloadAsksThenLoadsAndHandsTheDataOver)
     server->addFile (storedFile (7, "Our show", "dev-1", "PD94bWw/Pg=="));
     createPanel();
     std::vector<std::pair<int, juce::String>> loaded;
-    panel->onFileLoaded = [&] (int type, juce::String data) { loaded.emplace_back (type, data); return true; };
+    panel->onFileLoaded = [&] (int type, juce::String data, std::function<void()> whenReplaced)
+    {
+        loaded.emplace_back (type, data);
+        whenReplaced();
+        return true;
+    };
     openDownloadList();
     auto& list = panel->getDownloadList();
     ASSERT_TRUE (runUntil ([&] { return list.getTable().isVisible(); }, 10000));
@@ -347,6 +353,7 @@ TEST_F (CloudPanel, DownloadAsksThenLoadsAndHandsTheDataOver)
 
     velmora::test::click (list.getDownloadButton(), { 25, 25 });
     answer (true);
+    ASSERT_TRUE (runUntil ([&] { return ! loaded.empty(); }, 10000));
     ASSERT_EQ (loaded.size(), 1u);
     EXPECT_EQ (loaded[0].first, 1);
     EXPECT_EQ (loaded[0].second, "PD94bWw/Pg==");
@@ -367,13 +374,13 @@ TEST_F (CloudPanel, AFailedOrRefusedDownloadShowsTheErrorAndRefreshesTheList)
     {
         SCOPED_TRACE (c.status);
         server->setHandler (answerAction ("load", c.status, "QUJD"));
-        panel->onFileLoaded = [&] (int, juce::String) { return c.accepted; };
+        panel->onFileLoaded = [&] (int, juce::String, std::function<void()>) { return c.accepted; };
         openDownloadList();
         auto& list = panel->getDownloadList();
         ASSERT_TRUE (runUntil ([&] { return list.getTable().isVisible(); }, 10000));
 
         panel->downloadFile (7, "Our show");
-        EXPECT_TRUE (showsMessage (CloudTexts::downloadFailed));
+        ASSERT_TRUE (runUntil ([this] { return showsMessage (CloudTexts::downloadFailed); }, 10000));
         EXPECT_TRUE (panel->isVisible());
 
         const auto before = server->requestCount();
@@ -398,14 +405,16 @@ TEST_F (CloudPanel, DeleteAsksShowsTheReplyAndRefreshesOrStaysSilentOnFailure)
     velmora::test::click (list.getDeleteButton(), { 25, 25 });
     EXPECT_TRUE (showsMessage (CloudTexts::confirmDelete));
     answer (true);
+    ASSERT_TRUE (runUntil ([&] { return ! panel->isWaitingForFile(); }, 10000));
     EXPECT_FALSE (box().isVisible());
+    EXPECT_TRUE (list.getTable().isVisible());
     EXPECT_EQ (list.getTable().getNumRows(), 1);
     EXPECT_EQ (server->requests().back().target, "/Products/Velmora/cloud/cloud.asp?a=del&did=dev-1&fid=7");
 
     server->setHandler ({});
     velmora::test::click (list.getDeleteButton(), { 25, 25 });
     answer (true);
-    EXPECT_TRUE (showsMessage ("The file has been deleted."));
+    ASSERT_TRUE (runUntil ([this] { return showsMessage ("The file has been deleted."); }, 10000));
     EXPECT_TRUE (server->files().empty());
 
     answer (false);
@@ -434,4 +443,197 @@ TEST_F (CloudPanel, DestroyingThePanelDuringRequestsEndsThemWithNothingDelivered
 
     panel = nullptr;   // returns once the three request threads have ended
     velmora::test::pumpFor (300);   // time for a late answer, which must find nothing to call
+}
+
+TEST (CloudProtocol, ANameFromTheServiceIsHeldToTheFileNameField)
+{
+    struct Case { const char* fromService; const char* proposed; };
+    const Case cases[] = {
+        { "Gala 2024", "Gala 2024" },
+        { "../../etc/evil", "....etcevil" },
+        { "a/b\\c:d", "abcd" },
+        { "  spaced  ", "spaced" },
+        { "\xc3\x9c" "ber-Show_1.v2", "ber-Show_1.v2" },
+        { "0123456789012345678901234567890123456789", "01234567890123456789012345678901" },
+        { "<>&\"'", "" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.fromService);
+        const auto proposed = CloudManager::fileNameForUploadField (juce::String::fromUTF8 (c.fromService));
+        EXPECT_EQ (proposed, c.proposed);
+        EXPECT_LE (proposed.length(), 32);
+        EXPECT_TRUE (proposed.containsOnly (CloudUploadForm::fileNameCharacters));
+    }
+}
+
+TEST_F (CloudPanel, ADownloadProposesTheHeldNameOnlyOnceTheProjectIsReplaced)
+{
+    server->addFile (storedFile (7, "../../etc/evil", "dev-1"));
+    createPanel();
+    panel->prepareUpload (1, "Earlier", "QUJD");
+
+    for (bool replaced : { false, true })
+    {
+        SCOPED_TRACE (replaced);
+        bool handedOver = false;
+        panel->onFileLoaded = [&] (int, juce::String, std::function<void()> whenReplaced)
+        {
+            handedOver = true;
+
+            if (replaced)
+                whenReplaced();   // declined at "Discard changes?" otherwise
+
+            return true;
+        };
+
+        openDownloadList();
+        ASSERT_TRUE (runUntil ([&] { return panel->getDownloadList().getTable().isVisible(); }, 10000));
+        panel->downloadFile (7, "../../etc/evil");
+        ASSERT_TRUE (runUntil ([&] { return handedOver; }, 10000));
+        EXPECT_EQ (panel->getPendingFileName(), replaced ? "....etcevil" : "Earlier");
+    }
+}
+
+TEST_F (CloudPanel, ADeepOrWideListReplyIsRefusedWithTheUnavailabilityMessage)
+{
+    createPanel();
+
+    for (const auto& body : { velmora::test::deepFileList (200000), velmora::test::wideFileList (200000) })
+    {
+        SCOPED_TRACE (body.size());
+        server->setHandler (answerAction ("list", 200, body));
+        openDownloadList();
+        ASSERT_TRUE (runUntil ([this] { return showsMessage (CloudTexts::serviceUnavailable); }, 20000));
+        EXPECT_FALSE (panel->getDownloadList().getTable().isVisible());
+        answer (false);
+        EXPECT_FALSE (panel->isVisible());
+    }
+}
+
+TEST_F (CloudPanel, ADownloadOrDeleteWaitsOnItsOwnThreadShowsItAndEndsWhenThePanelCloses)
+{
+    struct Case { const char* action; bool download; };
+    const Case cases[] = { { "load", true }, { "del", false } };
+
+    server->addFile (storedFile (7, "Our show", "dev-1"));
+    createPanel();
+    bool loaded = false;
+    panel->onFileLoaded = [&] (int, juce::String, std::function<void()>) { loaded = true; return true; };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.action);
+
+        // The service answers only after the panel has been closed.
+        Reply late;
+        late.delayMs = 600;
+        late.body = c.download ? "QUJD" : "The file has been deleted.";
+        server->setHandler ([late, action = std::string (c.action)] (const CloudTestServer::Request& request) -> std::optional<Reply>
+        {
+            if (request.param ("a") != action)
+                return std::nullopt;
+
+            return late;
+        });
+
+        openDownloadList();
+        auto& list = panel->getDownloadList();
+        ASSERT_TRUE (runUntil ([&] { return list.getTable().isVisible(); }, 10000));
+        list.getTable().selectRow (0);
+        const auto before = server->requestCount();
+        velmora::test::click (c.download ? static_cast<juce::Component&> (list.getDownloadButton())
+                                         : static_cast<juce::Component&> (list.getDeleteButton()),
+                              { 25, 25 });
+        answer (true);
+
+        // The message thread runs on while the request waits; the list says it is waiting.
+        ASSERT_TRUE (runUntil ([&] { return server->requestCount() == before + 1; }, 10000));
+        EXPECT_TRUE (panel->isWaitingForFile());
+        EXPECT_FALSE (list.getTable().isVisible());
+        EXPECT_FALSE (list.getDownloadButton().isVisible());
+        EXPECT_FALSE (list.getDeleteButton().isVisible());
+        EXPECT_TRUE (list.getCloseButton().isVisible());
+
+        velmora::test::click (list.getCloseButton(), { 25, 25 });
+        EXPECT_FALSE (panel->isVisible());
+        EXPECT_FALSE (panel->isWaitingForFile());
+
+        velmora::test::pumpFor (900);   // the late answer has come by now, and must change nothing
+        EXPECT_FALSE (loaded);
+        EXPECT_FALSE (box().isVisible());
+    }
+}
+
+TEST_F (CloudPanel, ClosingDuringAnUploadDropsItsLateAnswer)
+{
+    struct Case { int status; const char* body; };
+    const Case cases[] = { { 500, "oops" }, { 200, "Your file has been uploaded." } };
+
+    createPanel();
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.status);
+        Reply late;
+        late.status = c.status;
+        late.body = c.body;
+        late.delayMs = 600;
+        server->setHandler ([late] (const CloudTestServer::Request& request) -> std::optional<Reply>
+        {
+            if (request.param ("a") != "save")
+                return std::nullopt;
+
+            return late;
+        });
+
+        panel->prepareUpload (1, "Show", "QUJD");
+        panel->open();
+        typeInto (*panel->getUploadForm().fldUserName, "Jo");
+        typeInto (*panel->getUploadForm().fldFileDesc, "Notes");
+        const auto before = server->requestCount();
+        velmora::test::click (*panel->getUploadForm().uploadButton, { 25, 25 });
+        ASSERT_TRUE (runUntil ([&] { return server->requestCount() == before + 1; }, 10000));
+
+        velmora::test::click (*panel->getUploadForm().cancelButton, { 25, 25 });
+        EXPECT_FALSE (panel->isVisible());
+        velmora::test::pumpFor (900);   // the late answer has come by now, and must change nothing
+
+        EXPECT_FALSE (box().isVisible());
+        EXPECT_EQ (panel->getFileType(), 1);
+        EXPECT_EQ (panel->getUploadForm().fldFileDesc->editor->getText(), "Notes");
+        EXPECT_TRUE (panel->getUserName().isEmpty());
+
+        panel->open();
+        EXPECT_FALSE (box().isVisible());
+        panel->close();
+    }
+}
+
+TEST_F (CloudPanel, ClosingDuringAListRequestEndsItAndReopeningListsAfresh)
+{
+    server->addFile (storedFile (7, "Our show", "dev-1"));
+    createPanel();
+    server->setHandler ([] (const CloudTestServer::Request& request) -> std::optional<Reply>
+    {
+        if (request.param ("a") != "list")
+            return std::nullopt;
+
+        Reply never;
+        never.neverAnswer = true;
+        return never;
+    });
+
+    openDownloadList();
+    ASSERT_TRUE (runUntil ([this] { return server->requestCount() == 2; }, 10000));
+    panel->close();
+
+    server->setHandler ({});
+    openDownloadList();
+    auto& list = panel->getDownloadList();
+    ASSERT_TRUE (runUntil ([&] { return list.getTable().isVisible(); }, 10000));
+    EXPECT_EQ (list.getTable().getNumRows(), 1);
+    EXPECT_EQ (server->requestCount(), 3u);
+    EXPECT_FALSE (box().isVisible());
 }

@@ -6,6 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <ctime>
@@ -48,6 +51,8 @@ namespace
         switch (status)
         {
             case 200: return "OK";
+            case 301: return "Moved Permanently";
+            case 302: return "Found";
             case 404: return "Not Found";
             case 500: return "Internal Server Error";
             default:  return "Status";
@@ -111,12 +116,29 @@ std::string CloudTestServer::Request::param (const std::string& name) const
 
 CloudTestServer::CloudTestServer() = default;
 
+namespace
+{
+    /** Resets the shared server when a test ends, so that no handler outlives the test whose
+        variables it may refer to.
+    */
+    struct ResetAtTestEnd : public ::testing::EmptyTestEventListener
+    {
+        explicit ResetAtTestEnd (CloudTestServer& s) : server (s) {}
+        void OnTestEnd (const ::testing::TestInfo&) override { server.reset(); }
+        CloudTestServer& server;
+    };
+}
+
 CloudTestServer& CloudTestServer::shared()
 {
     static CloudTestServer server;
 
     if (server.listenFd < 0 && server.start())
+    {
         setenv ("VELMORA_SERVER_BASE_URL", server.baseUrl().c_str(), 1);
+        // The runner owns its listeners; the server outlives every test.
+        ::testing::UnitTest::GetInstance()->listeners().Append (std::make_unique<ResetAtTestEnd> (server).release());
+    }
 
     server.reset();
     return server;
@@ -131,6 +153,7 @@ void CloudTestServer::reset()
     stored.clear();
     nextId = 1;
     recorded.clear();
+    answered = 0;
 }
 
 CloudTestServer::~CloudTestServer()
@@ -197,6 +220,26 @@ void CloudTestServer::setHandler (Handler newHandler)
 {
     std::lock_guard<std::mutex> sl (lock);
     handler = std::move (newHandler);
+    ++handlerId;
+}
+
+CloudTestServer::HandlerScope CloudTestServer::useHandler (Handler newHandler)
+{
+    std::lock_guard<std::mutex> sl (lock);
+    handler = std::move (newHandler);
+    return HandlerScope (*this, ++handlerId);
+}
+
+CloudTestServer::HandlerScope::~HandlerScope()
+{
+    if (server == nullptr)
+        return;
+
+    // Handlers run under the lock, so none is inside this one once it is taken.
+    std::lock_guard<std::mutex> sl (server->lock);
+
+    if (server->handlerId == handlerId)
+        server->handler = nullptr;
 }
 
 void CloudTestServer::setUserName (const std::string& name)
@@ -334,13 +377,48 @@ void CloudTestServer::serve (int connection)
         std::this_thread::sleep_for (std::chrono::milliseconds (10));
 
     if (! stopping)
-        sendAll (connection, "HTTP/1.1 " + std::to_string (reply.status) + " " + reasonFor (reply.status) + "\r\n"
-                                 + "Content-Type: text/plain; charset=utf-8\r\n"
-                                 + "Content-Length: " + std::to_string (reply.body.size()) + "\r\n"
-                                 + "Connection: close\r\n\r\n" + reply.body);
+        sendReply (connection, reply);
 
     ::shutdown (connection, SHUT_RDWR);
     ::close (connection);
+}
+
+void CloudTestServer::sendReply (int connection, const Reply& reply)
+{
+    const auto head = "HTTP/1.1 " + std::to_string (reply.status) + " " + reasonFor (reply.status) + "\r\n"
+                    + "Content-Type: text/plain; charset=utf-8\r\n" + reply.extraHeaders
+                    + (reply.sendLength ? "Content-Length: " + std::to_string (reply.body.size()) + "\r\n" : std::string())
+                    + "Connection: close\r\n\r\n";
+
+    if (reply.bytesPerSecond <= 0)
+    {
+        if (sendAll (connection, head + reply.body))
+            ++answered;
+
+        return;
+    }
+
+    if (! sendAll (connection, head))
+        return;
+
+    // A slice every 50 ms; a client that went away ends it (the send fails).
+    const size_t slice = (size_t) std::max (1, reply.bytesPerSecond / 20);
+    auto next = std::chrono::steady_clock::now();
+
+    for (size_t sent = 0; sent < reply.body.size() && ! stopping;)
+    {
+        const auto part = reply.body.substr (sent, slice);
+
+        if (! sendAll (connection, part))
+            return;
+
+        sent += part.size();
+        next += std::chrono::milliseconds (50);
+        std::this_thread::sleep_until (next);
+    }
+
+    if (! stopping)
+        ++answered;
 }
 
 CloudTestServer::Reply CloudTestServer::answer (const Request& request)

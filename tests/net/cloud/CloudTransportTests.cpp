@@ -1,3 +1,5 @@
+#include "net/cloud/AsyncCheckUpdate.h"
+#include "net/cloud/CloudTexts.h"
 #include "net/cloud/CloudTransport.h"
 #include "net/cloud/Sha256.h"
 #include "net/cloud/ThreadedHttp.h"
@@ -87,7 +89,7 @@ TEST (CloudTransport, BlockingGetReturnsTheBodyOfA200AndTheMarkerOtherwise)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.status);
-        server.setHandler ([&c] (const CloudTestServer::Request&)
+        const auto handling = server.useHandler ([&c] (const CloudTestServer::Request&)
         {
             CloudTestServer::Reply reply;
             reply.status = c.status;
@@ -183,5 +185,95 @@ TEST_F (ThreadedHttpTest, DeletingItDuringARequestEndsTheThreadAndDropsTheResult
 
     request = nullptr;   // returns only once the thread has ended
     velmora::test::pumpFor (300);
+    EXPECT_FALSE (called);
+}
+
+namespace
+{
+    CloudTestServer::Handler answerWith (CloudTestServer::Reply reply)
+    {
+        return [reply] (const CloudTestServer::Request&) { return std::optional<CloudTestServer::Reply> (reply); };
+    }
+}
+
+TEST (CloudTransport, AReplyLongerThanItsBoundFailsWithOrWithoutAnAnnouncedLength)
+{
+    struct Case { int size; bool sendLength; bool accepted; };
+    const Case cases[] = {
+        { CloudReplyLimits::textBytes, true, true },
+        { CloudReplyLimits::textBytes + 1, true, false },
+        { CloudReplyLimits::textBytes, false, true },
+        { CloudReplyLimits::textBytes + 1, false, false },
+        { 4 * CloudReplyLimits::textBytes, false, false },
+    };
+
+    auto& server = CloudTestServer::shared();
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (std::to_string (c.size) + (c.sendLength ? " announced" : " until closed"));
+        CloudTestServer::Reply reply;
+        reply.body = std::string ((size_t) c.size, 'x');
+        reply.sendLength = c.sendLength;
+        server.setHandler (answerWith (reply));
+
+        const auto got = httpGetString (CLOUD_ENDPOINT_URL() + "?a=find&did=1");
+        EXPECT_EQ (got, c.accepted ? juce::String (reply.body) : ERROR_MARKER);
+    }
+}
+
+TEST_F (ThreadedHttpTest, NoRequestFollowsARedirectToAnotherAddress)
+{
+    CloudTestServer elsewhere;
+    ASSERT_TRUE (elsewhere.start());
+    auto& server = CloudTestServer::shared();
+
+    for (int status : { 301, 302, 303, 307, 308 })
+    {
+        SCOPED_TRACE (status);
+        server.reset();
+        CloudTestServer::Reply redirect;
+        redirect.status = status;
+        redirect.extraHeaders = "Location: " + elsewhere.baseUrl() + "Products/Velmora/cloud/cloud.asp?a=list&ftp=1\r\n";
+        redirect.body = "9.9.9";   // what an update check would otherwise take as the latest version
+        server.setHandler (answerWith (redirect));
+
+        EXPECT_EQ (httpGetString (CLOUD_ENDPOINT_URL() + "?a=list&ftp=1"), ERROR_MARKER);
+
+        std::optional<juce::String> posted;
+        ThreadedHttp upload (CLOUD_ENDPOINT_URL(), "a=save&did=1", 2000, [&] (juce::String reply) { posted = reply; });
+        ASSERT_TRUE (runUntil ([&] { return posted.has_value(); }, 10000));
+        EXPECT_EQ (*posted, ERROR_MARKER);
+
+        AsyncCheckUpdate check;
+        int checkStatus = -1;
+        juce::String message;
+        check.checkUpdate (checkStatus, message);
+        EXPECT_EQ (checkStatus, updateNoReply);
+        EXPECT_EQ (message, CloudTexts::updateServiceUnreachable);
+
+        EXPECT_EQ (server.requestCount(), 3u);
+        EXPECT_EQ (elsewhere.requestCount(), 0u);
+    }
+}
+
+TEST_F (ThreadedHttpTest, CancellingEndsTheRequestAtOnceAndDropsItsResult)
+{
+    auto& server = CloudTestServer::shared();
+    CloudTestServer::Reply slow;
+    slow.body = std::string (4000, 'x');
+    slow.bytesPerSecond = 200;
+    server.setHandler (answerWith (slow));
+
+    bool called = false;
+    ThreadedHttp request (CLOUD_ENDPOINT_URL() + "?a=load&did=1&fid=1", {}, 1000, [&] (juce::String) { called = true; },
+                          CloudReplyLimits::projectBytes);
+    ASSERT_TRUE (runUntil ([&] { return server.requestCount() == 1; }, 10000));
+    EXPECT_TRUE (request.isPending());
+
+    request.cancel();
+    EXPECT_FALSE (request.isPending());
+    ASSERT_TRUE (runUntil ([&] { return request.hasEnded(); }, 5000));   // long before the 20 s of the trickle
+    velmora::test::pumpFor (200);   // time for a result, which must not be delivered
     EXPECT_FALSE (called);
 }

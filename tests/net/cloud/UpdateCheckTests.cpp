@@ -45,6 +45,7 @@ TEST_F (UpdateCheckService, AsksForTheProductsVersionAndReportsOnTheMessageThrea
         { 200, "1.0.0", 2, "You're up to date.\nVersion: 1.0.0" },
         { 404, "<html>Not found</html>", 0, CloudTexts::updateServiceUnreachable },
         { 200, "", 0, CloudTexts::updateServiceUnreachable },
+        { 200, "1.2" + std::string (2000, ' '), 0, CloudTexts::updateServiceUnreachable },   // longer than a version
     };
 
     auto& server = CloudTestServer::shared();
@@ -53,7 +54,7 @@ TEST_F (UpdateCheckService, AsksForTheProductsVersionAndReportsOnTheMessageThrea
     {
         SCOPED_TRACE (c.body);
         server.reset();
-        server.setHandler ([&c] (const CloudTestServer::Request&)
+        const auto handling = server.useHandler ([&c] (const CloudTestServer::Request&)
         {
             CloudTestServer::Reply reply;
             reply.status = c.status;

@@ -63,7 +63,9 @@ protected:
         velmora::test::click (box(), yes ? box().getRightSquare().getCentre() : box().getLeftSquare().getCentre());
     }
 
-    /** Opens the download list and downloads the only listed file. */
+    /** Opens the download list and downloads the only listed file; returns once the service's
+        answer has been handled.
+    */
     void downloadOnlyFile()
     {
         controller->handleCommand (Commands::downloadFromCloud);
@@ -74,6 +76,7 @@ protected:
         velmora::test::click (list.getDownloadButton(), { 25, 25 });
         ASSERT_TRUE (box().isVisible());
         answerBox (true);
+        ASSERT_TRUE (runUntil ([this] { return ! panel().isWaitingForFile(); }, 10000));
     }
 
     CloudTestServer* server = nullptr;
@@ -191,7 +194,7 @@ TEST_F (CloudCommands, TwoQuickUpdateChecksLeaveOneReport)
 {
     // Each answer names another version, so a second report would change the dialog's text.
     std::atomic<int> checks { 0 };
-    server->setHandler ([&checks] (const CloudTestServer::Request& request) -> std::optional<CloudTestServer::Reply>
+    const auto handling = server->useHandler ([&checks] (const CloudTestServer::Request& request) -> std::optional<CloudTestServer::Reply>
     {
         if (request.path != "/verifyversion.asp")
             return std::nullopt;
@@ -215,4 +218,36 @@ TEST_F (CloudCommands, TwoQuickUpdateChecksLeaveOneReport)
     velmora::test::pumpFor (1500);   // time for the second report, which must not replace the first
     EXPECT_TRUE (dialog().isVisible());
     EXPECT_EQ (dialog().getMessage(), shown);
+}
+
+TEST_F (CloudCommands, ADownloadedNameIsProposedHeldToTheFieldAndOnlyWhenTheListWasReplaced)
+{
+    CloudTestServer::StoredFile file;
+    file.id = 4;
+    file.fileName = "../../etc/evil";
+    file.data = base64Of (ProjectFile::toXmlText (showEvents())).toStdString();
+
+    start();
+    file.device = panel().getDeviceId().toStdString();
+    server->addFile (file);
+    probe->setEvents (makeEvents ({ 5, 6 }));   // marks the project modified
+
+    controller->handleCommand (Commands::uploadToCloud);
+    EXPECT_EQ (panel().getUploadForm().fldFileName->editor->getText(), "New Project");
+    panel().close();
+
+    for (bool discard : { false, true })
+    {
+        SCOPED_TRACE (discard);
+        downloadOnlyFile();
+        ASSERT_TRUE (runUntil ([this] { return dialog().isVisible() && dialog().isCurrentlyModal (false); }, 10000));
+        velmora::test::click (discard ? static_cast<juce::Component&> (dialog().getOkButton())
+                                      : static_cast<juce::Component&> (dialog().getCancelButton()),
+                              { 5, 5 });
+
+        controller->handleCommand (Commands::uploadToCloud);
+        EXPECT_EQ (panel().getUploadForm().fldFileName->editor->getText(), discard ? "....etcevil" : "New Project");
+        panel().close();
+        probe->setProjectModified (true);
+    }
 }

@@ -1,0 +1,299 @@
+// How late the show clock's ticks come while the cloud panel talks to a slow or hostile service:
+// a download and a delete whose answers trickle in at 200 bytes a second from a loopback
+// service, and list replies of 200,000 attributes on one file and of 200,000 nested levels.
+// Also how the reading of a list reply grows with its attribute count.
+// Usage: bench_cloud_clock [seconds per slow phase=35] [seconds per list phase=15]
+// Needs a display: xvfb-run -a -s "-screen 0 1920x1080x24" bench/bench_cloud_clock
+// Target: no tick later than 50 ms in any phase. A first phase with the panel idle shows what
+// the machine alone gives, for comparison on a loaded machine.
+
+#include "bench/BenchSupport.h"
+#include "cloudpanel/CloudManager.h"
+#include "net/cloud/CloudTexts.h"
+#include "tests/support/CloudTestServer.h"
+#include "tests/support/HostileFileLists.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <time.h>
+
+namespace
+{
+    using velmora::test::CloudTestServer;
+
+    /** Tick lateness with its 99th percentile, which Stats does not print. */
+    void printLateness (const char* name, std::vector<double> values)
+    {
+        std::sort (values.begin(), values.end());
+
+        if (values.empty())
+        {
+            std::printf ("%-34s no ticks\n", name);
+            return;
+        }
+
+        auto at = [&] (double q) { return values[(size_t) std::lround (q * (double) (values.size() - 1))]; };
+        std::printf ("%-34s ticks=%3zu  median %6.1f  p99 %6.1f  max %6.1f ms  (target max < 50 ms: %s)\n", name,
+                     values.size(), at (0.5), at (0.99), values.back(), values.back() < 50.0 ? "met" : "MISSED");
+    }
+
+    /** The calling thread's CPU time in milliseconds. */
+    double threadCpuMs()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
+    }
+
+    /** Reads one list reply the way the list thread does; milliseconds. */
+    double timeListReading (const std::string& reply)
+    {
+        const juce::String text (reply);
+        const auto start = bench::nowMs();
+        const auto reading = CloudDownloadList::readListReply (text, true, "dev-1");
+        const auto took = bench::nowMs() - start;
+
+        if (reading.kind != CloudFileListReading::Kind::failed)
+            std::printf ("  (unexpected: the reply was not refused)\n");
+
+        return took;
+    }
+}
+
+int main (int argc, char* argv[])
+{
+    const int slowSeconds = argc > 1 ? std::atoi (argv[1]) : 35;
+    const int listSeconds = argc > 2 ? std::atoi (argv[2]) : 15;
+
+    CloudTestServer server;
+
+    if (! server.start())
+    {
+        std::printf ("no loopback port for the service\n");
+        return 1;
+    }
+
+    // The program reads the service's address once, when its cloud panel is made.
+    setenv ("VELMORA_SERVER_BASE_URL", server.baseUrl().c_str(), 1);
+
+    const bench::GuiBench guiBench ({ { "EnableWebserver", "0" } });
+
+    if (! guiBench.hasDisplay())
+        return 1;
+
+    std::printf ("Reading a list reply of one file with N attributes (on the list thread):\n");
+
+    for (int attributes : { 50000, 100000, 200000, 400000 })
+    {
+        const auto reply = velmora::test::wideFileList (attributes);
+        double best = 1e9;
+
+        for (int i = 0; i < 3; ++i)
+            best = std::min (best, timeListReading (reply));
+
+        std::printf ("  %7d attributes, %8zu bytes: %7.2f ms (%.1f ns a byte)\n", attributes, reply.size(), best,
+                     best * 1e6 / (double) reply.size());
+    }
+
+    std::printf ("Reading a list reply nesting N levels:\n");
+
+    for (int levels : { 50000, 100000, 200000, 400000 })
+    {
+        const auto reply = velmora::test::deepFileList (levels);
+        double best = 1e9;
+
+        for (int i = 0; i < 3; ++i)
+            best = std::min (best, timeListReading (reply));
+
+        std::printf ("  %7d levels, %8zu bytes: %7.2f ms (%.1f ns a byte)\n", levels, reply.size(), best,
+                     best * 1e6 / (double) reply.size());
+    }
+
+    int exitCode = 0;
+    {
+        bench::ShownController shown;
+        auto& controller = shown.controller;
+        auto& probe = *shown.probe;
+        auto& panel = *probe.cloudManager();
+        auto* mm = juce::MessageManager::getInstance();
+
+        TimelineEvent longEvent;
+        longEvent.ID = 1;
+        longEvent.DurationSeconds = 360000;
+        probe.setEvents ({ longEvent });
+
+        CloudTestServer::StoredFile file;
+        file.id = 3;
+        file.fileName = "Gala";
+        file.device = panel.getDeviceId().toStdString();
+        file.date = "5/3/2022";
+        server.addFile (file);
+
+        // Load and delete answers trickle; the list is the protocol's own, or the given body.
+        auto serviceWith = [] (const std::string& listBody)
+        {
+            return [listBody] (const CloudTestServer::Request& request) -> std::optional<CloudTestServer::Reply>
+            {
+                const auto action = request.param ("a");
+
+                if (action == "list")
+                {
+                    if (listBody.empty())
+                        return std::nullopt;
+
+                    CloudTestServer::Reply reply;
+                    reply.body = listBody;
+                    return reply;
+                }
+
+                if (action != "load" && action != "del")
+                    return std::nullopt;
+
+                CloudTestServer::Reply slow;
+                slow.body = std::string (40000, 'Q');
+                slow.bytesPerSecond = 200;
+                return slow;
+            };
+        };
+
+        server.setHandler (serviceWith ({}));
+        mm->runDispatchLoopUntil (1000);
+
+        const auto origin = bench::nowMs();
+        controller->handleCommand ("btn_Play");
+        int ticksSeen = 0;
+        int lastElapsed = probe.elapsedSeconds();
+
+        // Runs the message loop for the phase's length, noting each tick's lateness and calling
+        // the step (message thread) between loop turns.
+        auto runPhase = [&] (const char* name, int seconds, const std::function<void()>& step)
+        {
+            std::vector<double> lateness;
+            bench::Stats loopStep;
+            const auto end = bench::nowMs() + seconds * 1000.0;
+            auto stepStart = bench::nowMs();
+            auto cpuStart = threadCpuMs();
+
+            while (bench::nowMs() < end)
+            {
+                mm->runDispatchLoopUntil (1);
+                const auto now = bench::nowMs();
+                loopStep.values.push_back (now - stepStart);
+
+                // Its own CPU time tells work on this thread from waiting for the processor.
+                if (loopStep.values.back() >= 50.0)
+                    std::printf ("  %s: one turn of the message loop took %.1f ms (%.1f ms of it working)\n", name,
+                                 loopStep.values.back(), threadCpuMs() - cpuStart);
+                const auto elapsed = probe.elapsedSeconds();
+
+                if (elapsed != lastElapsed)
+                {
+                    ticksSeen += elapsed - lastElapsed;
+                    lastElapsed = elapsed;
+                    lateness.push_back (now - (origin + ticksSeen * 1000.0));
+
+                    if (lateness.back() >= 20.0)
+                        std::printf ("  %s: tick %d came %.1f ms late\n", name, ticksSeen, lateness.back());
+                }
+
+                if (step != nullptr)
+                    step();
+
+                stepStart = bench::nowMs();
+                cpuStart = threadCpuMs();
+            }
+
+            std::printf ("%s: ", name);
+            loopStep.print ("message loop turn (1 ms asked)");
+            return lateness;
+        };
+
+        auto waitForList = [&]
+        {
+            panel.prepareDownload (1);
+            panel.open();
+            const auto until = bench::nowMs() + 10000.0;
+
+            while (! panel.getDownloadList().getTable().isVisible() && bench::nowMs() < until)
+                mm->runDispatchLoopUntil (5);
+        };
+
+        std::vector<double> slowAll;
+        std::vector<std::pair<const char*, std::vector<double>>> results;
+        bench::Stats closeCall;
+
+        // The same clock with the panel closed and idle: what the machine itself gives.
+        results.emplace_back ("control: no cloud request", runPhase ("control", slowSeconds, {}));
+
+        // A download, then a delete, each waiting on the trickle; closing the panel ends it.
+        for (auto* phase : { "download", "delete" })
+        {
+            waitForList();
+            const bool download = std::string (phase) == "download";
+
+            if (download)
+                panel.downloadFile (3, "Gala");
+            else
+                panel.deleteFile (3);
+
+            auto lateness = runPhase (phase, slowSeconds, {});
+            const bool stillWaiting = panel.isWaitingForFile();
+            const auto closeStart = bench::nowMs();
+            panel.close();
+            closeCall.values.push_back (bench::nowMs() - closeStart);
+            std::printf ("%s: still waiting at the end of the phase: %s\n", phase, stillWaiting ? "yes" : "no");
+            slowAll.insert (slowAll.end(), lateness.begin(), lateness.end());
+            results.emplace_back (phase, lateness);
+        }
+
+        // Hostile list replies, asked for again and again.
+        for (auto* phase : { "list of 200,000 attributes", "list of 200,000 levels" })
+        {
+            server.setHandler (serviceWith (std::string (phase).find ("attributes") != std::string::npos
+                                                ? velmora::test::wideFileList (200000, file.device)
+                                                : velmora::test::deepFileList (200000, file.device)));
+            int asked = 0, refused = 0;
+            double nextAsk = 0.0;
+
+            auto lateness = runPhase (phase, listSeconds, [&]
+            {
+                if (panel.getMessageBox().isVisible() && panel.getMessageBox().getMessage() == CloudTexts::serviceUnavailable)
+                {
+                    ++refused;
+                    panel.getMessageBox().setVisible (false);
+                    panel.close();
+                }
+
+                if (bench::nowMs() >= nextAsk && ! panel.getMessageBox().isVisible())
+                {
+                    ++asked;
+                    panel.prepareDownload (1);
+                    panel.open();
+                    nextAsk = bench::nowMs() + 1500.0;
+                }
+            });
+
+            std::printf ("%s: asked %d times, refused with the unavailability message %d times\n", phase, asked, refused);
+            results.emplace_back (phase, lateness);
+            panel.close();
+        }
+
+        controller->handleCommand ("btn_Stop");
+
+        std::printf ("Show clock while the cloud panel waits on the service\n");
+
+        for (auto& r : results)
+            printLateness (r.first, r.second);
+
+        printLateness ("download and delete together", slowAll);
+        closeCall.print ("closing the panel while waiting");
+
+        for (auto& r : results)
+            if (r.second.empty() || *std::max_element (r.second.begin(), r.second.end()) >= 50.0)
+                exitCode = 1;
+    }
+
+    server.stop();
+    return exitCode;
+}
