@@ -10,8 +10,8 @@
 #include "bench/BenchSupport.h"
 #include "cloudpanel/CloudManager.h"
 #include "net/cloud/CloudTexts.h"
-#include "tests/support/CloudTestServer.h"
-#include "tests/support/HostileFileLists.h"
+#include "tests/support/net/CloudTestServer.h"
+#include "tests/support/net/HostileFileLists.h"
 
 #include <cstdio>
 #include <cstdlib>

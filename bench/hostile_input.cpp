@@ -13,8 +13,8 @@
 #include "show/core/Commands.h"
 #include "show/core/CsvFile.h"
 #include "show/core/ProjectFile.h"
-#include "tests/support/LoopbackClient.h"
-#include "tests/support/WebSocketRecorder.h"
+#include "tests/support/net/LoopbackClient.h"
+#include "tests/support/net/WebSocketRecorder.h"
 #include "tests/support/controller/MainComponentProbe.h"
 #include "xml/SafeXml.h"
 

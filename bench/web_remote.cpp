@@ -9,7 +9,7 @@
 #include "bench/BenchSupport.h"
 #include "show/controller/MainComponent.h"
 #include "show/core/TimeText.h"
-#include "tests/support/LoopbackClient.h"
+#include "tests/support/net/LoopbackClient.h"
 #include "tests/support/controller/MainComponentProbe.h"
 
 #include <arpa/inet.h>

@@ -3,7 +3,7 @@
 // Target: under 1 ms a push, unchanged with the stalled client present.
 
 #include "net/HttpServerHandle.h"
-#include "tests/support/LoopbackClient.h"
+#include "tests/support/net/LoopbackClient.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/LoopbackClient.h"
+#include "tests/support/net/LoopbackClient.h"
 #include "tests/support/MainLayoutPlacement.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/ProgramWithRemoteTest.h"

@@ -1,6 +1,6 @@
 #include "cloudpanel/CloudDownloadList.h"
 #include "cloudpanel/CloudUploadForm.h"
-#include "tests/support/HostileFileLists.h"
+#include "tests/support/net/HostileFileLists.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "cloudpanel/CloudManager.h"
 #include "net/cloud/CloudTexts.h"
 #include "net/cloud/CloudTransport.h"
-#include "tests/support/CloudTestServer.h"
+#include "tests/support/net/CloudTestServer.h"
 #include "tests/support/DesktopInput.h"
-#include "tests/support/HostileFileLists.h"
+#include "tests/support/net/HostileFileLists.h"
 
 #include <gtest/gtest.h>
 

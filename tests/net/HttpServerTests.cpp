@@ -1,8 +1,8 @@
-#include "tests/support/LoopbackClient.h"
+#include "tests/support/net/LoopbackClient.h"
 #include "support/ServerFixture.h"
 
 #include "net/NLSocket.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/support/core/TestHome.h"
 
 #include <sys/stat.h>
 

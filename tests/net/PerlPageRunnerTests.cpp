@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TestEnvironment.h"
+#include "tests/support/core/TestHome.h"
 
 namespace
 {

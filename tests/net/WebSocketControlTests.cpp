@@ -1,9 +1,9 @@
-#include "tests/support/LoopbackClient.h"
+#include "tests/support/net/LoopbackClient.h"
 #include "support/ServerFixture.h"
 
 #include "net/WebSocketFrame.h"
 #include "net/WebSocketInput.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/support/core/TestHome.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
-#include "tests/support/LoopbackClient.h"
+#include "tests/support/net/LoopbackClient.h"
 #include "support/ServerFixture.h"
 
 #include "net/NLSocket.h"
 #include "net/WebSocketClientList.h"
 #include "net/WebSocketFrame.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/support/core/TestHome.h"
 
 #include <atomic>
 #include <thread>

@@ -1,6 +1,6 @@
 #include "tests/support/ProgramWithRemoteTest.h"
 
-#include "tests/support/LoopbackClient.h"
+#include "tests/support/net/LoopbackClient.h"
 
 #include <csignal>
 

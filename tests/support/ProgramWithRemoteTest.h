@@ -5,7 +5,7 @@
 #include "tests/support/ProgramWindow.h"
 #include "tests/support/RealProgram.h"
 #include "tests/support/TestEnvironment.h"
-#include "tests/support/WebSocketRecorder.h"
+#include "tests/support/net/WebSocketRecorder.h"
 
 #include <memory>
 

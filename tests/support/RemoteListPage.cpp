@@ -1,6 +1,6 @@
 #include "tests/support/RemoteListPage.h"
 
-#include "tests/support/LoopbackClient.h"
+#include "tests/support/net/LoopbackClient.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace velmora::test

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when the program links window code (juce::Component and what draws to a screen),
-# GStreamer or X11: the show core must stay usable without a display.
+# GStreamer or X11: the show core and the network services must stay usable without a display.
 set -euo pipefail
 program="$1"
 

@@ -3,8 +3,8 @@
 #include "net/cloud/CloudTransport.h"
 #include "net/cloud/Sha256.h"
 #include "net/cloud/ThreadedHttp.h"
-#include "tests/support/CloudTestServer.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/support/net/CloudTestServer.h"
+#include "tests/support/core/TestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +116,7 @@ TEST (CloudTransport, GetSendsPathAndReEscapedQuery)
     EXPECT_TRUE (requests[0].body.empty());
 }
 
-class ThreadedHttpTest : public GuiTest {};
+class ThreadedHttpTest : public ::testing::Test {};
 
 TEST_F (ThreadedHttpTest, PostsTheBodyUnchangedAsAFormAndHandsTheReplyToTheMessageThread)
 {

@@ -1,7 +1,7 @@
 #include "net/cloud/AsyncCheckUpdate.h"
 #include "net/cloud/CloudTexts.h"
-#include "tests/support/CloudTestServer.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/support/net/CloudTestServer.h"
+#include "tests/support/core/TestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ TEST (UpdateCheck, ComparesTheReplyWithTheProgramsVersion)
     }
 }
 
-class UpdateCheckService : public GuiTest {};
+class UpdateCheckService : public ::testing::Test {};
 
 TEST_F (UpdateCheckService, AsksForTheProductsVersionAndReportsOnTheMessageThread)
 {

@@ -1,6 +1,6 @@
 #include "ServerFixture.h"
 
-#include "tests/support/TestEnvironment.h"
+#include "tests/support/core/TestHome.h"
 
 #include <atomic>
 

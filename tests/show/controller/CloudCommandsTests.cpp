@@ -3,7 +3,7 @@
 #include "show/core/ProjectTexts.h"
 #include "show/core/Commands.h"
 #include "tests/support/core/EventTestHelpers.h"
-#include "tests/support/CloudTestServer.h"
+#include "tests/support/net/CloudTestServer.h"
 #include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/DesktopInput.h"
 

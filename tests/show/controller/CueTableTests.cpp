@@ -7,7 +7,7 @@
 #include "tests/support/DesktopInput.h"
 #include "tests/support/FileChooserDriver.h"
 #include "tests/support/PixelChecks.h"
-#include "tests/support/WebSocketRecorder.h"
+#include "tests/support/net/WebSocketRecorder.h"
 #include "ui/editors/OrvFileNameComponent.h"
 
 using velmora::test::runUntil;

@@ -2,8 +2,8 @@
 
 #include "show/core/ProjectTexts.h"
 #include "tests/support/controller/ControllerFixture.h"
-#include "tests/support/LoopbackClient.h"
-#include "tests/support/WebSocketRecorder.h"
+#include "tests/support/net/LoopbackClient.h"
+#include "tests/support/net/WebSocketRecorder.h"
 
 using velmora::test::runUntil;
 

@@ -3,9 +3,9 @@
 #include "show/core/SettingsKeys.h"
 #include "show/core/Commands.h"
 #include "tests/support/DesktopInput.h"
-#include "tests/support/LoopbackClient.h"
+#include "tests/support/net/LoopbackClient.h"
 #include "tests/support/controller/MidiControllerFixture.h"
-#include "tests/support/WebSocketRecorder.h"
+#include "tests/support/net/WebSocketRecorder.h"
 
 using velmora::test::pumpFor;
 using velmora::test::runUntil;

@@ -3,8 +3,8 @@
 #include "show/core/Commands.h"
 #include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/DesktopInput.h"
-#include "tests/support/LoopbackClient.h"
-#include "tests/support/WebSocketRecorder.h"
+#include "tests/support/net/LoopbackClient.h"
+#include "tests/support/net/WebSocketRecorder.h"
 #include "ui/PluginUI.h"
 
 using velmora::test::WebSocketRecorder;

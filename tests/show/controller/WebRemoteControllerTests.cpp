@@ -5,8 +5,8 @@
 #include "show/core/WebRemote.h"
 #include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/core/EventTestHelpers.h"
-#include "tests/support/LoopbackClient.h"
-#include "tests/support/WebSocketRecorder.h"
+#include "tests/support/net/LoopbackClient.h"
+#include "tests/support/net/WebSocketRecorder.h"
 
 using velmora::test::twoEvents;
 

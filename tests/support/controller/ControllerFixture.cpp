@@ -1,5 +1,5 @@
 #include "tests/support/controller/ControllerFixture.h"
-#include "tests/support/WebSocketRecorder.h"
+#include "tests/support/net/WebSocketRecorder.h"
 
 void ControllerTest::SetUp()
 {

@@ -3,8 +3,9 @@
 #include "tests/support/core/AssertionLogger.h"
 #include "tests/support/core/TestHome.h"
 
-// The show core's tests: a message loop (settings saves and change messages are asynchronous),
-// no windows and no display.
+// Tests of code without windows (the show core, the XML checks, the web server and the cloud
+// client): a message loop (settings saves, change messages and request results are
+// asynchronous), no windows and no display.
 int main (int argc, char** argv)
 {
     // A failed framework assertion or a leaked object fails the test that caused it.

@@ -1,4 +1,4 @@
-#include "tests/support/CloudTestServer.h"
+#include "tests/support/net/CloudTestServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,4 +1,4 @@
-#include "tests/support/LoopbackClient.h"
+#include "tests/support/net/LoopbackClient.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,4 +1,4 @@
-#include "tests/support/WebSocketRecorder.h"
+#include "tests/support/net/WebSocketRecorder.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <netinet/in.h>

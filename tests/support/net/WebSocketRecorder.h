@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/LoopbackClient.h"
+#include "tests/support/net/LoopbackClient.h"
 
 #include <juce_core/juce_core.h>
 
