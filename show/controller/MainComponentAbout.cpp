@@ -43,6 +43,7 @@ void MainComponent::showAbout()
     }
 
     juce::Desktop::getInstance().getAnimator().fadeIn (aboutWindow.get(), fadeInMs);
+    keepInSight (getTopLevelComponent());
 }
 
 void MainComponent::aboutOverlayClicked (const juce::MouseEvent&)
@@ -50,5 +51,8 @@ void MainComponent::aboutOverlayClicked (const juce::MouseEvent&)
     JUCE_ASSERT_MESSAGE_THREAD
 
     if (aboutWindow != nullptr && aboutWindow->isShowing())
+    {
         juce::Desktop::getInstance().getAnimator().fadeOut (aboutWindow.get(), fadeOutMs);
+        keepInSight (nullptr);
+    }
 }

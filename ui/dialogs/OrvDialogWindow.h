@@ -31,6 +31,10 @@ public:
 
     /** Hides the dialog (fading out when it shows) and ends its modal state. The callback stays
         stored and is not called.
+
+        A dialog shown while its window is not on the screen (at start-up, or minimised) becomes
+        modal again when it comes on the screen: the framework ends the modal state of a
+        component that is not showing, and the keys would then pass the open dialog by.
     */
     void close();
 
@@ -65,7 +69,10 @@ public:
     void setTimeSource (std::function<double()> source) { timeSource = std::move (source); }
 
 private:
+    class ScreenWatcher;
+
     void answer (bool result);
+    void resumeOnScreen();
 
     std::unique_ptr<SquareButton> okButton;
     std::unique_ptr<SquareButton> cancelButton;
@@ -78,6 +85,8 @@ private:
     float spinnerAngle = 0.0f;
     std::function<void (bool)> resultCallback;
     juce::Component::SafePointer<juce::Component> focusBeforeShow;   // gets the keys back on close
+    bool open = false;                                                // from showDialog to close
+    std::unique_ptr<ScreenWatcher> screenWatcher;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvDialogWindow)
 };
