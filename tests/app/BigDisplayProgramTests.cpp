@@ -1,9 +1,11 @@
 // The Big Display of the built program, opened and watched the way an operator uses it on a
-// second screen: it follows the running show, opens once, and comes back where it was left.
+// second screen: it follows the running show, opens once, comes back where it was left, and
+// leaves the keys with the main window.
 
 #include <gtest/gtest.h>
 
 #include "tests/support/MainLayoutPlacement.h"
+#include "tests/support/OperatorDesktop.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/ProgramWithRemoteTest.h"
 #include "tests/support/ShippedLayoutAreas.h"
@@ -147,4 +149,68 @@ TEST_F (BigDisplayProgram, FollowsTheShowOpensOnceAndComesBackWhereItWasLeft)
     ASSERT_TRUE (again.isValid());
     ASSERT_TRUE (runUntil ([&] { return again.getBounds() == leftAt; }, reactionMs))
         << again.getBounds().toString() << " instead of " << leftAt.toString();
+}
+
+TEST_F (BigDisplayProgram, SpaceRunsTheShowRightAfterEachOpening)
+{
+    for (const bool withWindowManager : { false, true })
+    {
+        SCOPED_TRACE (withWindowManager ? "under a window manager" : "on a bare display");
+        std::unique_ptr<WindowManager> manager;
+
+        if (withWindowManager)
+        {
+            manager = std::make_unique<WindowManager>();
+            ASSERT_TRUE (manager->started) << "openbox is not installed";
+        }
+
+        start (writeProject());
+        const auto main = windowOf (program.getPid(), "Velmora");
+
+        // The main window holds the focus (a window manager gives it; on a bare display the
+        // operator's first key does).
+        if (! withWindowManager)
+            runTool ({ "xdotool", "windowfocus", main });
+
+        ASSERT_TRUE (runUntil ([&] { return focusedWindow() == main; }, reactionMs)) << "the main window has no focus";
+
+        for (const auto* opening : { "the first opening", "a later opening" })
+        {
+            SCOPED_TRACE (opening);
+            ASSERT_TRUE (mainWindow->clickAt (bigDisplayButtonIn (mainWindow->getBounds())));
+            ASSERT_TRUE (program.waitForWindowTitled (bigDisplayTitle, 1, reactionMs)) << "no Big Display";
+
+            // Shown and painted: whatever its showing asked of the display has been done.
+            ProgramWindow bigDisplay (program.getPid(), bigDisplayTitle);
+            const auto painted = bigDisplay.captureUntil ([&] (const juce::Image& image)
+            {
+                return countPixels (image, inBigDisplay (bigDisplay.getBounds(), bigDisplayCueLine).reduced (2),
+                                    juce::Colour (0xFFFFFFFF), 60) > 50;
+            }, reactionMs);
+            ASSERT_TRUE (painted.isValid());
+
+            // The operator's keys, where the focus stands, still run the show.
+            browser->clear();
+            ASSERT_TRUE (pressKeyOnKeyboard ("space"));
+            EXPECT_TRUE (browser->waitFor ("Transport=start", reactionMs))
+                << "Space did not start the show; the focus is on " << focusedWindow() << ", the main window is " << main;
+
+            browser->clear();
+            ASSERT_TRUE (pressKeyOnKeyboard ("space"));
+            EXPECT_TRUE (browser->waitFor ("Transport=stop", reactionMs)) << "Space did not pause the show";
+
+            // Closed with its x (the framework's, at the right of its title bar) for the next opening.
+            ASSERT_TRUE (bigDisplay.clickAt ({ bigDisplay.getBounds().getWidth() - 17, 13 }));
+            ASSERT_TRUE (runUntil ([&] { return program.countWindowsTitled (bigDisplayTitle) == 0; }, reactionMs))
+                << "the x did not close the Big Display";
+
+            if (! withWindowManager)
+                runTool ({ "xdotool", "windowfocus", main });
+
+            ASSERT_TRUE (runUntil ([&] { return focusedWindow() == main; }, reactionMs)) << "the focus did not come back";
+        }
+
+        quitProgram();
+        browser.reset();
+    }
 }
