@@ -25,16 +25,17 @@ public:
     /** Shows the dialog (replacing one that shows: its callback is dropped uncalled). Takes the
         message-manager lock for the call; a thread that has been asked to stop returns without
         doing anything. The callback gets the answer on the message thread.
+
+        A dialog shown while its window is not on the screen (at start-up, or minimised) becomes
+        modal when the window comes on the screen, taking the keyboard focus only when that
+        window is already the active one: the framework ends the modal state of a component that
+        is not showing, and the keys would then pass the open dialog by.
     */
     void showDialog (DialogKind kind, const juce::String& title, const juce::String& message,
                      std::function<void (bool)> callback);
 
     /** Hides the dialog (fading out when it shows) and ends its modal state. The callback stays
         stored and is not called.
-
-        A dialog shown while its window is not on the screen (at start-up, or minimised) becomes
-        modal again when it comes on the screen: the framework ends the modal state of a
-        component that is not showing, and the keys would then pass the open dialog by.
     */
     void close();
 
