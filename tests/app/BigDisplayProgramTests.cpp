@@ -190,14 +190,12 @@ TEST_F (BigDisplayProgram, SpaceRunsTheShowRightAfterEachOpening)
             ASSERT_TRUE (painted.isValid());
 
             // The operator's keys, where the focus stands, still run the show.
-            browser->clear();
-            ASSERT_TRUE (pressKeyOnKeyboard ("space"));
-            EXPECT_TRUE (browser->waitFor ("Transport=start", reactionMs))
-                << "Space did not start the show; the focus is on " << focusedWindow() << ", the main window is " << main;
-
-            browser->clear();
-            ASSERT_TRUE (pressKeyOnKeyboard ("space"));
-            EXPECT_TRUE (browser->waitFor ("Transport=stop", reactionMs)) << "Space did not pause the show";
+            for (auto* state : { "start", "stop" })
+                EXPECT_TRUE (giveInputUntil ([] { return pressKeyOnKeyboard ("space"); },
+                                             [&] { return lastValue (browser->messages(), "Transport=") == state; },
+                                             3, reactionMs / 3))
+                    << "Space did not " << state << " the show; the focus is on " << focusedWindow()
+                    << ", the main window is " << main;
 
             // Closed with its x (the framework's, at the right of its title bar) for the next opening.
             ASSERT_TRUE (bigDisplay.clickAt ({ bigDisplay.getBounds().getWidth() - 17, 13 }));

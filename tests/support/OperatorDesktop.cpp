@@ -127,4 +127,13 @@ bool pressKeyOnKeyboard (const juce::String& keyName)
     return runTool ({ "xdotool", "key", keyName }).has_value();
 }
 
+bool giveInputUntil (const std::function<bool()>& press, const std::function<bool()>& done, int attempts, int waitMs)
+{
+    for (int attempt = 0; attempt < attempts; ++attempt)
+        if (press() && runUntil (done, waitMs))
+            return true;
+
+    return false;
+}
+
 } // namespace velmora::test

@@ -5,6 +5,8 @@
 
 #include <sys/types.h>
 
+#include <functional>
+
 namespace velmora::test
 {
     /** A window manager (openbox) on the test's display, as an operator's desktop has one: it
@@ -64,4 +66,10 @@ namespace velmora::test
 
     /** Presses a key on the display's keyboard: it goes wherever the input focus stands. */
     bool pressKeyOnKeyboard (const juce::String& keyName);
+
+    /** Gives an input (press) and waits up to waitMs for its effect (done), as a hand gives it
+        again when nothing happened: an input sent while the program is busy can wait unseen on
+        a loaded machine until the next one reaches it. At most `attempts` inputs; true once done.
+    */
+    bool giveInputUntil (const std::function<bool()>& press, const std::function<bool()>& done, int attempts, int waitMs);
 }
