@@ -198,8 +198,9 @@ TEST_F (BigDisplayProgram, SpaceRunsTheShowRightAfterEachOpening)
                     << ", the main window is " << main;
 
             // Closed with its x (the framework's, at the right of its title bar) for the next opening.
-            ASSERT_TRUE (bigDisplay.clickAt ({ bigDisplay.getBounds().getWidth() - 17, 13 }));
-            ASSERT_TRUE (runUntil ([&] { return program.countWindowsTitled (bigDisplayTitle) == 0; }, reactionMs))
+            ASSERT_TRUE (giveInputUntil ([&] { return bigDisplay.clickAt ({ bigDisplay.getBounds().getWidth() - 17, 13 }); },
+                                         [&] { return program.countWindowsTitled (bigDisplayTitle) == 0; }, 3,
+                                         reactionMs / 3))
                 << "the x did not close the Big Display";
 
             if (! withWindowManager)

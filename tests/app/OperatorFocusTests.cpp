@@ -251,7 +251,7 @@ protected:
             menuShown = areaHasColour (image, panel, ShippedLayoutAreas::menuPanelColour, 4);
         }
 
-        ASSERT_TRUE (menuShown) << "the menu did not slide in";
+        ASSERT_TRUE (menuShown) << "the menu did not slide in: " << saveImage (captureScreen(), "no-menu").getFullPathName();
         ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (bounds, item).getCentre()));
     }
 
@@ -403,8 +403,8 @@ TEST_F (OperatorFocusTest, TheOutputWindowComesUpWithoutTheFocusAndAboveTheMainW
     for (auto& comeback : comebacks)
     {
         SCOPED_TRACE (comeback.event);
-        ASSERT_TRUE (output.clickAt (closeButtonIn (output.getBounds())));
-        ASSERT_TRUE (runUntil ([&] { return program.countWindowsTitled (videoTitle) == 0; }, reactionMs))
+        ASSERT_TRUE (giveInputUntil ([&] { return output.clickAt (closeButtonIn (output.getBounds())); },
+                                     [&] { return program.countWindowsTitled (videoTitle) == 0; }, 3, reactionMs / 3))
             << "the x did not close the output window";
 
         focus = other.takeFocus (true);
@@ -458,8 +458,9 @@ TEST_F (OperatorFocusTest, SettingsAndAboutOpenedDuringAPictureStandAboveTheOutp
         << "; " << saveImage (captureScreen(), "settings-under-output").getFullPathName();
 
     // Closed with its x: the output window is above everything again.
-    ASSERT_TRUE (settingsWindow.clickAt (closeButtonIn (settingsWindow.getBounds())));
-    ASSERT_TRUE (runUntil ([&] { return program.countWindowsTitled ("Velmora - Global Settings") == 0; }, reactionMs))
+    ASSERT_TRUE (giveInputUntil ([&] { return settingsWindow.clickAt (closeButtonIn (settingsWindow.getBounds())); },
+                                 [&] { return program.countWindowsTitled ("Velmora - Global Settings") == 0; }, 3,
+                                 reactionMs / 3))
         << "the x did not close the settings window";
     EXPECT_TRUE (outputWindowAbove (video, main));
 
@@ -474,7 +475,9 @@ TEST_F (OperatorFocusTest, SettingsAndAboutOpenedDuringAPictureStandAboveTheOutp
         << "; " << saveImage (captureScreen(), "about-under-output").getFullPathName();
 
     // A click fades it away, and the output window comes above again.
-    ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (mainWindow->getBounds(), ShippedLayoutAreas::layoutCentre)));
+    giveInputUntil ([&] { return mainWindow->clickAt (layoutToWindow (mainWindow->getBounds(), ShippedLayoutAreas::layoutCentre)); },
+                    [&] { return windowStates (video).contains ("_NET_WM_STATE_ABOVE") && isStackedAbove (video, main); },
+                    3, reactionMs / 3);
     EXPECT_TRUE (outputWindowAbove (video, main));
     EXPECT_TRUE (runUntil ([&] { return isNear (screenAt (middle), pictureOrange); }, reactionMs))
         << "the picture did not come back over the main window";

@@ -83,13 +83,12 @@ void WindowStacking::showWithoutFocus (juce::Component& window, Place place)
     auto getProperty = XlibSymbols::find<GetProperty> ("XGetWindowProperty");
     auto changeProperty = XlibSymbols::find<ChangeProperty> ("XChangeProperty");
     auto freeData = XlibSymbols::find<int (*) (void*)> ("XFree");
-    auto map = XlibSymbols::find<int (*) (Display*, Window)> ("XMapWindow");
     auto raiseWindow = XlibSymbols::find<int (*) (Display*, Window)> ("XRaiseWindow");
     auto lowerWindow = XlibSymbols::find<int (*) (Display*, Window)> ("XLowerWindow");
     auto sync = XlibSymbols::find<int (*) (Display*, Bool)> ("XSync");
 
     if (peer == nullptr || display == nullptr || intern == nullptr || getProperty == nullptr || changeProperty == nullptr
-        || freeData == nullptr || map == nullptr || raiseWindow == nullptr || lowerWindow == nullptr || sync == nullptr)
+        || freeData == nullptr || raiseWindow == nullptr || lowerWindow == nullptr || sync == nullptr)
     {
         window.setVisible (true);
         return;
@@ -137,10 +136,10 @@ void WindowStacking::showWithoutFocus (juce::Component& window, Place place)
 
     window.setVisible (true);
 
-    // The framework's map request may still wait in its connection's buffer; asked here too, the
-    // manager maps the window before it handles the restacking, which comes after it on this
-    // connection.
-    map (display, native);
+    // The framework's map request waits in its own connection's buffer. A question asked on that
+    // connection (whether the window is minimised) sends it and waits for the answer, so the
+    // manager maps the window before it gets the restacking asked here.
+    peer->isMinimised();
 
     if (place == Place::back)
         lowerWindow (display, native);
