@@ -189,6 +189,12 @@ TEST_F (BigDisplayProgram, SpaceRunsTheShowRightAfterEachOpening)
             }, reactionMs);
             ASSERT_TRUE (painted.isValid());
 
+            // In front of the main window that the operator clicked.
+            if (withWindowManager)
+                EXPECT_TRUE (runUntil ([&] { return isStackedAbove (windowOf (program.getPid(), bigDisplayTitle), main); },
+                                       reactionMs))
+                    << "the Big Display is behind the main window: " << stackingOrder().joinIntoString (" ");
+
             // The operator's keys, where the focus stands, still run the show.
             for (auto* state : { "start", "stop" })
                 EXPECT_TRUE (giveInputUntil ([] { return pressKeyOnKeyboard ("space"); },
