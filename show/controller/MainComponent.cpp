@@ -88,8 +88,8 @@ MainComponent::MainComponent (std::unique_ptr<MidiDevices> midiDevicesToUse)
     dialogWindow = std::make_unique<OrvDialogWindow>();
     dialogWindow->setTransform (juce::AffineTransform::scale (1.5f));
     pluginUI->addChildComponent (*dialogWindow);
-    dialogWindow->onOpened = [this] { keepDialogInSight (true); };
-    dialogWindow->onClosed = [this] { keepDialogInSight (false); };
+    dialogWindow->onOpened = [this] { keepInSight (getTopLevelComponent()); };
+    dialogWindow->onClosed = [this] { keepInSight (nullptr); };
 
     videoWindow = std::make_unique<OrvVideoWindow> (ProjectTexts::videoWindowTitle, juce::Colour (0xFF000000),
                                                     getSetting (SettingsKeys::videoWindow, {}));

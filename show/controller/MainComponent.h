@@ -434,10 +434,13 @@ private:
     */
     void restartEndedVideo (int row);
 
-    /** While a dialog is open the main window stands above the video window, which otherwise
-        stays above everything and would hide the question, with the whole program waiting on it.
+    /** What the operator opens to read or answer (a dialog, the About overlay, the settings
+        window) is never under the video window, which otherwise stays above every window: while
+        any of them is open the video window stands among the normal windows, and the window that
+        shows the one just opened is raised over it. Told with that window when one opens, with
+        nullptr when one closes.
     */
-    void keepDialogInSight (bool dialogOpen);
+    void keepInSight (juce::Component* windowJustOpened);
 
     // The settings window's steps
     void midiDeviceChosen (juce::ComboBox* box, const juce::String& settingsKey);

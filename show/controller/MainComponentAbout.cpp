@@ -46,6 +46,7 @@ void MainComponent::showAbout()
     }
 
     juce::Desktop::getInstance().getAnimator().fadeIn (aboutWindow.get(), fadeInMs);
+    keepInSight (getTopLevelComponent());
 }
 
 void MainComponent::aboutOverlayClicked (const juce::MouseEvent&)
@@ -53,5 +54,8 @@ void MainComponent::aboutOverlayClicked (const juce::MouseEvent&)
     JUCE_ASSERT_MESSAGE_THREAD
 
     if (aboutWindow != nullptr && aboutWindow->isShowing())
+    {
         juce::Desktop::getInstance().getAnimator().fadeOut (aboutWindow.get(), fadeOutMs);
+        keepInSight (nullptr);
+    }
 }

@@ -4,6 +4,7 @@
 #include "show/controller/StoredWindowState.h"
 #include "show/core/ProjectTexts.h"
 #include "show/core/SettingsKeys.h"
+#include "ui/platform/WindowStacking.h"
 #include "ui/windows/OrvDocumentWindow.h"
 
 void MainComponent::showBigDisplay()
@@ -24,6 +25,9 @@ void MainComponent::showBigDisplay()
                                                                 juce::DocumentWindow::allButtons, true);
         bigDisplayWindow->setUsingNativeTitleBar (false);
 
+        // The operator goes on running the show from the main window: keys stay there.
+        bigDisplayWindow->setActivatedWhenShown (false);
+
         // Restored before the window is mapped, and as its only placement: on X11 the server's
         // report of an earlier size or place (the content's own, the centre) can arrive after
         // the restore and would undo it. Fitted within the displays first: a damaged or
@@ -36,13 +40,12 @@ void MainComponent::showBigDisplay()
 
         if (! StoredWindowState::restoreBeforeShowing (*bigDisplayWindow, savedState))
             bigDisplayWindow->centreWithSize (bigDisplayContent->getWidth(), bigDisplayContent->getHeight());
-
-        bigDisplayWindow->setVisible (true);
     }
+
+    // Comes to the front without the keyboard focus, on the first opening and on every later
+    // one (the framework's toFront would activate it).
+    if (! bigDisplayWindow->isVisible())
+        WindowStacking::showWithoutFocus (*bigDisplayWindow, WindowStacking::Place::front);
     else
-    {
-        bigDisplayWindow->setVisible (true);
-    }
-
-    bigDisplayWindow->toFront (false);
+        WindowStacking::raise (*bigDisplayWindow);
 }

@@ -5,6 +5,9 @@
 #include "ui/dialogs/OrvDialogWindow.h"
 #include "ui/editors/VelmoraTextEditor.h"
 #include "ui/platform/DisplayFocus.h"
+#include "ui/platform/WindowStacking.h"
+#include "ui/windows/OrvDocumentWindow.h"
+#include "ui/windows/OrvInnerWindow.h"
 
 // The controller's own takes of the keyboard focus. On X11 a take moves the display's input
 // focus, from another program too (which Windows never allows), so each take first looks where
@@ -36,4 +39,22 @@ void MainComponent::takeFocusBack()
         && KeyboardFocusRule::returnMayTakeFocus (DisplayFocus::isHeldByAnotherProgram(),
                                                   isCurrentlyBlockedByAnotherModalComponent()))
         grabKeyboardFocus();
+}
+
+void MainComponent::keepInSight (juce::Component* windowJustOpened)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (videoWindow == nullptr)
+        return;
+
+    const auto isOpen = [] (juce::Component* c) { return c != nullptr && c->isVisible(); };
+    const bool anyOpen = windowJustOpened != nullptr || isOpen (dialogWindow.get()) || isOpen (aboutWindow.get())
+                         || isOpen (settingsWindow.get());
+
+    videoWindow->setStaysAbove (! anyOpen);
+
+    if (windowJustOpened != nullptr && windowJustOpened->isOnDesktop() && windowJustOpened->isShowing()
+        && videoWindow->isVisible())
+        WindowStacking::raise (*windowJustOpened);
 }

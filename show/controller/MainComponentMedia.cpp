@@ -6,7 +6,6 @@
 #include "show/core/SettingsKeys.h"
 #include "show/core/SettingsStore.h"
 #include "ui/dialogs/OrvDialogWindow.h"
-#include "ui/platform/WindowStacking.h"
 
 // Media playback: each event's audio through the transport, its video or picture in the video
 // output window.
@@ -246,19 +245,4 @@ void MainComponent::releaseResources()
 void MainComponent::getNextAudioBlock (const juce::AudioSourceChannelInfo& bufferToFill)
 {
     transportSource.getNextAudioBlock (bufferToFill);
-}
-
-void MainComponent::keepDialogInSight (bool dialogOpen)
-{
-    JUCE_ASSERT_MESSAGE_THREAD
-
-    if (videoWindow == nullptr || ! videoWindow->isOnDesktop() || ! videoWindow->isVisible())
-        return;
-
-    WindowStacking::keepAbove (*videoWindow, ! dialogOpen);
-
-    if (! dialogOpen)
-        WindowStacking::raise (*videoWindow);
-    else if (auto* mainWindow = getTopLevelComponent(); mainWindow != nullptr && mainWindow->isOnDesktop())
-        WindowStacking::raise (*mainWindow);
 }

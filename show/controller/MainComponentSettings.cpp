@@ -26,6 +26,7 @@ void MainComponent::showGlobalSettings()
                                                               juce::DocumentWindow::closeButton, true);
         settingsWindow->setUsingNativeTitleBar (false);
         settingsWindow->setResizable (false, false);
+        settingsWindow->onClosed = [this] { keepInSight (nullptr); };
         settingsWindow->setContentNonOwned (settingsContent.get(), true);
 
         // Centred at the size that fits the content, so the layout is shown at its own size.
@@ -67,6 +68,7 @@ void MainComponent::showGlobalSettings()
     // take it from another program.
     settingsWindow->setVisible (true);
     settingsWindow->toFront (juce::Process::isForegroundProcess());
+    keepInSight (settingsWindow.get());
 }
 
 void MainComponent::showSettingsChoice (juce::ComboBox*& box, const juce::String& componentId,

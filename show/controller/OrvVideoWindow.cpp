@@ -5,6 +5,7 @@
 #include "show/core/MediaRules.h"
 #include "show/core/VideoWindowState.h"
 #include "show/core/WindowPlace.h"
+#include "ui/platform/WindowStacking.h"
 
 namespace
 {
@@ -229,8 +230,31 @@ void MainComponent::OrvVideoWindow::showWindowIfHidden()
     if (isMinimised())
         setMinimised (false);
 
-    setVisible (true);
-    toFront (false);
+    // Stepped down, it comes up under the window the operator reads or answers in.
+    WindowStacking::showWithoutFocus (*this, staysAbove ? WindowStacking::Place::aboveAll : WindowStacking::Place::back);
+}
+
+void MainComponent::OrvVideoWindow::setStaysAbove (bool shouldStayAbove)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    staysAbove = shouldStayAbove;
+
+    if (! isVisible() || ! isOnDesktop())
+        return;
+
+    WindowStacking::keepAbove (*this, staysAbove);
+
+    if (staysAbove)
+        WindowStacking::raise (*this);
+}
+
+void MainComponent::OrvVideoWindow::visibilityChanged()
+{
+    // Not the framework's step, which activates a window as it shows: on X11 that takes the
+    // input focus from the program the operator works in. Its bookkeeping of the window's place
+    // is what a move does.
+    juce::ResizableWindow::moved();
 }
 
 void MainComponent::OrvVideoWindow::showImage (const juce::String& path)

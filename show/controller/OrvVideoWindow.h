@@ -66,9 +66,16 @@ public:
     juce::String getVideoInfo() const;
 
     /** Shows the window and brings it to the front when it is not showing, without taking the
-        keyboard focus.
+        keyboard focus (not from another program either), above normal windows unless told
+        otherwise (setStaysAbove).
     */
     void showWindowIfHidden();
+
+    /** Whether the window stands above all normal windows (the default) or among them, under a
+        window the operator has opened to read or answer. Applied at once when the window shows,
+        and at each later showing.
+    */
+    void setStaysAbove (bool shouldStayAbove);
 
     /** Shows a still image, centred and in proportion; closes any video first. A file that cannot
         be decoded shows the background. The same image is not read again.
@@ -107,6 +114,7 @@ private:
 
     class VideoBackgroundComponent;
 
+    void visibilityChanged() override;
     void setTitleBarHeightAndLayOut (int height);
     void restoreSavedState (const juce::String& savedState);
 
@@ -116,6 +124,7 @@ private:
     std::unique_ptr<juce::ImageComponent> imageComponent;
     juce::LookAndFeel_V4 menuLookAndFeel;
     int normalTitleBarHeight = 0;
+    bool staysAbove = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvVideoWindow)
 };

@@ -1,13 +1,14 @@
 // The Big Display of the built program, opened and watched the way an operator uses it on a
-// second screen: it follows the running show, opens once, and comes back where it was left.
+// second screen: it follows the running show, opens once, comes back where it was left, and
+// leaves the keys with the main window.
 
 #include <gtest/gtest.h>
 
 #include "tests/support/MainLayoutPlacement.h"
+#include "tests/support/OperatorDesktop.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/ProgramWithRemoteTest.h"
 #include "tests/support/ShippedLayoutAreas.h"
-#include "tests/support/WindowManagerProcess.h"
 
 using namespace velmora::test;
 
@@ -191,8 +192,8 @@ TEST_F (BigDisplayProgram, FollowsTheShowOpensOnceAndComesBackWhereItWasLeft)
 
 TEST_F (BigDisplayProgram, AStoredSizeBeyondTheScreenOpensOnScreenShowingTheCurrentCue)
 {
-    WindowManagerProcess manager;
-    ASSERT_TRUE (manager.isRunning()) << "openbox is not installed";
+    WindowManager manager;
+    ASSERT_TRUE (manager.started) << "openbox is not installed";
 
     // A damaged or hand-edited settings file; an event without a description, so that the
     // layout's sample description would show as ink where nothing belongs.
@@ -226,8 +227,8 @@ TEST_F (BigDisplayProgram, AStoredSizeBeyondTheScreenOpensOnScreenShowingTheCurr
 
 TEST_F (BigDisplayProgram, FullScreenLeftAfterARestartComesBackToTheStoredSize)
 {
-    WindowManagerProcess manager;
-    ASSERT_TRUE (manager.isRunning()) << "openbox is not installed";
+    WindowManager manager;
+    ASSERT_TRUE (manager.started) << "openbox is not installed";
 
     const auto project = writeProject();
     start (project);
@@ -264,4 +265,73 @@ TEST_F (BigDisplayProgram, FullScreenLeftAfterARestartComesBackToTheStoredSize)
     quitProgram();
     EXPECT_EQ (juce::Rectangle<int>::fromString (storedBigDisplayState()), leftAt) << storedBigDisplayState();
     EXPECT_FALSE (storedBigDisplayState().startsWith ("fs")) << storedBigDisplayState();
+}
+
+TEST_F (BigDisplayProgram, SpaceRunsTheShowRightAfterEachOpening)
+{
+    for (const bool withWindowManager : { false, true })
+    {
+        SCOPED_TRACE (withWindowManager ? "under a window manager" : "on a bare display");
+        std::unique_ptr<WindowManager> manager;
+
+        if (withWindowManager)
+        {
+            manager = std::make_unique<WindowManager>();
+            ASSERT_TRUE (manager->started) << "openbox is not installed";
+        }
+
+        start (writeProject());
+        const auto main = windowOf (program.getPid(), "Velmora");
+
+        // The main window holds the focus (a window manager gives it; on a bare display the
+        // operator's first key does).
+        if (! withWindowManager)
+            runTool ({ "xdotool", "windowfocus", main });
+
+        ASSERT_TRUE (runUntil ([&] { return focusedWindow() == main; }, reactionMs)) << "the main window has no focus";
+
+        for (const auto* opening : { "the first opening", "a later opening" })
+        {
+            SCOPED_TRACE (opening);
+            ASSERT_TRUE (mainWindow->clickAt (bigDisplayButtonIn (mainWindow->getBounds())));
+            ASSERT_TRUE (program.waitForWindowTitled (bigDisplayTitle, 1, reactionMs)) << "no Big Display";
+
+            // Shown and painted: whatever its showing asked of the display has been done.
+            ProgramWindow bigDisplay (program.getPid(), bigDisplayTitle);
+            const auto painted = bigDisplay.captureUntil ([&] (const juce::Image& image)
+            {
+                return countPixels (image, inBigDisplay (bigDisplay.getBounds(), bigDisplayCueLine).reduced (2),
+                                    juce::Colour (0xFFFFFFFF), 60) > 50;
+            }, reactionMs);
+            ASSERT_TRUE (painted.isValid());
+
+            // In front of the main window that the operator clicked.
+            if (withWindowManager)
+                EXPECT_TRUE (runUntil ([&] { return isStackedAbove (windowOf (program.getPid(), bigDisplayTitle), main); },
+                                       reactionMs))
+                    << "the Big Display is behind the main window: " << stackingOrder().joinIntoString (" ");
+
+            // The operator's keys, where the focus stands, still run the show.
+            for (auto* state : { "start", "stop" })
+                EXPECT_TRUE (giveInputUntil ([] { return pressKeyOnKeyboard ("space"); },
+                                             [&] { return lastValue (browser->messages(), "Transport=") == state; },
+                                             3, reactionMs / 3))
+                    << "Space did not " << state << " the show; the focus is on " << focusedWindow()
+                    << ", the main window is " << main;
+
+            // Closed with its x (the framework's, at the right of its title bar) for the next opening.
+            ASSERT_TRUE (giveInputUntil ([&] { return bigDisplay.clickAt ({ bigDisplay.getBounds().getWidth() - 17, 13 }); },
+                                         [&] { return program.countWindowsTitled (bigDisplayTitle) == 0; }, 3,
+                                         reactionMs / 3))
+                << "the x did not close the Big Display";
+
+            if (! withWindowManager)
+                runTool ({ "xdotool", "windowfocus", main });
+
+            ASSERT_TRUE (runUntil ([&] { return focusedWindow() == main; }, reactionMs)) << "the focus did not come back";
+        }
+
+        quitProgram();
+        browser.reset();
+    }
 }

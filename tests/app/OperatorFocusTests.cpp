@@ -1,13 +1,16 @@
 // The built program as an operator meets it: keys right after start-up, the input focus left
-// with other programs while media plays, and every quit route after a click in the cue table.
+// with other programs while media plays and the output window comes and goes, what the operator
+// opens kept above the output window, the error dialog answered by keys, and every quit route
+// after a click in the cue table.
 
 #include <gtest/gtest.h>
 
 #include "show/core/CrashLog.h"
 #include "tests/support/MainLayoutPlacement.h"
+#include "tests/support/OperatorDesktop.h"
+#include "tests/support/PixelChecks.h"
 #include "tests/support/ProgramWithRemoteTest.h"
 #include "tests/support/ShippedLayoutAreas.h"
-#include "tests/support/WindowManagerProcess.h"
 #include "ui/platform/XlibSymbols.h"
 
 #include <X11/Xlib.h>
@@ -45,16 +48,74 @@ namespace
         return file;
     }
 
-    juce::String windowOf (pid_t pid, const juce::String& title)
+    const juce::String videoTitle ("Velmora - Video Output");
+    const juce::Colour pictureOrange (juce::Colours::orange);
+    const juce::Colour clipRed (0xFFE01010);
+
+    /** A Motion-JPEG AVI of red frames, the given number of seconds long. */
+    juce::File writeClip (int seconds)
     {
-        const auto found = runTool ({ "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (pid),
-                                      "--name", "^" + title + "$" });
-        return found.has_value() ? juce::StringArray::fromLines (found->trim())[0] : juce::String();
+        auto file = getTestHome().getChildFile ("clip.avi");
+        juce::ChildProcess process;
+
+        if (! process.start (juce::StringArray { "gst-launch-1.0", "-q", "videotestsrc", "pattern=solid-color",
+                                                 "foreground-color=0xFFE01010", "num-buffers=" + juce::String (seconds * 25),
+                                                 "!", "video/x-raw,width=320,height=240,framerate=25/1", "!", "jpegenc",
+                                                 "!", "avimux", "!", "filesink", "location=" + file.getFullPathName() }, 0)
+            || ! process.waitForProcessToFinish (30000) || process.getExitCode() != 0)
+            return {};
+
+        return file;
     }
 
-    juce::String focusedWindow()
+    /** A show whose output window comes and goes: a lead-in, a video, a picture, a long talk
+        without media, then a long picture and a long video to move to.
+    */
+    juce::File writeMediaShow (const juce::File& clip, const juce::File& picture)
     {
-        return runTool ({ "xdotool", "getwindowfocus" }).value_or ("").trim();
+        const auto event = [] (int id, int seconds, const char* cue, const juce::File& media)
+        {
+            return "    <Event ID=\"" + juce::String (id) + "\" DurationSeconds=\"" + juce::String (seconds) + "\" CueName=\""
+                   + cue + "\" MediaFile=\"" + (media == juce::File() ? juce::String() : media.getFullPathName()) + "\"/>\n";
+        };
+
+        auto file = getTestHome().getChildFile ("media-show.VLMprj");
+        file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VelmoraProject>\n  <TimelineEntries>\n"
+                              + event (1, 2, "Lead", {}) + event (2, 4, "Clip", clip) + event (3, 4, "Slide", picture)
+                              + event (4, 600, "Talk", {}) + event (5, 600, "Second slide", picture)
+                              + event (6, 600, "Second clip", clip)
+                              + "  </TimelineEntries>\n</VelmoraProject>\n");
+        return file;
+    }
+
+    bool isNear (juce::Colour actual, juce::Colour expected)
+    {
+        return std::abs ((int) actual.getRed() - (int) expected.getRed()) <= 40
+            && std::abs ((int) actual.getGreen() - (int) expected.getGreen()) <= 40
+            && std::abs ((int) actual.getBlue() - (int) expected.getBlue()) <= 40;
+    }
+
+    /** The running state the remote was told last ("Transport=start" or "Transport=stop"). */
+    juce::String lastTransport (const juce::StringArray& messages)
+    {
+        for (int i = messages.size(); --i >= 0;)
+            if (messages[i].startsWith ("Transport="))
+                return messages[i];
+
+        return {};
+    }
+
+    juce::String nameOf (const juce::String& windowId)
+    {
+        return runTool ({ "xdotool", "getwindowname", windowId }).value_or ("no window").trim();
+    }
+
+    /** Where the close button (the framework's, drawn at the right of the title bar) stands in a
+        window of this size.
+    */
+    juce::Point<int> closeButtonIn (juce::Rectangle<int> windowBounds)
+    {
+        return { windowBounds.getWidth() - 17, 13 };
     }
 
     /** The window manager's close: the WM_DELETE_WINDOW message sent to the window. */
@@ -85,28 +146,6 @@ namespace
         close (display);
         return sent;
     }
-
-    /** Another program's window (xmessage), for the focus to stand in. */
-    struct OtherProgram
-    {
-        OtherProgram()
-        {
-            process.start (juce::StringArray { "xmessage", "-name", "otherprogram", "-geometry", "+1500+900",
-                                               "Another program" });
-            runUntil ([this] { windowId = findWindow(); return windowId.isNotEmpty(); }, reactionMs);
-        }
-
-        ~OtherProgram() { process.kill(); }
-
-        juce::String findWindow()
-        {
-            const auto found = runTool ({ "xdotool", "search", "--onlyvisible", "--classname", "otherprogram" });
-            return found.has_value() ? juce::StringArray::fromLines (found->trim())[0] : juce::String();
-        }
-
-        juce::ChildProcess process;
-        juce::String windowId;
-    };
 }
 
 class OperatorFocusTest : public ProgramWithRemoteTest
@@ -122,6 +161,105 @@ protected:
     {
         ASSERT_TRUE (startProgram ({ writeProject (writePicture()).getFullPathName() }));
         ASSERT_TRUE (connectBrowser());
+    }
+
+    bool received (const juce::String& message) const
+    {
+        return browser->messages().contains (message);
+    }
+
+    int ticksReceived() const
+    {
+        int ticks = 0;
+
+        for (auto& message : browser->messages())
+            ticks += message.startsWith ("Line5=") ? 1 : 0;
+
+        return ticks;
+    }
+
+    /** Starts the show with Space, as the operator does, and waits until the remote says that it
+        runs. A key sent while the program still starts up can wait unseen on a loaded machine
+        until the next input reaches it: a hand presses again while the show stands still.
+    */
+    ::testing::AssertionResult playWithSpace (const std::function<bool()>& pressSpace)
+    {
+        if (giveInputUntil (pressSpace, [this] { return lastTransport (browser->messages()) == "Transport=start"; },
+                            3, reactionMs / 3))
+            return ::testing::AssertionSuccess();
+
+        return ::testing::AssertionFailure() << "Space did not start the show";
+    }
+
+    /** Waits for the condition while watching that the display's input focus stays on the
+        window `focus`; fails when it moves (naming where it went) or the condition never comes.
+    */
+    ::testing::AssertionResult waitKeepingFocus (const juce::String& focus, const std::function<bool()>& condition,
+                                                 const juce::String& what)
+    {
+        bool moved = false;
+        juce::String movedTo;
+
+        const auto done = runUntil ([&]
+        {
+            movedTo = focusedWindow();
+            moved = movedTo != focus;
+            return moved || condition();
+        }, reactionMs);
+
+        if (moved)
+            return ::testing::AssertionFailure() << "the input focus moved to " << movedTo << " (" << nameOf (movedTo)
+                                                 << ") while waiting for " << what;
+
+        if (! done)
+            return ::testing::AssertionFailure() << what << " never came";
+
+        return ::testing::AssertionSuccess();
+    }
+
+    /** True once the window manager keeps the output window above normal windows and has it
+        above the main window.
+    */
+    ::testing::AssertionResult outputWindowAbove (const juce::String& video, const juce::String& main)
+    {
+        if (runUntil ([&] { return windowStates (video).contains ("_NET_WM_STATE_ABOVE") && isStackedAbove (video, main); },
+                      reactionMs))
+            return ::testing::AssertionSuccess();
+
+        return ::testing::AssertionFailure() << "the output window is not above the main window: states \""
+                                             << windowStates (video).joinIntoString (", ") << "\", stacking "
+                                             << stackingOrder().joinIntoString (" ") << " (output " << video
+                                             << ", main " << main << ")";
+    }
+
+    /** Slides the main menu in with the FILE button and clicks one of its entries. */
+    void chooseFromMainMenu (juce::Rectangle<float> item)
+    {
+        const auto bounds = mainWindow->getBounds();
+        const auto panel = layoutToWindow (bounds, ShippedLayoutAreas::menuPanelSample).reduced (2);
+        bool menuShown = false;
+
+        // A click that lands while the menu still slides in hits its dark cover and closes it, so
+        // each click waits for the menu, and a hand clicks again when one went unseen.
+        for (int attempt = 0; attempt < 3 && ! menuShown; ++attempt)
+        {
+            ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (bounds, ShippedLayoutAreas::fileButton).getCentre()));
+            const auto image = mainWindow->captureUntil ([&] (const juce::Image& picture)
+            {
+                return areaHasColour (picture, panel, ShippedLayoutAreas::menuPanelColour, 4);
+            }, reactionMs / 2);
+            menuShown = areaHasColour (image, panel, ShippedLayoutAreas::menuPanelColour, 4);
+        }
+
+        ASSERT_TRUE (menuShown) << "the menu did not slide in: " << saveImage (captureScreen(), "no-menu").getFullPathName();
+        ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (bounds, item).getCentre()));
+    }
+
+    /** The screen's colour at a point, read as the display shows it (stacking included). */
+    static juce::Colour screenAt (juce::Point<int> point)
+    {
+        const auto screen = captureScreen();
+        return screen.isValid() ? screen.getPixelAt (point.x, point.y) : juce::Colour();
     }
 };
 
@@ -143,12 +281,12 @@ TEST_F (OperatorFocusTest, PlayingMediaNeverTakesTheFocusFromAnotherProgram)
     for (const bool withWindowManager : { false, true })
     {
         SCOPED_TRACE (withWindowManager ? "under a window manager" : "on a bare display");
-        std::unique_ptr<WindowManagerProcess> manager;
+        std::unique_ptr<WindowManager> manager;
 
         if (withWindowManager)
         {
-            manager = std::make_unique<WindowManagerProcess>();
-            ASSERT_TRUE (manager->isRunning()) << "openbox is not installed";
+            manager = std::make_unique<WindowManager>();
+            ASSERT_TRUE (manager->started) << "openbox is not installed";
         }
 
         startWithProject();
@@ -209,5 +347,180 @@ TEST_F (OperatorFocusTest, EveryQuitAfterAClickInTheCueTableEndsCleanly)
         EXPECT_FALSE (CrashLog::getLogFile().existsAsFile()) << CrashLog::getLogFile().loadFileAsString();
         CrashLog::getLogFile().deleteFile();
         browser.reset();
+    }
+}
+
+TEST_F (OperatorFocusTest, TheOutputWindowComesUpWithoutTheFocusAndAboveTheMainWindowEachTime)
+{
+    WindowManager manager;
+    ASSERT_TRUE (manager.started) << "openbox is not installed";
+
+    const auto clip = writeClip (4);
+    ASSERT_TRUE (clip.existsAsFile()) << "gst-launch-1.0 could not make the clip";
+    ASSERT_TRUE (startProgram ({ writeMediaShow (clip, writePicture()).getFullPathName() }));
+    ASSERT_TRUE (connectBrowser());
+    const auto main = windowOf (program.getPid(), "Velmora");
+
+    // The operator's state: working in another program, the output window hidden.
+    OtherProgram other;
+    ASSERT_TRUE (other.windowId.isNotEmpty()) << "xmessage did not show";
+    auto focus = other.takeFocus (true);
+    ASSERT_TRUE (focus.isNotEmpty() && focus != main) << "the other program never got the focus";
+    ASSERT_EQ (program.countWindowsTitled (videoTitle), 0);
+
+    // The show runs; its key goes to the main window without moving the focus.
+    ASSERT_TRUE (playWithSpace ([&] { return sendKeyTo (main, "space"); }));
+
+    // The video event shows the output window, the picture event follows, and the talk goes on
+    // for some ticks: the focus stays with the other program all along.
+    juce::String video;
+    ASSERT_TRUE (waitKeepingFocus (focus, [&]
+    {
+        video = windowOf (program.getPid(), videoTitle);
+        return received ("Event=2") && video.isNotEmpty();
+    }, "the video event's output window"));
+    EXPECT_TRUE (outputWindowAbove (video, main));
+
+    ProgramWindow output (program.getPid(), videoTitle);
+    ASSERT_TRUE (output.isValid());
+    const auto middleShows = [&] (juce::Colour colour)
+    {
+        const auto image = output.capture();
+        return image.isValid() && isNear (image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2), colour);
+    };
+
+    // (The short events pass too quickly to read their pictures on a loaded machine: the long
+    // ones below are read.)
+    ASSERT_TRUE (waitKeepingFocus (focus, [&] { return received ("Event=3"); }, "the picture event"));
+    browser->clear();
+    ASSERT_TRUE (waitKeepingFocus (focus, [&] { return received ("Event=4") && ticksReceived() >= 3; }, "the talk's ticks"));
+
+    // Closed with its x, the output window comes back with the next picture and the next video:
+    // still without the focus, and above the main window again.
+    const struct { const char* event; juce::Colour colour; } comebacks[] = { { "Event=5", pictureOrange },
+                                                                              { "Event=6", clipRed } };
+
+    for (auto& comeback : comebacks)
+    {
+        SCOPED_TRACE (comeback.event);
+        ASSERT_TRUE (giveInputUntil ([&] { return output.clickAt (closeButtonIn (output.getBounds())); },
+                                     [&] { return program.countWindowsTitled (videoTitle) == 0; }, 3, reactionMs / 3))
+            << "the x did not close the output window";
+
+        focus = other.takeFocus (true);
+        ASSERT_TRUE (focus.isNotEmpty() && focus != main) << "the other program never got the focus back";
+
+        browser->clear();
+        ASSERT_TRUE (sendKeyTo (main, "Down"));
+        ASSERT_TRUE (waitKeepingFocus (focus, [&]
+        {
+            return received (comeback.event) && windowOf (program.getPid(), videoTitle) == video;
+        }, "the output window's return"));
+        EXPECT_TRUE (outputWindowAbove (video, main));
+        ASSERT_TRUE (waitKeepingFocus (focus, [&] { return middleShows (comeback.colour) && ticksReceived() >= 2; },
+                                       "the media and two ticks"));
+    }
+
+    // The operator's click on the main window activates it, and it stays under the output window.
+    ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (mainWindow->getBounds(), ShippedLayoutAreas::countdownLabel.getCentre())));
+    ASSERT_TRUE (runUntil ([&] { return focusedWindow() == main; }, reactionMs)) << "the click did not activate the main window";
+    EXPECT_TRUE (outputWindowAbove (video, main)) << "the main window came over the output window";
+}
+
+TEST_F (OperatorFocusTest, SettingsAndAboutOpenedDuringAPictureStandAboveTheOutputWindow)
+{
+    WindowManager manager;
+    ASSERT_TRUE (manager.started) << "openbox is not installed";
+
+    startWithProject();
+    const auto main = windowOf (program.getPid(), "Velmora");
+    ASSERT_TRUE (playWithSpace ([&] { return mainWindow->pressKey ("space"); }));
+    ASSERT_TRUE (program.waitForWindowTitled (videoTitle, 1, reactionMs)) << "the picture did not come up";
+    const auto video = windowOf (program.getPid(), videoTitle);
+    ASSERT_TRUE (outputWindowAbove (video, main));
+
+    // The output window and what opens stand in the middle of the screen, one over the other.
+    const auto videoBounds = ProgramWindow (program.getPid(), videoTitle).getBounds();
+    const auto middle = videoBounds.getCentre();
+    ASSERT_TRUE (runUntil ([&] { return isNear (screenAt (middle), pictureOrange); }, reactionMs))
+        << "the picture does not show in the middle of the screen";
+
+    // FILE > Global Settings: the settings window over the picture, all of it readable.
+    chooseFromMainMenu (ShippedLayoutAreas::globalSettingsItem);
+    ASSERT_TRUE (program.waitForWindowTitled ("Velmora - Global Settings", 1, reactionMs)) << "no settings window";
+    const auto settings = windowOf (program.getPid(), "Velmora - Global Settings");
+    ProgramWindow settingsWindow (program.getPid(), "Velmora - Global Settings");
+    ASSERT_TRUE (settingsWindow.getBounds().intersects (videoBounds));
+    const auto settingsMiddle = settingsWindow.getBounds().getIntersection (videoBounds).getCentre();
+    EXPECT_TRUE (runUntil ([&] { return isStackedAbove (settings, video) && ! isNear (screenAt (settingsMiddle), pictureOrange); },
+                           reactionMs))
+        << "the settings window is under the output window: stacking " << stackingOrder().joinIntoString (" ")
+        << "; " << saveImage (captureScreen(), "settings-under-output").getFullPathName();
+
+    // Closed with its x: the output window is above everything again.
+    ASSERT_TRUE (giveInputUntil ([&] { return settingsWindow.clickAt (closeButtonIn (settingsWindow.getBounds())); },
+                                 [&] { return program.countWindowsTitled ("Velmora - Global Settings") == 0; }, 3,
+                                 reactionMs / 3))
+        << "the x did not close the settings window";
+    EXPECT_TRUE (outputWindowAbove (video, main));
+
+    // FILE > About: the About panel in the main window, over the picture.
+    chooseFromMainMenu (ShippedLayoutAreas::aboutItem);
+    const auto aboutMiddle = mainWindow->getBounds().getPosition()
+                             + layoutToWindow (mainWindow->getBounds(), ShippedLayoutAreas::layoutCentre);
+    ASSERT_TRUE (videoBounds.contains (aboutMiddle));
+    EXPECT_TRUE (runUntil ([&] { return isStackedAbove (main, video) && ! isNear (screenAt (aboutMiddle), pictureOrange); },
+                           reactionMs))
+        << "About is under the output window: stacking " << stackingOrder().joinIntoString (" ")
+        << "; " << saveImage (captureScreen(), "about-under-output").getFullPathName();
+
+    // A click fades it away, and the output window comes above again.
+    giveInputUntil ([&] { return mainWindow->clickAt (layoutToWindow (mainWindow->getBounds(), ShippedLayoutAreas::layoutCentre)); },
+                    [&] { return windowStates (video).contains ("_NET_WM_STATE_ABOVE") && isStackedAbove (video, main); },
+                    3, reactionMs / 3);
+    EXPECT_TRUE (outputWindowAbove (video, main));
+    EXPECT_TRUE (runUntil ([&] { return isNear (screenAt (middle), pictureOrange); }, reactionMs))
+        << "the picture did not come back over the main window";
+}
+
+TEST_F (OperatorFocusTest, ReturnAndEscapeAnswerTheErrorAboutADamagedProject)
+{
+    WindowManager manager;
+    ASSERT_TRUE (manager.started) << "openbox is not installed";
+
+    auto damaged = getTestHome().getChildFile ("damaged.VLMprj");
+    damaged.replaceWithText ("<?xml version=\"1.0\"?>\n<VelmoraProject><TimelineEntries><Event ID=\"1\"");
+
+    // A part of the red panel, scaled 1.5 and centred in the layout, that no text or button covers.
+    const juce::Rectangle<float> redPanelPart { 460, 410, 100, 40 };
+    const juce::Colour panelRed (0xFFC02020);
+
+    for (auto* key : { "Return", "Escape" })
+    {
+        SCOPED_TRACE (key);
+        ASSERT_TRUE (startProgram ({ damaged.getFullPathName() }));
+        const auto main = windowOf (program.getPid(), "Velmora");
+        const auto panel = layoutToWindow (mainWindow->getBounds(), redPanelPart);
+
+        const auto shown = mainWindow->captureUntil ([&] (const juce::Image& image)
+        {
+            return areaHasColour (image, panel, panelRed, 12);
+        }, reactionMs);
+        ASSERT_TRUE (areaHasColour (shown, panel, panelRed, 12)) << "no \"Error!\" dialog: "
+                                                                 << saveImage (shown, "no-error-dialog").getFullPathName();
+
+        // The window manager has activated the program's window; the operator presses the key.
+        ASSERT_TRUE (runUntil ([&] { return focusedWindow() == main; }, reactionMs)) << "the main window was not activated";
+
+        juce::Image answered;
+        giveInputUntil ([&] { return pressKeyOnKeyboard (key); }, [&]
+        {
+            answered = mainWindow->capture();
+            return answered.isValid() && countPixels (answered, panel, panelRed, 12) == 0;
+        }, 3, reactionMs / 3);
+        EXPECT_EQ (countPixels (answered, panel, panelRed, 12), 0)
+            << key << " did not answer the dialog: " << saveImage (answered, "error-dialog-stays").getFullPathName();
+
+        quitProgram();
     }
 }

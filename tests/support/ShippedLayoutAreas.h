@@ -17,6 +17,8 @@ namespace velmora::test::ShippedLayoutAreas
     inline const juce::Rectangle<float> projectInfoLine { 0, 780, 1440, 20 };       // the project's name and state, at the foot
     inline const juce::Point<float> secondRowCueName { 300.0f, 262.0f };            // the cue table's second row, cue name column
     inline const juce::Rectangle<float> globalSettingsItem { 12, 283, 288, 21 };    // the main menu's thirteenth entry
+    inline const juce::Rectangle<float> aboutItem { 12, 346, 288, 21 };             // the main menu's sixteenth entry
+    inline const juce::Point<float> layoutCentre { 720.0f, 400.0f };                // where the About panel and dialogs centre
     inline const juce::Rectangle<float> menuPanelSample { 100, 740, 100, 40 };      // the slid-in menu below its last entry
     inline const juce::Colour menuPanelColour { 0xFF666A77 };                       // the menu's own colour there
 

@@ -187,6 +187,41 @@ TEST_F (DialogWindow, KeysTravelOnToTheParents)
     EXPECT_EQ (d.answers, std::vector<bool> { false });
 }
 
+TEST_F (DialogWindow, ShownBeforeItsWindowIsOnTheScreenItAnswersTheKeysOnceItIs)
+{
+    // As at start-up: the error about the project named on the command line is shown while the
+    // main view is not on the screen yet; then the window shows and the operator presses a key,
+    // which reaches the window with nothing inside it holding the keyboard focus.
+    struct Case { int keyCode; bool answer; };
+
+    for (auto c : { Case { juce::KeyPress::returnKey, true }, Case { juce::KeyPress::escapeKey, false } })
+    {
+        SCOPED_TRACE (c.keyCode == juce::KeyPress::returnKey ? "Return" : "Escape");
+        juce::Component view;
+        view.setSize (1440, 800);
+        OrvDialogWindow dialog;
+        view.addChildComponent (dialog);
+        std::vector<bool> answers;
+
+        dialog.showDialog (DialogKind::errorMessage, "Error!", "The file is not a Velmora project or is damaged.",
+                           [&] (bool answer) { answers.push_back (answer); });
+        ASSERT_FALSE (dialog.isShowing());
+
+        velmora::test::DesktopWindow window (view, juce::Point<int>());
+        ASSERT_TRUE (window.isShowing());
+        ASSERT_TRUE (runUntil ([&] { return dialog.isCurrentlyModal (false); }, 5000))
+            << "the dialog on the screen is not modal";
+
+        juce::Component::unfocusAllComponents();
+        window.getPeer().handleKeyPress (juce::KeyPress (c.keyCode));
+
+        EXPECT_EQ (answers, std::vector<bool> { c.answer });
+        EXPECT_FALSE (dialog.isVisible());
+        EXPECT_FALSE (dialog.isCurrentlyModal (false));
+        EXPECT_TRUE (runUntil ([&] { return ! juce::Desktop::getInstance().getAnimator().isAnimating (&dialog); }, 2000));
+    }
+}
+
 TEST_F (DialogWindow, TheKeysGoBackWhereTheyWentBeforeTheQuestion)
 {
     DialogOnView d;

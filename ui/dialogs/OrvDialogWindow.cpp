@@ -1,6 +1,7 @@
 #include "ui/dialogs/OrvDialogWindow.h"
 
 #include "ui/fonts/FontFallback.h"
+#include "ui/platform/DisplayFocus.h"
 
 #include <cmath>
 
@@ -18,6 +19,27 @@ namespace
     }
 }
 
+//==============================================================================
+/** Tells the dialog when it, or a component it lies in, changes its window or its visibility. */
+class OrvDialogWindow::ScreenWatcher : public juce::ComponentMovementWatcher
+{
+public:
+    explicit ScreenWatcher (OrvDialogWindow& dialogToTell)
+        : juce::ComponentMovementWatcher (&dialogToTell), dialog (dialogToTell)
+    {
+    }
+
+    void componentMovedOrResized (bool, bool) override {}
+    void componentPeerChanged() override { dialog.resumeOnScreen(); }
+    void componentVisibilityChanged() override { dialog.resumeOnScreen(); }
+
+private:
+    OrvDialogWindow& dialog;
+
+    JUCE_DECLARE_NON_COPYABLE (ScreenWatcher)
+};
+
+//==============================================================================
 OrvDialogWindow::OrvDialogWindow()
     : okButton (std::make_unique<SquareButton> ("OK", 1)),
       cancelButton (std::make_unique<SquareButton> ("Cancel", 1))
@@ -35,10 +57,13 @@ OrvDialogWindow::OrvDialogWindow()
     cancelButton->setBounds (getWidth() - 160, getHeight() - 40, 120, 30);
     cancelButton->onMouseClick = [this] (const juce::MouseEvent&) { answer (false); };
     addChildComponent (*cancelButton);
+
+    screenWatcher = std::make_unique<ScreenWatcher> (*this);
 }
 
 OrvDialogWindow::~OrvDialogWindow()
 {
+    screenWatcher = nullptr;
     stopTimer();
     juce::Desktop::getInstance().getAnimator().cancelAnimation (this, false);
 
@@ -56,7 +81,7 @@ void OrvDialogWindow::showDialog (DialogKind kind, const juce::String& newTitle,
     if (! lock.lockWasGained())
         return;
 
-    const auto opening = ! isCurrentlyModal (false);
+    const auto opening = ! open;
     dialogKind = kind;
     title = newTitle;
     message = newMessage;
@@ -126,6 +151,8 @@ void OrvDialogWindow::showDialog (DialogKind kind, const juce::String& newTitle,
 
     if (! isCurrentlyModal (false))
         enterModalState (onScreen, nullptr, false);
+
+    open = true;
 }
 
 void OrvDialogWindow::close()
@@ -135,14 +162,15 @@ void OrvDialogWindow::close()
     if (! lock.lockWasGained())
         return;
 
-    const auto wasOpen = isCurrentlyModal (false);
+    const auto wasOpen = open;
+    open = false;
 
     if (isShowing())
         juce::Desktop::getInstance().getAnimator().fadeOut (this, fadeMs);
     else
         setVisible (false);
 
-    if (wasOpen)
+    if (isCurrentlyModal (false))
         exitModalState (0);
 
     stopTimer();
@@ -156,6 +184,17 @@ void OrvDialogWindow::close()
 
     if (wasOpen && onClosed != nullptr)
         onClosed();
+}
+
+void OrvDialogWindow::resumeOnScreen()
+{
+    if (! open || isCurrentlyModal (false) || ! isShowing())
+        return;
+
+    // It takes the keys only where its window is already the active one: taking them would
+    // otherwise activate the window, from another program too. The keys that reach the window
+    // come to the modal dialog either way.
+    enterModalState (DisplayFocus::isActiveWindow (getTopLevelComponent()), nullptr, false);
 }
 
 void OrvDialogWindow::answer (bool result)

@@ -25,6 +25,11 @@ public:
     /** Shows the dialog (replacing one that shows: its callback is dropped uncalled). Takes the
         message-manager lock for the call; a thread that has been asked to stop returns without
         doing anything. The callback gets the answer on the message thread.
+
+        A dialog shown while its window is not on the screen (at start-up, or minimised) becomes
+        modal when the window comes on the screen, taking the keyboard focus only when that
+        window is already the active one: the framework ends the modal state of a component that
+        is not showing, and the keys would then pass the open dialog by.
     */
     void showDialog (DialogKind kind, const juce::String& title, const juce::String& message,
                      std::function<void (bool)> callback);
@@ -65,7 +70,10 @@ public:
     void setTimeSource (std::function<double()> source) { timeSource = std::move (source); }
 
 private:
+    class ScreenWatcher;
+
     void answer (bool result);
+    void resumeOnScreen();
 
     std::unique_ptr<SquareButton> okButton;
     std::unique_ptr<SquareButton> cancelButton;
@@ -78,6 +86,8 @@ private:
     float spinnerAngle = 0.0f;
     std::function<void (bool)> resultCallback;
     juce::Component::SafePointer<juce::Component> focusBeforeShow;   // gets the keys back on close
+    bool open = false;                                                // from showDialog to close
+    std::unique_ptr<ScreenWatcher> screenWatcher;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvDialogWindow)
 };

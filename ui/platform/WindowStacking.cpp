@@ -4,6 +4,7 @@
 
 // Only for the types and the event's layout; the functions come through XlibSymbols.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 
 
 namespace
@@ -66,4 +67,84 @@ void WindowStacking::keepAbove (juce::Component& window, bool shouldStayAbove)
 
     send (display, rootOf (display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     flush (display);
+}
+
+void WindowStacking::showWithoutFocus (juce::Component& window, Place place)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    using GetProperty = int (*) (Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                                 unsigned long*, unsigned char**);
+    using ChangeProperty = int (*) (Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
+
+    auto* peer = window.getPeer();
+    auto* display = connection();
+    auto intern = XlibSymbols::find<Atom (*) (Display*, const char*, Bool)> ("XInternAtom");
+    auto getProperty = XlibSymbols::find<GetProperty> ("XGetWindowProperty");
+    auto changeProperty = XlibSymbols::find<ChangeProperty> ("XChangeProperty");
+    auto freeData = XlibSymbols::find<int (*) (void*)> ("XFree");
+    auto raiseWindow = XlibSymbols::find<int (*) (Display*, Window)> ("XRaiseWindow");
+    auto lowerWindow = XlibSymbols::find<int (*) (Display*, Window)> ("XLowerWindow");
+    auto sync = XlibSymbols::find<int (*) (Display*, Bool)> ("XSync");
+
+    if (peer == nullptr || display == nullptr || intern == nullptr || getProperty == nullptr || changeProperty == nullptr
+        || freeData == nullptr || raiseWindow == nullptr || lowerWindow == nullptr || sync == nullptr)
+    {
+        window.setVisible (true);
+        return;
+    }
+
+    const auto native = nativeWindowOf (*peer);
+
+    // A user time of 0 asks the window manager not to focus the window when it maps it.
+    const long notAskedForByTheUser = 0;
+    changeProperty (display, native, intern (display, "_NET_WM_USER_TIME", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*> (&notAskedForByTheUser), 1);
+
+    if (place == Place::aboveAll)
+    {
+        // Before the window is mapped a client writes its state itself; other states it holds
+        // (full screen) stay.
+        const auto state = intern (display, "_NET_WM_STATE", False);
+        const long above = (long) intern (display, "_NET_WM_STATE_ABOVE", False);
+
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        bool hasAbove = false;
+
+        if (getProperty (display, native, state, 0, 64, False, XA_ATOM, &type, &format, &count, &remaining, &data) == Success
+            && data != nullptr)
+        {
+            const auto* atoms = reinterpret_cast<const long*> (data);
+
+            for (unsigned long i = 0; i < count; ++i)
+                hasAbove = hasAbove || atoms[i] == above;
+        }
+
+        if (data != nullptr)
+            freeData (data);
+
+        if (! hasAbove)
+            changeProperty (display, native, state, XA_ATOM, 32, PropModeAppend,
+                            reinterpret_cast<const unsigned char*> (&above), 1);
+    }
+
+    // Done before the framework's connection asks for the map: the manager reads them then.
+    sync (display, False);
+
+    window.setVisible (true);
+
+    // The framework's map request waits in its own connection's buffer. A question asked on that
+    // connection (whether the window is minimised) sends it and waits for the answer, so the
+    // manager maps the window before it gets the restacking asked here.
+    peer->isMinimised();
+
+    if (place == Place::back)
+        lowerWindow (display, native);
+    else
+        raiseWindow (display, native);
+
+    sync (display, False);
 }

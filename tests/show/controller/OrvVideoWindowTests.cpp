@@ -5,7 +5,11 @@
 #include "show/controller/OrvVideoWindow.h"
 #include "tests/show/media/MediaFixtures.h"
 #include "tests/support/controller/MainComponentProbe.h"
+#include "tests/support/DesktopInput.h"
+#include "tests/support/OperatorDesktop.h"
+#include "tests/support/ProgramWindow.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/WindowMapState.h"
 
 using velmora::test::runUntil;
 
@@ -134,6 +138,37 @@ TEST_F (VideoWindowTest, IsBuiltHiddenCentredAndAlwaysOnTop)
     EXPECT_EQ (window->getBounds().getCentre(), displayArea().getCentre());
     EXPECT_EQ (window->getWindowStateText(), window->getBounds().toString());
     EXPECT_EQ (window->getVideoInfo(), "Video file not loaded");
+}
+
+TEST_F (VideoWindowTest, ShowingLeavesTheInputFocusWhereItIsAndAsksToStayAboveEachTime)
+{
+    // Another window holds the input focus, as another program's would.
+    juce::Component other;
+    other.setSize (200, 100);
+    other.setWantsKeyboardFocus (true);
+    velmora::test::DesktopWindow otherWindow (other);
+    ASSERT_TRUE (otherWindow.focus (other)) << "the other window did not get the focus";
+
+    const auto id = juce::String ((juce::uint64) (juce::pointer_sized_uint) window->getWindowHandle());
+
+    for (int showing = 1; showing <= 2; ++showing)
+    {
+        SCOPED_TRACE (showing);
+        window->showWindowIfHidden();
+        ASSERT_TRUE (runUntil ([&] { return velmora::test::isViewableOnDisplay (*window->getPeer()); }, 5000));
+
+        // What a window manager reads when it maps the window: not asked for by the user, above
+        // normal windows (a manager drops that state when the window is hidden).
+        EXPECT_TRUE (velmora::test::windowStates (id).contains ("_NET_WM_STATE_ABOVE"));
+        EXPECT_TRUE (velmora::test::runTool ({ "xprop", "-id", id, "_NET_WM_USER_TIME" }).value_or ("").contains ("= 0"));
+
+        // Keys typed now still go to the other window.
+        EXPECT_TRUE (otherWindow.getPeer().isFocused()) << "the video window took the input focus";
+        EXPECT_FALSE (window->getPeer()->isFocused());
+
+        window->closeButtonPressed();
+        ASSERT_TRUE (runUntil ([&] { return ! velmora::test::isViewableOnDisplay (*window->getPeer()); }, 5000));
+    }
 }
 
 TEST_F (VideoWindowTest, TakesItsSavedPlaceWhenThatIsOnADisplay)

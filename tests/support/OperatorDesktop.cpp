@@ -1,0 +1,139 @@
+#include "tests/support/OperatorDesktop.h"
+
+#include "tests/support/ProgramWindow.h"
+#include "tests/support/core/TestHome.h"
+
+namespace velmora::test
+{
+
+namespace
+{
+    constexpr int reactionMs = 15000;
+
+    juce::String firstLine (const std::optional<juce::String>& output)
+    {
+        return output.has_value() ? juce::StringArray::fromLines (output->trim())[0] : juce::String();
+    }
+}
+
+WindowManager::WindowManager()
+{
+    if (runTool ({ "sh", "-c", "command -v openbox" }).has_value())
+        started = process.start (juce::StringArray { "openbox", "--sm-disable" });
+
+    // It runs once it has taken the screen's substructure (a window it manages gets a frame),
+    // and then says so on the root window, as the desktop conventions ask.
+    if (started)
+        started = runUntil ([]
+        {
+            return runTool ({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" }).value_or ("").contains ("window id");
+        }, reactionMs);
+}
+
+WindowManager::~WindowManager()
+{
+    process.kill();
+}
+
+OtherProgram::OtherProgram()
+{
+    process.start (juce::StringArray { "xmessage", "-name", "otherprogram", "-geometry", "+1500+900", "Another program" });
+    runUntil ([this]
+    {
+        windowId = firstLine (runTool ({ "xdotool", "search", "--onlyvisible", "--classname", "otherprogram" }));
+        return windowId.isNotEmpty();
+    }, reactionMs);
+}
+
+OtherProgram::~OtherProgram()
+{
+    process.kill();
+}
+
+juce::String OtherProgram::takeFocus (bool underWindowManager)
+{
+    runTool ({ "xdotool", underWindowManager ? "windowactivate" : "windowfocus", windowId });
+
+    // The focus stands on the program's window or on one inside it.
+    juce::String focus;
+    runUntil ([&]
+    {
+        focus = focusedWindow();
+
+        if (focus == windowId)
+            return true;
+
+        const auto tree = runTool ({ "xwininfo", "-tree", "-id", windowId }).value_or ("");
+        return focus.isNotEmpty() && tree.contains ("0x" + juce::String::toHexString (focus.getLargeIntValue()) + " ");
+    }, reactionMs);
+
+    return focus;
+}
+
+juce::String windowOf (pid_t pid, const juce::String& title)
+{
+    return firstLine (runTool ({ "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (pid),
+                                 "--name", "^" + title + "$" }));
+}
+
+juce::String focusedWindow()
+{
+    return runTool ({ "xdotool", "getwindowfocus" }).value_or ("").trim();
+}
+
+juce::StringArray stackingOrder()
+{
+    // "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x800006, 0x400030"
+    const auto output = runTool ({ "xprop", "-root", "_NET_CLIENT_LIST_STACKING" }).value_or ("");
+    juce::StringArray ids;
+
+    for (auto& item : juce::StringArray::fromTokens (output.fromFirstOccurrenceOf ("#", false, false), ",", ""))
+        if (item.trim().startsWith ("0x"))
+            ids.add (juce::String (item.trim().substring (2).getHexValue64()));
+
+    return ids;
+}
+
+bool isStackedAbove (const juce::String& upper, const juce::String& lower)
+{
+    const auto order = stackingOrder();
+    const auto upperIndex = order.indexOf (upper);
+    const auto lowerIndex = order.indexOf (lower);
+    return upperIndex >= 0 && lowerIndex >= 0 && upperIndex > lowerIndex;
+}
+
+juce::StringArray windowStates (const juce::String& windowId)
+{
+    // "_NET_WM_STATE(ATOM) = _NET_WM_STATE_ABOVE, _NET_WM_STATE_FULLSCREEN"
+    const auto output = runTool ({ "xprop", "-id", windowId, "_NET_WM_STATE" }).value_or ("");
+
+    if (! output.contains ("="))
+        return {};
+
+    juce::StringArray states;
+    states.addTokens (output.fromFirstOccurrenceOf ("=", false, false), ",", "");
+    states.trim();
+    states.removeEmptyStrings();
+    return states;
+}
+
+bool sendKeyTo (const juce::String& windowId, const juce::String& keyName)
+{
+    return runTool ({ "xdotool", "key", "--window", windowId, keyName }).has_value();
+}
+
+bool pressKeyOnKeyboard (const juce::String& keyName)
+{
+    return runTool ({ "xdotool", "key", keyName }).has_value();
+}
+
+bool giveInputUntil (const std::function<bool()>& press, const std::function<bool()>& done, int attempts, int waitMs)
+{
+    for (int attempt = 0; attempt < attempts; ++attempt)
+        if (press() && runUntil (done, waitMs))
+            return true;
+
+    return false;
+}
+
+} // namespace velmora::test

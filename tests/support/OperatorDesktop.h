@@ -1,0 +1,75 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <sys/types.h>
+
+#include <functional>
+
+namespace velmora::test
+{
+    /** A window manager (openbox) on the test's display, as an operator's desktop has one: it
+        activates windows on a click, moves the focus and keeps the stacking. started tells
+        whether it runs (false when openbox is not installed).
+    */
+    struct WindowManager
+    {
+        WindowManager();
+        ~WindowManager();
+
+        juce::ChildProcess process;
+        bool started = false;
+
+        JUCE_DECLARE_NON_COPYABLE (WindowManager)
+    };
+
+    /** Another program's window (xmessage), for the operator to work in. windowId is empty when
+        it did not show.
+    */
+    struct OtherProgram
+    {
+        OtherProgram();
+        ~OtherProgram();
+
+        /** Gives it the input focus the way the operator does: activated through the window
+            manager when one runs, else focused directly. Waits until the display says so and
+            returns the window that then holds the focus (empty when it never came).
+        */
+        juce::String takeFocus (bool underWindowManager);
+
+        juce::ChildProcess process;
+        juce::String windowId;
+
+        JUCE_DECLARE_NON_COPYABLE (OtherProgram)
+    };
+
+    /** The visible window of the process with exactly this title (xdotool's decimal id), or empty. */
+    juce::String windowOf (pid_t pid, const juce::String& title);
+
+    /** The window that holds the display's input focus (decimal id), or empty. */
+    juce::String focusedWindow();
+
+    /** The window manager's stacking of the windows it manages, bottom first (decimal ids). */
+    juce::StringArray stackingOrder();
+
+    /** True when the window manager's stacking has the window `upper` above the window `lower`. */
+    bool isStackedAbove (const juce::String& upper, const juce::String& lower);
+
+    /** The states the window manager keeps for a window (_NET_WM_STATE: "_NET_WM_STATE_ABOVE" ...). */
+    juce::StringArray windowStates (const juce::String& windowId);
+
+    /** Sends a key (an X key name such as "space" or "Up") straight to a window, as the display
+        delivers it there, without moving the input focus.
+    */
+    bool sendKeyTo (const juce::String& windowId, const juce::String& keyName);
+
+    /** Presses a key on the display's keyboard: it goes wherever the input focus stands. */
+    bool pressKeyOnKeyboard (const juce::String& keyName);
+
+    /** Gives an input (press) and waits up to waitMs for its effect (done), as a hand gives it
+        again when nothing happened: an input sent while the program is busy can wait unseen on
+        a loaded machine until the next one reaches it. At most `attempts` inputs; true once done.
+    */
+    bool giveInputUntil (const std::function<bool()>& press, const std::function<bool()>& done, int attempts, int waitMs);
+}
