@@ -4,6 +4,11 @@
 #include "show/core/Commands.h"
 #include "tests/support/controller/MidiControllerFixture.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <thread>
 
 using velmora::test::RecordingMidiDevices;
@@ -46,7 +51,113 @@ namespace
     }
 }
 
-class MidiControl : public MidiControllerTest {};
+/** A MIDI route that hands every message sent to its output back to its input: at once, inside
+    the send, for a delay of 0; otherwise after the delay, from a thread of its own, as a through
+    port or an echoing desk does.
+*/
+class EchoingRoute
+{
+public:
+    EchoingRoute (RecordingMidiDevices::Record& midiToUse, const juce::String& output, const juce::String& inputToUse,
+                  std::chrono::microseconds delayToUse)
+        : midi (midiToUse), input (inputToUse), delay (delayToUse)
+    {
+        if (delay.count() > 0)
+            courier = std::thread ([this] { carry(); });
+
+        const std::lock_guard<std::recursive_mutex> sl (midi.lock);
+        midi.onSent = [this, output] (const juce::String& outputName, const RecordingMidiDevices::Bytes& bytes)
+        {
+            if (outputName != output)
+                return;
+
+            if (delay.count() == 0)
+            {
+                midi.deliver (input, bytes);
+                ++echoed;
+                return;
+            }
+
+            {
+                const std::lock_guard<std::mutex> ql (queueLock);
+                queue.push_back ({ std::chrono::steady_clock::now() + delay, bytes });
+            }
+
+            queueChanged.notify_one();
+        };
+    }
+
+    ~EchoingRoute()
+    {
+        {
+            const std::lock_guard<std::recursive_mutex> sl (midi.lock);
+            midi.onSent = nullptr;
+        }
+
+        {
+            const std::lock_guard<std::mutex> ql (queueLock);
+            quitting = true;
+        }
+
+        queueChanged.notify_one();
+
+        if (courier.joinable())
+            courier.join();
+    }
+
+    /** How many messages have come back to the input so far. */
+    int echoes() const { return echoed.load(); }
+
+private:
+    struct Pending { std::chrono::steady_clock::time_point due; RecordingMidiDevices::Bytes bytes; };
+
+    void carry()
+    {
+        std::unique_lock<std::mutex> ql (queueLock);
+
+        for (;;)
+        {
+            queueChanged.wait (ql, [this] { return quitting || ! queue.empty(); });
+
+            if (quitting)
+                return;
+
+            const auto due = queue.front().due;
+
+            if (queueChanged.wait_until (ql, due, [this] { return quitting; }))
+                return;
+
+            auto next = std::move (queue.front());
+            queue.pop_front();
+            ql.unlock();
+            midi.deliver (input, next.bytes);
+            ++echoed;
+            ql.lock();
+        }
+    }
+
+    RecordingMidiDevices::Record& midi;
+    juce::String input;
+    std::chrono::microseconds delay;
+    std::mutex queueLock;                  // guards queue and quitting
+    std::condition_variable queueChanged;
+    std::deque<Pending> queue;
+    bool quitting = false;
+    std::atomic<int> echoed { 0 };
+    std::thread courier;
+};
+
+class MidiControl : public MidiControllerTest
+{
+protected:
+    /** Waits until everything posted to the message thread so far has been handled. */
+    static bool messagesHandled()
+    {
+        auto done = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([done] { *done = true; });
+        return runUntil ([done] { return done->load(); });
+    }
+};
 
 TEST_F (MidiControl, StartUpOpensTheStoredDevicesOfTheThreeRolesInOrder)
 {
@@ -207,4 +318,75 @@ TEST_F (MidiControl, PlayFromTheDeskStartsTheShow)
 
     deliverFromAnotherThread (*midi, "Desk In", { "F0 7F 7F 06 01 F7" });
     EXPECT_TRUE (runUntil ([this] { return ! probe->clockRunning(); }));
+}
+
+TEST_F (MidiControl, AnEchoedStopAndPlayEachGoOutOnce)
+{
+    struct EchoCase { const char* route; std::chrono::microseconds delay; };
+    // The late echo first: without a filter the one at once never lets the message thread go.
+    const EchoCase cases[] = { { "echo after 0.5 ms", std::chrono::microseconds (500) },
+                               { "echo at once", std::chrono::microseconds (0) } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.route);
+        probe = nullptr;
+        controller = nullptr;
+        midi = std::make_shared<RecordingMidiDevices::Record>();
+        midi->setDevices ({ "Midi Through" }, { "Midi Through" });
+        EchoingRoute route (*midi, "Midi Through", "Midi Through", c.delay);
+        CommandRecorder recorder;
+
+        // The start-up Stop is the first to come back.
+        createMidiController ({ { "MidiInputMMC", "Midi Through" }, { "MidiOutputMMC", "Midi Through" } });
+        controller->addActionListener (&recorder);
+        probe->setEvents (makeEvents ({ 10 }));
+
+        controller->handleCommand (Commands::play);
+        controller->handleCommand (Commands::play);   // Play while playing sends again
+        controller->handleCommand (Commands::stop);
+
+        // Every echo has arrived and whatever it posted has been handled: a bounced command would
+        // have gone out again by now.
+        ASSERT_TRUE (runUntil ([&] { return route.echoes() == (int) midi->sentTo ("Midi Through").size(); }));
+        ASSERT_TRUE (messagesHandled());
+
+        EXPECT_EQ (hexOf (midi->sentTo ("Midi Through")),
+                   juce::StringArray ({ "F0 7F 7F 06 01 F7", "F0 7F 7F 06 02 F7", "F0 7F 7F 06 02 F7",
+                                        "F0 7F 7F 06 01 F7" }));
+        EXPECT_TRUE (recorder.commands.isEmpty()) << recorder.commands.joinIntoString (" ");
+        EXPECT_FALSE (probe->clockRunning());
+        controller->removeActionListener (&recorder);
+
+        probe = nullptr;
+        controller = nullptr;   // its closing Stop goes out and comes back while the route still listens
+
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST_F (MidiControl, CommandsFromAnInputThatDoesNotEchoDriveTheShowAndArePassedOnOnce)
+{
+    midi->setDevices ({ "Desk In" }, { "Desk Out" });
+    createMidiController ({ { "MidiInputMMC", "Desk In" }, { "MidiOutputMMC", "Desk Out" } });
+    probe->setEvents (makeEvents ({ 10 }));
+    midi->clearSent();
+
+    deliverFromAnotherThread (*midi, "Desk In", { "F0 7F 7F 06 02 F7" });
+    ASSERT_TRUE (runUntil ([this] { return probe->clockRunning(); }));
+    EXPECT_EQ (hexOf (midi->sentTo ("Desk Out")), juce::StringArray ({ "F0 7F 7F 06 02 F7" }));
+
+    deliverFromAnotherThread (*midi, "Desk In", { "F0 7F 7F 06 09 F7" });
+    ASSERT_TRUE (runUntil ([this] { return ! probe->clockRunning(); }));
+    probe->setElapsedSeconds (4);
+
+    // This desk addresses its own device ID: a Stop equal to the start-up Stop, and that close
+    // behind it, would count as its echo, and the show stands stopped already then anyway.
+    deliverFromAnotherThread (*midi, "Desk In", { "F0 7F 10 06 01 F7" });
+    ASSERT_TRUE (runUntil ([this] { return probe->elapsedSeconds() == 0; }));
+    ASSERT_TRUE (messagesHandled());
+
+    EXPECT_EQ (hexOf (midi->sentTo ("Desk Out")),
+               juce::StringArray ({ "F0 7F 7F 06 02 F7", "F0 7F 7F 06 09 F7", "F0 7F 7F 06 01 F7" }));
 }
