@@ -75,6 +75,9 @@ MainComponent::OrvVideoWindow::OrvVideoWindow (const juce::String& title,
     backgroundComponent->addChildComponent (*imageComponent);
     backgroundComponent->resized();
 
+    pictureLoader = std::make_unique<PictureLoader> ([this] (const juce::String& path, const juce::Image& picture)
+                                                     { showPicture (path, picture); });
+
     menuLookAndFeel.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xFF000000));
 
     normalTitleBarHeight = getTitleBarHeight();
@@ -150,6 +153,8 @@ void MainComponent::OrvVideoWindow::playVideoFile (const juce::String& path)
         backgroundComponent->resized();
     }
 
+    // A picture still being read would cover the video when it arrives.
+    pictureLoader->cancel();
     imageComponent->setVisible (false);
 
     if (videoComponent->isVideoOpen())
@@ -168,6 +173,7 @@ void MainComponent::OrvVideoWindow::closeMedia()
 
     videoComponent->closeVideo();
     videoComponent->setVisible (false);
+    pictureLoader->cancel();
     imageComponent->setVisible (false);
     imageComponent->setComponentID ({});
     imageComponent->setImage ({});
@@ -240,13 +246,30 @@ void MainComponent::OrvVideoWindow::showImage (const juce::String& path)
         videoComponent->setVisible (false);
     }
 
-    if (path != imageComponent->getComponentID())
+    if (path == imageComponent->getComponentID())
     {
-        imageComponent->setComponentID (path);
-        imageComponent->setImage (juce::File::isAbsolutePath (path) ? juce::ImageCache::getFromFile (juce::File (path))
-                                                                    : juce::Image());
+        pictureLoader->cancel();
+        imageComponent->setVisible (true);
+        return;
     }
 
+    // Decoding a large photograph takes longer than a tick may wait: one not decoded before is
+    // read in the background, and what the window shows meanwhile stays.
+    if (auto picture = PictureLoader::findDecoded (path))
+    {
+        pictureLoader->cancel();
+        showPicture (path, *picture);
+    }
+    else
+    {
+        pictureLoader->load (path);
+    }
+}
+
+void MainComponent::OrvVideoWindow::showPicture (const juce::String& path, const juce::Image& picture)
+{
+    imageComponent->setComponentID (path);
+    imageComponent->setImage (picture);
     imageComponent->setVisible (true);
 }
 

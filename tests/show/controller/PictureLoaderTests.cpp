@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "show/controller/PictureLoader.h"
+#include "tests/show/media/MediaFixtures.h"
+#include "tests/support/TestEnvironment.h"
+
+using velmora::test::runUntil;
+
+namespace
+{
+    struct Report
+    {
+        juce::String path;
+        juce::Image picture;
+    };
+
+    class PictureLoaderTest : public GuiTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GuiTest::SetUp();
+            folder = MediaFixtures::makeFolder();
+        }
+
+        juce::String makePng (const juce::String& name, int width, int height)
+        {
+            return MediaFixtures::makePng (folder, name, width, height, juce::Colour (0xFF2040E0)).getFullPathName();
+        }
+
+        juce::File folder;
+        std::vector<Report> reports;
+        PictureLoader loader { [this] (const juce::String& path, const juce::Image& picture)
+                               { reports.push_back ({ path, picture }); } };
+    };
+}
+
+TEST_F (PictureLoaderTest, ReportsOnlyThePictureAskedForLast)
+{
+    const auto first = makePng ("first.png", 3000, 2000);
+    const auto second = makePng ("second.png", 300, 200);
+    const auto last = makePng ("last.png", 320, 240);
+
+    loader.load (first);
+    loader.load (second);
+    loader.cancel();
+    loader.load (last);
+    EXPECT_EQ (loader.getLoadingPath(), last);
+    EXPECT_TRUE (reports.empty()) << "reported from inside a call";
+
+    // The decoder works through them in order: once the last has come, the others are done with.
+    ASSERT_TRUE (runUntil ([&] { return ! reports.empty(); }));
+    ASSERT_EQ (reports.size(), 1u);
+    EXPECT_EQ (reports[0].path, last);
+    EXPECT_EQ (reports[0].picture.getBounds(), juce::Rectangle<int> (320, 240));
+    EXPECT_TRUE (loader.getLoadingPath().isEmpty());
+
+    // Only what was reported went into the cache.
+    EXPECT_TRUE (PictureLoader::findDecoded (last).has_value());
+    EXPECT_FALSE (PictureLoader::findDecoded (first).has_value());
+}
+
+TEST_F (PictureLoaderTest, AFileThatCannotBeDecodedIsReportedAsNoPicture)
+{
+    struct Case { const char* what; juce::String path; };
+    const Case cases[] = {
+        { "junk", MediaFixtures::makeJunk (folder, "junk.png").getFullPathName() },
+        { "a missing file", folder.getChildFile ("missing.jpg").getFullPathName() },
+        { "a relative path", "relative/slide.png" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        reports.clear();
+        loader.load (c.path);
+
+        ASSERT_TRUE (runUntil ([&] { return ! reports.empty(); }));
+        EXPECT_EQ (reports[0].path, c.path);
+        EXPECT_FALSE (reports[0].picture.isValid());
+        EXPECT_FALSE (PictureLoader::findDecoded (c.path).has_value());
+    }
+}
+
+TEST_F (PictureLoaderTest, AskingAgainForThePictureBeingReadReadsItOnce)
+{
+    const auto slide = makePng ("slide.png", 640, 360);
+
+    loader.load (slide);
+    loader.load (slide);
+
+    ASSERT_TRUE (runUntil ([&] { return ! reports.empty(); }));
+    velmora::test::pumpFor (100);   // a second report would come within this
+    EXPECT_EQ (reports.size(), 1u);
+}
