@@ -2,13 +2,9 @@
 
 #include "show/core/SettingsKeys.h"
 #include "show/core/Commands.h"
+#include "tests/support/controller/EchoingMidiRoute.h"
 #include "tests/support/controller/MidiControllerFixture.h"
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <thread>
 
 using velmora::test::RecordingMidiDevices;
@@ -50,102 +46,6 @@ namespace
         device.join();
     }
 }
-
-/** A MIDI route that hands every message sent to its output back to its input: at once, inside
-    the send, for a delay of 0; otherwise after the delay, from a thread of its own, as a through
-    port or an echoing desk does.
-*/
-class EchoingRoute
-{
-public:
-    EchoingRoute (RecordingMidiDevices::Record& midiToUse, const juce::String& output, const juce::String& inputToUse,
-                  std::chrono::microseconds delayToUse)
-        : midi (midiToUse), input (inputToUse), delay (delayToUse)
-    {
-        if (delay.count() > 0)
-            courier = std::thread ([this] { carry(); });
-
-        const std::lock_guard<std::recursive_mutex> sl (midi.lock);
-        midi.onSent = [this, output] (const juce::String& outputName, const RecordingMidiDevices::Bytes& bytes)
-        {
-            if (outputName != output)
-                return;
-
-            if (delay.count() == 0)
-            {
-                midi.deliver (input, bytes);
-                ++echoed;
-                return;
-            }
-
-            {
-                const std::lock_guard<std::mutex> ql (queueLock);
-                queue.push_back ({ std::chrono::steady_clock::now() + delay, bytes });
-            }
-
-            queueChanged.notify_one();
-        };
-    }
-
-    ~EchoingRoute()
-    {
-        {
-            const std::lock_guard<std::recursive_mutex> sl (midi.lock);
-            midi.onSent = nullptr;
-        }
-
-        {
-            const std::lock_guard<std::mutex> ql (queueLock);
-            quitting = true;
-        }
-
-        queueChanged.notify_one();
-
-        if (courier.joinable())
-            courier.join();
-    }
-
-    /** How many messages have come back to the input so far. */
-    int echoes() const { return echoed.load(); }
-
-private:
-    struct Pending { std::chrono::steady_clock::time_point due; RecordingMidiDevices::Bytes bytes; };
-
-    void carry()
-    {
-        std::unique_lock<std::mutex> ql (queueLock);
-
-        for (;;)
-        {
-            queueChanged.wait (ql, [this] { return quitting || ! queue.empty(); });
-
-            if (quitting)
-                return;
-
-            const auto due = queue.front().due;
-
-            if (queueChanged.wait_until (ql, due, [this] { return quitting; }))
-                return;
-
-            auto next = std::move (queue.front());
-            queue.pop_front();
-            ql.unlock();
-            midi.deliver (input, next.bytes);
-            ++echoed;
-            ql.lock();
-        }
-    }
-
-    RecordingMidiDevices::Record& midi;
-    juce::String input;
-    std::chrono::microseconds delay;
-    std::mutex queueLock;                  // guards queue and quitting
-    std::condition_variable queueChanged;
-    std::deque<Pending> queue;
-    bool quitting = false;
-    std::atomic<int> echoed { 0 };
-    std::thread courier;
-};
 
 class MidiControl : public MidiControllerTest
 {
@@ -334,7 +234,7 @@ TEST_F (MidiControl, AnEchoedStopAndPlayEachGoOutOnce)
         controller = nullptr;
         midi = std::make_shared<RecordingMidiDevices::Record>();
         midi->setDevices ({ "Midi Through" }, { "Midi Through" });
-        EchoingRoute route (*midi, "Midi Through", "Midi Through", c.delay);
+        velmora::test::EchoingMidiRoute route (*midi, "Midi Through", "Midi Through", c.delay);
         CommandRecorder recorder;
 
         // The start-up Stop is the first to come back.
