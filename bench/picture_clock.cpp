@@ -88,7 +88,7 @@ int main (int argc, char* argv[])
         jpeg.setQuality (0.92f);
         juce::PNGImageFormat png;
         juce::Array<juce::File> files;
-        Stats jpegDecode, pngDecode;
+        Stats jpegDecode, pngDecode, paint, release;
 
         for (juce::uint32 i = 0; i < 4; ++i)
             files.add (writePicture (folder.getChildFile ("camera-" + juce::String (i) + ".jpg"), makePicture (6000, 4000, i), jpeg));
@@ -104,11 +104,22 @@ int main (int argc, char* argv[])
                 return 1;
             }
 
-            const auto start = nowMs();
-            const auto decoded = juce::ImageFileFormat::loadFrom (file);
+            auto start = nowMs();
+            auto decoded = juce::ImageFileFormat::loadFrom (file);
             (file.hasFileExtension ("jpg") ? jpegDecode : pngDecode).values.push_back (nowMs() - start);
-            std::printf ("  %s: %d x %d, %.1f MB\n", file.getFileName().toRawUTF8(), decoded.getWidth(),
-                         decoded.getHeight(), (double) file.getSize() / 1.0e6);
+
+            // What the message thread does with it: paint it into the window, let it go.
+            juce::Image window (juce::Image::ARGB, fullScreen ? 1920 : 640, fullScreen ? 1080 : 360, true);
+            start = nowMs();
+            {
+                juce::Graphics g (window);
+                g.drawImage (decoded, window.getBounds().toFloat(), juce::RectanglePlacement::centred);
+            }
+            paint.values.push_back (nowMs() - start);
+            start = nowMs();
+            decoded = juce::Image();
+            release.values.push_back (nowMs() - start);
+            std::printf ("  %s: %.1f MB\n", file.getFileName().toRawUTF8(), (double) file.getSize() / 1.0e6);
         }
 
         // Events in turn JPEG, PNG, JPEG, JPEG, PNG, JPEG, ...: a file comes back every 12 s, long
@@ -150,6 +161,11 @@ int main (int argc, char* argv[])
             mm->runDispatchLoopUntil (1);
             const auto now = nowMs();
             loopStep.values.push_back (now - stepStart);
+
+            if (now - stepStart >= 40.0)
+                std::printf ("  the message loop was held %.1f ms, %.0f ms after the event's tick\n",
+                             now - stepStart, stepStart - eventStartedAt);
+
             stepStart = now;
 
             const auto elapsed = probe.elapsedSeconds();
@@ -185,6 +201,8 @@ int main (int argc, char* argv[])
         pictureShown.print ("  picture shown after its tick");
         jpegDecode.print ("  decoding a 24 MP JPEG takes");
         pngDecode.print ("  decoding a 4K PNG takes");
+        paint.print ("  painting one into the window takes");
+        release.print ("  letting one go takes");
         loopStep.print ("message loop step (1 ms asked)");
 
         if (tickLateness.values.empty() || quantile (tickLateness.values, 1.0) >= 50.0)
