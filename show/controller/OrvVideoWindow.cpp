@@ -42,6 +42,8 @@ public:
                              static_cast<juce::Component*> (owner.imageComponent.get()) })
             if (media != nullptr)
                 media->setSize (getWidth(), getHeight());
+
+        owner.refitPicture();
     }
 
 private:
@@ -174,6 +176,7 @@ void MainComponent::OrvVideoWindow::closeMedia()
     videoComponent->closeVideo();
     videoComponent->setVisible (false);
     pictureLoader->cancel();
+    pictureArea = {};
     imageComponent->setVisible (false);
     imageComponent->setComponentID ({});
     imageComponent->setImage ({});
@@ -248,22 +251,33 @@ void MainComponent::OrvVideoWindow::showImage (const juce::String& path)
 
     if (path == imageComponent->getComponentID())
     {
-        pictureLoader->cancel();
+        // A copy of this picture made to fit the window may still be on its way.
+        if (pictureLoader->getLoadingPath() != path)
+            pictureLoader->cancel();
+
         imageComponent->setVisible (true);
         return;
     }
 
     // Decoding a large photograph takes longer than a tick may wait: one not decoded before is
-    // read in the background, and what the window shows meanwhile stays.
+    // read in the background, and what the window shows meanwhile stays. One decoded a moment ago
+    // shows at once, until its copy fitted to the window replaces it.
     if (auto picture = PictureLoader::findDecoded (path))
-    {
-        pictureLoader->cancel();
         showPicture (path, *picture);
-    }
-    else
-    {
-        pictureLoader->load (path);
-    }
+
+    pictureArea = backgroundComponent->getLocalBounds();
+    pictureLoader->load (path, pictureArea);
+}
+
+void MainComponent::OrvVideoWindow::refitPicture()
+{
+    if (pictureLoader == nullptr || ! imageComponent->isVisible() || imageComponent->getComponentID().isEmpty()
+        || backgroundComponent->getLocalBounds() == pictureArea)
+        return;
+
+    // The picture shown was fitted to the size before: a copy for the new size replaces it.
+    pictureArea = backgroundComponent->getLocalBounds();
+    pictureLoader->load (imageComponent->getComponentID(), pictureArea);
 }
 
 void MainComponent::OrvVideoWindow::showPicture (const juce::String& path, const juce::Image& picture)

@@ -40,18 +40,33 @@ std::optional<juce::Image> PictureLoader::findDecoded (const juce::String& path)
     return picture;
 }
 
-void PictureLoader::load (const juce::String& path)
+juce::Image PictureLoader::fitted (const juce::Image& picture, juce::Rectangle<int> area)
+{
+    if (! picture.isValid() || area.isEmpty()
+        || (picture.getWidth() <= area.getWidth() && picture.getHeight() <= area.getHeight()))
+        return picture;
+
+    const auto scale = juce::jmin ((double) area.getWidth() / picture.getWidth(),
+                                   (double) area.getHeight() / picture.getHeight());
+    return picture.rescaled (juce::jmax (1, juce::roundToInt (picture.getWidth() * scale)),
+                             juce::jmax (1, juce::roundToInt (picture.getHeight() * scale)),
+                             juce::Graphics::highResamplingQuality);
+}
+
+void PictureLoader::load (const juce::String& path, juce::Rectangle<int> area)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    if (path == loadingPath)
+    if (path == loadingPath && area == loadingArea)
         return;
 
     loadingPath = path;
+    loadingArea = area;
 
     {
         const std::lock_guard<std::mutex> sl (lock);
         requestedPath = path;
+        requestedArea = area;
         ++requestNumber;
     }
 
@@ -63,6 +78,7 @@ void PictureLoader::cancel()
     JUCE_ASSERT_MESSAGE_THREAD
 
     loadingPath.clear();
+    loadingArea = {};
 
     const std::lock_guard<std::mutex> sl (lock);
     requestedPath.clear();
@@ -81,11 +97,17 @@ void PictureLoader::decodeRequests()
             return;
 
         const auto path = std::exchange (requestedPath, juce::String());
+        const auto area = requestedArea;
         const auto number = requestNumber;
         sl.unlock();
 
-        auto picture = juce::File::isAbsolutePath (path) ? juce::ImageFileFormat::loadFrom (juce::File (path))
-                                                         : juce::Image();
+        // A picture decoded a moment ago (its area changed) is not read again.
+        auto picture = findDecoded (path).value_or (juce::Image());
+
+        if (picture.isNull() && juce::File::isAbsolutePath (path))
+            picture = juce::ImageFileFormat::loadFrom (juce::File (path));
+
+        auto shown = fitted (picture, area);
         sl.lock();
 
         // A later request or a cancel makes this one stale; its picture is dropped.
@@ -93,6 +115,7 @@ void PictureLoader::decodeRequests()
         {
             decodedPath = path;
             decodedPicture = std::move (picture);
+            fittedPicture = std::move (shown);
             decodedNumber = number;
             hasDecoded = true;
             triggerAsyncUpdate();
@@ -103,7 +126,7 @@ void PictureLoader::decodeRequests()
 void PictureLoader::handleAsyncUpdate()
 {
     juce::String path;
-    juce::Image picture;
+    juce::Image picture, shown;
 
     {
         const std::lock_guard<std::mutex> sl (lock);
@@ -114,6 +137,7 @@ void PictureLoader::handleAsyncUpdate()
         hasDecoded = false;
         path = std::exchange (decodedPath, juce::String());
         picture = std::exchange (decodedPicture, juce::Image());
+        shown = std::exchange (fittedPicture, juce::Image());
 
         if (decodedNumber != requestNumber)
             return;
@@ -123,10 +147,11 @@ void PictureLoader::handleAsyncUpdate()
         return;
 
     loadingPath.clear();
+    loadingArea = {};
 
-    if (picture.isValid())
+    if (picture.isValid() && ! findDecoded (path).has_value())
         juce::ImageCache::addImageToCache (picture, cacheKeyOf (juce::File (path)));
 
     if (onPictureReady)
-        onPictureReady (path, picture);
+        onPictureReady (path, shown);
 }

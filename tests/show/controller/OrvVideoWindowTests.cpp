@@ -510,3 +510,28 @@ TEST_F (VideoWindowTest, APictureStillBeingReadNeverCoversWhatCameAfterIt)
     ASSERT_TRUE (runUntil ([&] { return showsPicture (first); }));
     EXPECT_FALSE (PictureLoader::findDecoded (late).has_value());
 }
+
+TEST_F (VideoWindowTest, APictureShowsAsACopyFittedToTheWindowAndIsFittedAgainWhenTheWindowGrows)
+{
+    const auto large = MediaFixtures::makePng (folder, "large.png", 3000, 2000, pictureBlue).getFullPathName();
+    window->showWindowIfHidden();
+    window->showImage (large);
+    ASSERT_TRUE (runUntil ([&] { return showsPicture (large); }));
+
+    const auto fitsContent = [&]
+    {
+        const auto content = window->getContentComponent()->getLocalBounds();
+        const auto size = picture().getImage().getBounds();
+        return size.getWidth() <= content.getWidth() && size.getHeight() <= content.getHeight()
+               && (size.getWidth() == content.getWidth() || size.getHeight() == content.getHeight());
+    };
+
+    EXPECT_TRUE (fitsContent()) << picture().getImage().getBounds().toString();
+    EXPECT_TRUE (showsAtCentre (pictureBlue));
+
+    const auto before = picture().getImage().getBounds();
+    window->toggleFullScreen();
+    ASSERT_TRUE (runUntil ([&] { return picture().getImage().getBounds() != before && fitsContent(); }))
+        << picture().getImage().getBounds().toString();
+    EXPECT_TRUE (showsPicture (large));
+}

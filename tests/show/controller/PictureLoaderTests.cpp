@@ -41,10 +41,10 @@ TEST_F (PictureLoaderTest, ReportsOnlyThePictureAskedForLast)
     const auto second = makePng ("second.png", 300, 200);
     const auto last = makePng ("last.png", 320, 240);
 
-    loader.load (first);
-    loader.load (second);
+    loader.load (first, {});
+    loader.load (second, {});
     loader.cancel();
-    loader.load (last);
+    loader.load (last, {});
     EXPECT_EQ (loader.getLoadingPath(), last);
     EXPECT_TRUE (reports.empty()) << "reported from inside a call";
 
@@ -73,7 +73,7 @@ TEST_F (PictureLoaderTest, AFileThatCannotBeDecodedIsReportedAsNoPicture)
     {
         SCOPED_TRACE (c.what);
         reports.clear();
-        loader.load (c.path);
+        loader.load (c.path, {});
 
         ASSERT_TRUE (runUntil ([&] { return ! reports.empty(); }));
         EXPECT_EQ (reports[0].path, c.path);
@@ -86,10 +86,46 @@ TEST_F (PictureLoaderTest, AskingAgainForThePictureBeingReadReadsItOnce)
 {
     const auto slide = makePng ("slide.png", 640, 360);
 
-    loader.load (slide);
-    loader.load (slide);
+    loader.load (slide, {});
+    loader.load (slide, {});
 
     ASSERT_TRUE (runUntil ([&] { return ! reports.empty(); }));
     velmora::test::pumpFor (100);   // a second report would come within this
     EXPECT_EQ (reports.size(), 1u);
+}
+
+TEST_F (PictureLoaderTest, ReportsThePictureFittedToItsArea)
+{
+    const auto large = makePng ("large.png", 3000, 2000);
+
+    loader.load (large, { 640, 360 });
+    ASSERT_TRUE (runUntil ([&] { return ! reports.empty(); }));
+    EXPECT_EQ (reports[0].picture.getBounds(), juce::Rectangle<int> (540, 360));
+
+    // The whole picture is kept: a larger area gets a larger copy, without reading the file again.
+    ASSERT_TRUE (PictureLoader::findDecoded (large).has_value());
+    EXPECT_EQ (PictureLoader::findDecoded (large)->getBounds(), juce::Rectangle<int> (3000, 2000));
+    reports.clear();
+    loader.load (large, { 1920, 1080 });
+    ASSERT_TRUE (runUntil ([&] { return ! reports.empty(); }));
+    EXPECT_EQ (reports[0].picture.getBounds(), juce::Rectangle<int> (1620, 1080));
+}
+
+TEST (PictureFitting, OnlyEverMakesSmallerInProportion)
+{
+    struct Case { int width, height; juce::Rectangle<int> area; juce::Rectangle<int> fitted; };
+    const Case cases[] = {
+        { 6000, 4000, { 640, 360 },   { 540, 360 } },
+        { 3840, 2160, { 1920, 1080 }, { 1920, 1080 } },
+        { 3840, 2160, { 640, 480 },   { 640, 360 } },
+        { 400, 100,   { 640, 360 },   { 400, 100 } },
+        { 6000, 4000, {},             { 6000, 4000 } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height) + " in " + c.area.toString());
+        const juce::Image picture (juce::Image::RGB, c.width, c.height, false);
+        EXPECT_EQ (PictureLoader::fitted (picture, c.area).getBounds(), c.fitted);
+    }
 }
