@@ -3,11 +3,16 @@
 #include "show/controller/MainComponent.h"
 #include "show/controller/StoredWindowState.h"
 #include "show/core/SettingsKeys.h"
+#include "show/media/GStreamerSession.h"
 #include "ui/platform/QueuedXEvents.h"
 
 namespace
 {
     SingleInstance* instanceGuard = nullptr;
+
+    // How long the shut-down waits for the media worker to shut the last videos down; a video
+    // that hangs (a file on a stalled network mount) is left behind, so that quitting ends.
+    constexpr int mediaWorkerStopMs = 1000;
 }
 
 VelmoraApplication::~VelmoraApplication()
@@ -73,6 +78,7 @@ void VelmoraApplication::shutdown()
         instanceGuard->stopListening();
 
     mainWindow = nullptr;
+    GStreamerSession::getInstance().stop (mediaWorkerStopMs);
 }
 
 void VelmoraApplication::anotherInstanceStarted (const juce::String&)

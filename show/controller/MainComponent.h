@@ -4,6 +4,7 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include "show/controller/MidiDevices.h"
+#include "show/core/MidiEchoFilter.h"
 #include "show/core/ShowClock.h"
 #include "show/core/TimelineEvent.h"
 
@@ -550,6 +551,7 @@ private:
     juce::String currentProjectFile;
     std::unique_ptr<RecentFiles> recentFiles;   // made while the layout is built (the menu shows it)
     std::unique_ptr<MidiDevices> midiDevices;   // outlives the devices opened through it
+    MidiEchoFilter mmcEchoFilter;               // what mmcOutput sent lately; read by the input thread
     std::unique_ptr<MidiDevices::Input> mmcInput;
     std::unique_ptr<MidiDevices::Output> mmcOutput;
     std::unique_ptr<MidiDevices::Output> mtcOutput;

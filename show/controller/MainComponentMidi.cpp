@@ -151,8 +151,13 @@ void MainComponent::sendMmcCommand (int command)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    if (mmcOutput != nullptr)
-        sendMidiBytes (*mmcOutput, MidiControlBytes::commandMessage ((juce::uint8) command));
+    if (mmcOutput == nullptr)
+        return;
+
+    // Noted before it leaves: a route that echoes at once hands it back inside the send.
+    const auto bytes = MidiControlBytes::commandMessage ((juce::uint8) command);
+    mmcEchoFilter.noteSent (bytes.data(), (int) bytes.size(), juce::Time::getMillisecondCounterHiRes());
+    sendMidiBytes (*mmcOutput, bytes);
 }
 
 void MainComponent::sendMtcFullFrame()
@@ -168,11 +173,14 @@ void MainComponent::sendMtcFullFrame()
 }
 
 // MIDI input thread: only the message is read; the command reaches the dispatcher as an action
-// message on the message thread.
+// message on the message thread. The echo of a command just sent is no command: acting on it
+// would send it again, and a route that echoes would bounce it for ever.
 void MainComponent::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message)
 {
-    const auto command = MidiControlBytes::commandNameForMessage (message.getRawData(), message.getRawDataSize());
+    const auto* data = message.getRawData();
+    const auto size = message.getRawDataSize();
+    const auto command = MidiControlBytes::commandNameForMessage (data, size);
 
-    if (command.isNotEmpty())
+    if (command.isNotEmpty() && ! mmcEchoFilter.isEcho (data, size, juce::Time::getMillisecondCounterHiRes()))
         sendActionMessage (command);
 }

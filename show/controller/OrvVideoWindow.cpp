@@ -44,6 +44,8 @@ public:
                              static_cast<juce::Component*> (owner.imageComponent.get()) })
             if (media != nullptr)
                 media->setSize (getWidth(), getHeight());
+
+        owner.refitPicture();
     }
 
 private:
@@ -76,6 +78,9 @@ MainComponent::OrvVideoWindow::OrvVideoWindow (const juce::String& title,
     imageComponent->setImagePlacement (juce::RectanglePlacement::centred);
     backgroundComponent->addChildComponent (*imageComponent);
     backgroundComponent->resized();
+
+    pictureLoader = std::make_unique<PictureLoader> ([this] (const juce::String& path, const juce::Image& picture)
+                                                     { showPicture (path, picture); });
 
     menuLookAndFeel.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xFF000000));
 
@@ -155,6 +160,8 @@ void MainComponent::OrvVideoWindow::playVideoFile (const juce::String& path)
         backgroundComponent->resized();
     }
 
+    // A picture still being read would cover the video when it arrives.
+    pictureLoader->cancel();
     imageComponent->setVisible (false);
 
     if (videoComponent->isVideoOpen())
@@ -173,6 +180,8 @@ void MainComponent::OrvVideoWindow::closeMedia()
 
     videoComponent->closeVideo();
     videoComponent->setVisible (false);
+    pictureLoader->cancel();
+    pictureArea = {};
     imageComponent->setVisible (false);
     imageComponent->setComponentID ({});
     imageComponent->setImage ({});
@@ -268,13 +277,41 @@ void MainComponent::OrvVideoWindow::showImage (const juce::String& path)
         videoComponent->setVisible (false);
     }
 
-    if (path != imageComponent->getComponentID())
+    if (path == imageComponent->getComponentID())
     {
-        imageComponent->setComponentID (path);
-        imageComponent->setImage (juce::File::isAbsolutePath (path) ? juce::ImageCache::getFromFile (juce::File (path))
-                                                                    : juce::Image());
+        // A copy of this picture made to fit the window may still be on its way.
+        if (pictureLoader->getLoadingPath() != path)
+            pictureLoader->cancel();
+
+        imageComponent->setVisible (true);
+        return;
     }
 
+    // Decoding a large photograph takes longer than a tick may wait: one not decoded before is
+    // read in the background, and what the window shows meanwhile stays. One decoded a moment ago
+    // shows at once, until its copy fitted to the window replaces it.
+    if (auto picture = PictureLoader::findDecoded (path))
+        showPicture (path, *picture);
+
+    pictureArea = backgroundComponent->getLocalBounds();
+    pictureLoader->load (path, pictureArea);
+}
+
+void MainComponent::OrvVideoWindow::refitPicture()
+{
+    if (pictureLoader == nullptr || ! imageComponent->isVisible() || imageComponent->getComponentID().isEmpty()
+        || backgroundComponent->getLocalBounds() == pictureArea)
+        return;
+
+    // The picture shown was fitted to the size before: a copy for the new size replaces it.
+    pictureArea = backgroundComponent->getLocalBounds();
+    pictureLoader->load (imageComponent->getComponentID(), pictureArea);
+}
+
+void MainComponent::OrvVideoWindow::showPicture (const juce::String& path, const juce::Image& picture)
+{
+    imageComponent->setComponentID (path);
+    imageComponent->setImage (picture);
     imageComponent->setVisible (true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "show/controller/MainComponent.h"
+#include "show/controller/PictureLoader.h"
 #include "show/media/VideoPlayerComponent.h"
 
 class MainComponentProbe;
@@ -78,7 +79,10 @@ public:
     void setStaysAbove (bool shouldStayAbove);
 
     /** Shows a still image, centred and in proportion; closes any video first. A file that cannot
-        be decoded shows the background. The same image is not read again.
+        be decoded shows the background. The same image is not read again. A picture decoded
+        before (and still in the image cache) shows at once; any other is read in the background,
+        and what the window shows stays until it is ready. The picture shown is a copy made to fit
+        the window, made again in the background when the window changes size.
     */
     void showImage (const juce::String& path);
 
@@ -116,12 +120,16 @@ private:
 
     void visibilityChanged() override;
     void setTitleBarHeightAndLayOut (int height);
+    void showPicture (const juce::String& path, const juce::Image& picture);
+    void refitPicture();
     void restoreSavedState (const juce::String& savedState);
 
     juce::Rectangle<int> normalBounds;
     std::unique_ptr<VideoBackgroundComponent> backgroundComponent;
     std::unique_ptr<VideoPlayerComponent> videoComponent;
     std::unique_ptr<juce::ImageComponent> imageComponent;
+    std::unique_ptr<PictureLoader> pictureLoader;   // reports to showPicture; goes before the image
+    juce::Rectangle<int> pictureArea;               // the area the picture shown or asked for is fitted to
     juce::LookAndFeel_V4 menuLookAndFeel;
     int normalTitleBarHeight = 0;
     bool staysAbove = true;

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -16,7 +17,9 @@
     Opening a video, moving in it and changing its play state run there too, one after the
     other in the order asked for, so that the show clock never waits for the decoder.
 
-    The process waits for the worker's unfinished jobs when it ends. Thread-safe.
+    The program stops the worker as part of its shut-down (stop()), with a bound: GStreamer may
+    hang in a job for ever (a file on a stalled network mount), and the program must still end.
+    A job that throws is reported on stderr and the worker goes on with the next. Thread-safe.
 */
 class GStreamerSession
 {
@@ -31,22 +34,44 @@ public:
     */
     bool ensureReady();
 
-    /** Runs a job on the worker, after the jobs given before it. */
+    /** Runs a job on the worker, after the jobs given before it. After stop() a new worker
+        starts for it (tests run many players one after the other in one process).
+    */
     void runInBackground (std::function<void()> job);
 
+    /** Lets the worker finish the jobs queued so far and ends it, waiting at most timeoutMs.
+        True when it ended in time. A worker still busy then is left to itself: it ends after its
+        current job, dropping the rest, and nothing here waits for it again. Any thread but the
+        worker; the program calls it from its shut-down, after the windows have gone.
+    */
+    bool stop (int timeoutMs);
+
+    /** Stops the worker, waiting at most two seconds. */
     ~GStreamerSession();
 
 private:
-    GStreamerSession();
-    void runJobs();
+    GStreamerSession() = default;
+
+    /** The queue one worker serves. Shared with the worker's thread, so that a worker left
+        behind by stop() never refers to anything that has gone.
+    */
+    struct Queue
+    {
+        /** Guards everything below: taken by callers of runInBackground, by stop() and by the worker. */
+        std::mutex lock;
+        std::condition_variable changed;
+        std::deque<std::function<void()>> jobs;
+        bool quitting = false;
+        bool finished = false;   // the worker has left its loop
+    };
+
+    static void runJobs (std::shared_ptr<Queue> queue);
 
     std::once_flag initOnce, warmUpOnce;
     bool ready = false;
 
-    /** Guards jobs and quitting: taken by callers of runInBackground and by the worker. */
-    std::mutex jobsMutex;
-    std::condition_variable jobsChanged;
-    std::deque<std::function<void()>> jobs;
-    bool quitting = false;
+    /** Guards queue and worker (which worker is the current one). */
+    std::mutex workerLock;
+    std::shared_ptr<Queue> queue;
     std::thread worker;
 };

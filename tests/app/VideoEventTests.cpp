@@ -88,3 +88,39 @@ TEST_F (VideoEventProgram, AVideoShorterThanItsEventShowsItsLastFrameLateInTheEv
             << saveImage (image, juce::String ("video-event-at-") + second).getFullPathName();
     }
 }
+
+TEST_F (VideoEventProgram, QuittingWhileAVideoOnASourceThatNeverAnswersIsOpeningEndsWithinTwoSeconds)
+{
+    TempFolder temp;
+    const auto clip = makeRedThenBlueClip (temp["on-a-stalled-mount.avi"]);
+    ASSERT_TRUE (clip.existsAsFile()) << "gst-launch-1.0 could not make the clip";
+    const auto stalled = temp["reads-stalled"];
+
+    EventList events (1);
+    events[0].ID = 1;
+    events[0].DurationSeconds = 5;
+    events[0].CueName = "Clip";
+    events[0].MediaFile = clip.getFullPathName();
+    const auto project = temp["stalled.VLMprj"];
+    ASSERT_TRUE (ProjectFile::writeFile (project, events).wasOk());
+
+    // Every read of the clip waits for ever, as on a network mount whose server stopped answering.
+    juce::StringPairArray environment;
+    environment.set ("LD_PRELOAD", VELMORA_STALLED_FILE_READS);
+    environment.set ("VELMORA_TEST_STALLED_FILE", clip.getFullPathName());
+    environment.set ("VELMORA_TEST_STALLED_MARK", stalled.getFullPathName());
+
+    ASSERT_TRUE (startProgram ({ project.getFullPathName() }, true, environment));
+    ASSERT_TRUE (connectBrowser());
+    ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (mainWindow->getBounds(), ShippedLayoutAreas::countdownLabel.getCentre())));
+    ASSERT_TRUE (mainWindow->pressKey ("space"));
+    ASSERT_TRUE (browser->waitFor ("Transport=start", reactionMs)) << "Space did not start the show";
+    ASSERT_TRUE (runUntil ([&] { return stalled.exists(); }, reactionMs)) << "the clip was never read";
+
+    // The show goes on meanwhile: the video waits, not the clock.
+    ASSERT_TRUE (browser->waitFor ("Line5=00:00:01", reactionMs)) << "the clock stopped while the video opened";
+
+    program.sendSignal (SIGINT);
+    EXPECT_EQ (program.waitForExit (2000), 0) << "the program did not end within 2 s of being asked to quit";
+    EXPECT_FALSE (getSettingsFolder().getChildFile ("CrashLog.txt").exists());
+}

@@ -12,12 +12,13 @@ void ProgramWithRemoteTest::TearDown()
         EXPECT_FALSE (velmora::test::getSettingsFolder().getChildFile ("CrashLog.txt").exists());
 }
 
-::testing::AssertionResult ProgramWithRemoteTest::startProgram (const juce::StringArray& arguments, bool writeRemoteSettings)
+::testing::AssertionResult ProgramWithRemoteTest::startProgram (const juce::StringArray& arguments, bool writeRemoteSettings,
+                                                                const juce::StringPairArray& environment)
 {
     if (writeRemoteSettings)
         velmora::test::writeSettings ({ { "EnableWebserver", "1" }, { "WebserverPort", juce::String (port) } });
 
-    if (! program.start (arguments))
+    if (! program.start (arguments, environment))
         return ::testing::AssertionFailure() << "the program did not start";
 
     mainWindow = std::make_unique<velmora::test::ProgramWindow> (program.getPid(), "Velmora");

@@ -258,10 +258,13 @@ TEST_F (ControllerMediaTest, APictureEventShowsThePicture)
     EXPECT_TRUE (window.isShowing());
     EXPECT_EQ (probe->mediaEventIndex(), 0);
 
+    // The picture is read in the background; it shows once it is ready.
     auto* content = window.getContentComponent();
     auto centre = content->getBoundsInParent().getCentre();
-    EXPECT_TRUE (MediaFixtures::isNear (velmora::test::snapshot (window).getPixelAt (centre.x, centre.y), pictureBlue, 2))
-        << velmora::test::saveSnapshot (window, "picture-event").getFullPathName();
+    EXPECT_TRUE (runUntil ([&]
+    {
+        return MediaFixtures::isNear (velmora::test::snapshot (window).getPixelAt (centre.x, centre.y), pictureBlue, 2);
+    })) << velmora::test::saveSnapshot (window, "picture-event").getFullPathName();
 }
 
 TEST_F (ControllerMediaTest, AQuestionShowsAboveTheVideoWindowWhichComesBackAfterIt)

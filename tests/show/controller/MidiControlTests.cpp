@@ -2,6 +2,7 @@
 
 #include "show/core/SettingsKeys.h"
 #include "show/core/Commands.h"
+#include "tests/support/controller/EchoingMidiRoute.h"
 #include "tests/support/controller/MidiControllerFixture.h"
 
 #include <thread>
@@ -46,7 +47,17 @@ namespace
     }
 }
 
-class MidiControl : public MidiControllerTest {};
+class MidiControl : public MidiControllerTest
+{
+protected:
+    /** Waits until everything posted to the message thread so far has been handled. */
+    static bool messagesHandled()
+    {
+        auto done = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([done] { *done = true; });
+        return runUntil ([done] { return done->load(); });
+    }
+};
 
 TEST_F (MidiControl, StartUpOpensTheStoredDevicesOfTheThreeRolesInOrder)
 {
@@ -207,4 +218,75 @@ TEST_F (MidiControl, PlayFromTheDeskStartsTheShow)
 
     deliverFromAnotherThread (*midi, "Desk In", { "F0 7F 7F 06 01 F7" });
     EXPECT_TRUE (runUntil ([this] { return ! probe->clockRunning(); }));
+}
+
+TEST_F (MidiControl, AnEchoedStopAndPlayEachGoOutOnce)
+{
+    struct EchoCase { const char* route; std::chrono::microseconds delay; };
+    // The late echo first: without a filter the one at once never lets the message thread go.
+    const EchoCase cases[] = { { "echo after 0.5 ms", std::chrono::microseconds (500) },
+                               { "echo at once", std::chrono::microseconds (0) } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.route);
+        probe = nullptr;
+        controller = nullptr;
+        midi = std::make_shared<RecordingMidiDevices::Record>();
+        midi->setDevices ({ "Midi Through" }, { "Midi Through" });
+        velmora::test::EchoingMidiRoute route (*midi, "Midi Through", "Midi Through", c.delay);
+        CommandRecorder recorder;
+
+        // The start-up Stop is the first to come back.
+        createMidiController ({ { "MidiInputMMC", "Midi Through" }, { "MidiOutputMMC", "Midi Through" } });
+        controller->addActionListener (&recorder);
+        probe->setEvents (makeEvents ({ 10 }));
+
+        controller->handleCommand (Commands::play);
+        controller->handleCommand (Commands::play);   // Play while playing sends again
+        controller->handleCommand (Commands::stop);
+
+        // Every echo has arrived and whatever it posted has been handled: a bounced command would
+        // have gone out again by now.
+        ASSERT_TRUE (runUntil ([&] { return route.echoes() == (int) midi->sentTo ("Midi Through").size(); }));
+        ASSERT_TRUE (messagesHandled());
+
+        EXPECT_EQ (hexOf (midi->sentTo ("Midi Through")),
+                   juce::StringArray ({ "F0 7F 7F 06 01 F7", "F0 7F 7F 06 02 F7", "F0 7F 7F 06 02 F7",
+                                        "F0 7F 7F 06 01 F7" }));
+        EXPECT_TRUE (recorder.commands.isEmpty()) << recorder.commands.joinIntoString (" ");
+        EXPECT_FALSE (probe->clockRunning());
+        controller->removeActionListener (&recorder);
+
+        probe = nullptr;
+        controller = nullptr;   // its closing Stop goes out and comes back while the route still listens
+
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST_F (MidiControl, CommandsFromAnInputThatDoesNotEchoDriveTheShowAndArePassedOnOnce)
+{
+    midi->setDevices ({ "Desk In" }, { "Desk Out" });
+    createMidiController ({ { "MidiInputMMC", "Desk In" }, { "MidiOutputMMC", "Desk Out" } });
+    probe->setEvents (makeEvents ({ 10 }));
+    midi->clearSent();
+
+    deliverFromAnotherThread (*midi, "Desk In", { "F0 7F 7F 06 02 F7" });
+    ASSERT_TRUE (runUntil ([this] { return probe->clockRunning(); }));
+    EXPECT_EQ (hexOf (midi->sentTo ("Desk Out")), juce::StringArray ({ "F0 7F 7F 06 02 F7" }));
+
+    deliverFromAnotherThread (*midi, "Desk In", { "F0 7F 7F 06 09 F7" });
+    ASSERT_TRUE (runUntil ([this] { return ! probe->clockRunning(); }));
+    probe->setElapsedSeconds (4);
+
+    // This desk addresses its own device ID: a Stop equal to the start-up Stop, and that close
+    // behind it, would count as its echo, and the show stands stopped already then anyway.
+    deliverFromAnotherThread (*midi, "Desk In", { "F0 7F 10 06 01 F7" });
+    ASSERT_TRUE (runUntil ([this] { return probe->elapsedSeconds() == 0; }));
+    ASSERT_TRUE (messagesHandled());
+
+    EXPECT_EQ (hexOf (midi->sentTo ("Desk Out")),
+               juce::StringArray ({ "F0 7F 7F 06 02 F7", "F0 7F 7F 06 09 F7", "F0 7F 7F 06 01 F7" }));
 }

@@ -102,6 +102,12 @@ namespace
             return window->getContentComponent()->getLocalBounds().getCentre();
         }
 
+        /** True once the window's picture is the one of this file, shown. */
+        bool showsPicture (const juce::String& path)
+        {
+            return picture().isVisible() && picture().getComponentID() == path;
+        }
+
         bool showsAtCentre (juce::Colour colour)
         {
             auto c = contentCentre();
@@ -417,7 +423,7 @@ TEST_F (VideoWindowTest, ShowsAStillImageInProportion)
     window->showImage (png.getFullPathName());
     window->showWindowIfHidden();
 
-    EXPECT_TRUE (picture().isVisible());
+    ASSERT_TRUE (runUntil ([&] { return showsPicture (png.getFullPathName()); }));
     EXPECT_FALSE (video().isVisible());
     EXPECT_TRUE (showsAtCentre (pictureBlue));
 
@@ -431,9 +437,12 @@ TEST_F (VideoWindowTest, ShowsAStillImageInProportion)
 TEST_F (VideoWindowTest, AnImageThatCannotBeDecodedShowsTheBackground)
 {
     window->setBackgroundColour (green);
-    window->showImage (MediaFixtures::makeJunk (folder, "broken.png").getFullPathName());
+    const auto broken = MediaFixtures::makeJunk (folder, "broken.png").getFullPathName();
+    window->showImage (broken);
     window->showWindowIfHidden();
 
+    ASSERT_TRUE (runUntil ([&] { return showsPicture (broken); }));
+    EXPECT_FALSE (picture().getImage().isValid());
     EXPECT_TRUE (showsAtCentre (green));
 }
 
@@ -447,7 +456,7 @@ TEST_F (VideoWindowTest, ImageAndVideoReplaceEachOther)
     window->showImage (png);
     EXPECT_FALSE (window->isVideoOpen());
     EXPECT_FALSE (video().isVisible());
-    EXPECT_TRUE (picture().isVisible());
+    ASSERT_TRUE (runUntil ([&] { return showsPicture (png); }));
     EXPECT_TRUE (showsAtCentre (pictureBlue));
 
     window->playVideoFile (avi);
@@ -483,4 +492,85 @@ TEST_F (VideoWindowTest, InformationNamesTheOpenVideo)
 
     window->closeMedia();
     EXPECT_EQ (window->getVideoInfo(), "Video file not loaded");
+}
+
+TEST_F (VideoWindowTest, APictureNotDecodedYetLeavesWhatTheWindowShowsUntilItIsReady)
+{
+    const auto first = MediaFixtures::makePng (folder, "blue.png", 320, 240, pictureBlue).getFullPathName();
+    const auto second = MediaFixtures::makePng (folder, "red.png", 320, 240, videoRed).getFullPathName();
+    window->showWindowIfHidden();
+    window->showImage (first);
+    ASSERT_TRUE (runUntil ([&] { return showsPicture (first); }));
+
+    // Read in the background: the call returns before the picture is there, the old one stays.
+    window->showImage (second);
+    EXPECT_TRUE (showsPicture (first));
+    EXPECT_TRUE (showsAtCentre (pictureBlue));
+
+    ASSERT_TRUE (runUntil ([&] { return showsPicture (second); }));
+    EXPECT_TRUE (showsAtCentre (videoRed));
+}
+
+TEST_F (VideoWindowTest, APictureDecodedBeforeShowsAtOnce)
+{
+    const auto first = MediaFixtures::makePng (folder, "blue.png", 320, 240, pictureBlue).getFullPathName();
+    const auto second = MediaFixtures::makePng (folder, "red.png", 320, 240, videoRed).getFullPathName();
+    window->showWindowIfHidden();
+
+    for (auto& path : { first, second })
+    {
+        window->showImage (path);
+        ASSERT_TRUE (runUntil ([&] { return showsPicture (path); }));
+    }
+
+    // Held here, so that the image cache keeps it however slowly this test runs.
+    const auto held = PictureLoader::findDecoded (first);
+    ASSERT_TRUE (held.has_value());
+
+    window->showImage (first);
+    EXPECT_TRUE (showsPicture (first));
+    EXPECT_TRUE (showsAtCentre (pictureBlue));
+}
+
+TEST_F (VideoWindowTest, APictureStillBeingReadNeverCoversWhatCameAfterIt)
+{
+    const auto first = MediaFixtures::makePng (folder, "blue.png", 320, 240, pictureBlue).getFullPathName();
+    const auto late = MediaFixtures::makePng (folder, "late.png", 2000, 2000, green).getFullPathName();
+    const auto avi = makeVideo (150).getFullPathName();
+    window->showWindowIfHidden();
+
+    // A picture asked for, then a video in its place: the video plays, the picture never comes.
+    window->showImage (late);
+    window->playVideoFile (avi);
+    ASSERT_TRUE (runUntil ([&] { return showsAtCentre (videoRed); }, 3000));
+
+    // Once a picture asked for after it has come, the late one has been read and dropped.
+    window->showImage (first);
+    ASSERT_TRUE (runUntil ([&] { return showsPicture (first); }));
+    EXPECT_FALSE (PictureLoader::findDecoded (late).has_value());
+}
+
+TEST_F (VideoWindowTest, APictureShowsAsACopyFittedToTheWindowAndIsFittedAgainWhenTheWindowGrows)
+{
+    const auto large = MediaFixtures::makePng (folder, "large.png", 3000, 2000, pictureBlue).getFullPathName();
+    window->showWindowIfHidden();
+    window->showImage (large);
+    ASSERT_TRUE (runUntil ([&] { return showsPicture (large); }));
+
+    const auto fitsContent = [&]
+    {
+        const auto content = window->getContentComponent()->getLocalBounds();
+        const auto size = picture().getImage().getBounds();
+        return size.getWidth() <= content.getWidth() && size.getHeight() <= content.getHeight()
+               && (size.getWidth() == content.getWidth() || size.getHeight() == content.getHeight());
+    };
+
+    EXPECT_TRUE (fitsContent()) << picture().getImage().getBounds().toString();
+    EXPECT_TRUE (showsAtCentre (pictureBlue));
+
+    const auto before = picture().getImage().getBounds();
+    window->toggleFullScreen();
+    ASSERT_TRUE (runUntil ([&] { return picture().getImage().getBounds() != before && fitsContent(); }))
+        << picture().getImage().getBounds().toString();
+    EXPECT_TRUE (showsPicture (large));
 }

@@ -133,6 +133,9 @@ namespace
             const Lock sl (record->lock);
             const auto* data = message.getRawData();
             record->sent.emplace_back (name, RecordingMidiDevices::Bytes (data, data + message.getRawDataSize()));
+
+            if (record->onSent)
+                record->onSent (name, record->sent.back().second);
         }
 
     private:

@@ -2,6 +2,7 @@
 
 #include "show/controller/MidiDevices.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -50,6 +51,11 @@ namespace velmora::test
                 a device's own thread would. False when no such input listens.
             */
             bool deliver (const juce::String& inputName, const Bytes& bytes);
+
+            /** Called with every message sent, on the sending thread, under the lock (a route
+                that hands messages back, for example). Set before the controller is built.
+            */
+            std::function<void (const juce::String& outputName, const Bytes& bytes)> onSent;
 
             // Written by the devices of the layer below, always under the lock.
             struct OpenInput { juce::String name; juce::MidiInputCallback* callback; bool started; const void* owner; };

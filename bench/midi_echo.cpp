@@ -1,0 +1,119 @@
+// How late the show clock's ticks come while Machine Control goes out on a MIDI route that hands
+// every message back after 0.5 ms (input and output on one through port, or a desk that echoes):
+// the show plays one long event while, after every second tick, the operator pauses and plays
+// again. Target:
+// no tick later than 50 ms, and every Stop, Play and Pause sent exactly once (an echo taken for
+// a command would send it again, and bounce for ever). Also prints how many messages went out.
+//
+// Needs a display (run it under xvfb-run). The MIDI devices are the tests' recording devices.
+//
+//     xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/bench_midi_echo [seconds=100]
+
+#include "bench/BenchSupport.h"
+#include "show/controller/MainComponent.h"
+#include "tests/support/controller/EchoingMidiRoute.h"
+#include "tests/support/controller/MainComponentProbe.h"
+#include "tests/support/controller/RecordingMidiDevices.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+using bench::nowMs;
+using bench::Stats;
+using velmora::test::RecordingMidiDevices;
+
+namespace
+{
+    double quantile (std::vector<double> values, double q)
+    {
+        std::sort (values.begin(), values.end());
+        return values.empty() ? 0.0 : values[(size_t) std::lround (q * (double) (values.size() - 1))];
+    }
+}
+
+int main (int argc, char* argv[])
+{
+    const int runSeconds = argc > 1 ? juce::jmax (5, std::atoi (argv[1])) : 100;
+    const bench::GuiBench guiBench ({ { "EnableWebserver", "0" },
+                                      { "MidiInputMMC", "Midi Through" },
+                                      { "MidiOutputMMC", "Midi Through" } });
+
+    if (! guiBench.hasDisplay())
+        return 1;
+
+    auto midi = std::make_shared<RecordingMidiDevices::Record>();
+    midi->setDevices ({ "Midi Through" }, { "Midi Through" });
+    velmora::test::EchoingMidiRoute route (*midi, "Midi Through", "Midi Through", std::chrono::microseconds (500));
+
+    int exitCode = 0;
+    {
+        auto controller = std::make_unique<MainComponent> (std::make_unique<RecordingMidiDevices> (midi));
+        MainComponentProbe probe (*controller);
+        probe.setEvents (velmora::test::makeEvents ({ 360000 }));
+        auto* mm = juce::MessageManager::getInstance();
+
+        Stats tickLateness, commandCall;
+        int commandsSent = 1;   // the start-up Stop
+
+        const auto origin = nowMs();
+        auto clockStart = origin;   // when the timer last started: its ticks come a second apart from there
+        controller->handleCommand ("btn_Play");
+        ++commandsSent;
+
+        int ticksSeen = 0, lastElapsed = probe.elapsedSeconds();
+        double lastTickAt = clockStart;
+
+        while (nowMs() - origin < runSeconds * 1000.0)
+        {
+            mm->runDispatchLoopUntil (1);
+            const auto now = nowMs();
+            const auto elapsed = probe.elapsedSeconds();
+
+            if (elapsed != lastElapsed)
+            {
+                ticksSeen += elapsed - lastElapsed;
+                lastElapsed = elapsed;
+                lastTickAt = now;
+                tickLateness.values.push_back (now - (clockStart + ticksSeen * 1000.0));
+            }
+
+            // Every second tick, 300 ms after it: Pause, and Play again at once. The Play starts
+            // the timer anew, so the ticks count from there.
+            if (ticksSeen < 2 || now < lastTickAt + 300.0)
+                continue;
+
+            const auto start = nowMs();
+            controller->handleCommand ("btn_Pause");
+            controller->handleCommand ("btn_Play");
+            commandCall.values.push_back (nowMs() - start);
+            commandsSent += 2;
+
+            clockStart = nowMs();
+            ticksSeen = 0;
+            lastElapsed = probe.elapsedSeconds();
+        }
+
+        controller->handleCommand ("btn_Stop");
+        ++commandsSent;
+        mm->runDispatchLoopUntil (200);
+
+        const auto sent = (int) midi->sentTo ("Midi Through").size();
+        std::printf ("Show clock on a MIDI route that echoes every message after 0.5 ms (%d s, Pause and Play every second tick)\n",
+                     runSeconds);
+        tickLateness.print ("tick lateness", 50.0);
+        std::printf ("tick lateness: median %.1f  p99 %.1f  max %.1f ms over %zu ticks\n",
+                     quantile (tickLateness.values, 0.5), quantile (tickLateness.values, 0.99),
+                     quantile (tickLateness.values, 1.0), tickLateness.values.size());
+        commandCall.print ("Pause and Play: call");
+        std::printf ("Machine Control messages sent: %d for %d commands; echoes handed back: %d\n",
+                     sent, commandsSent, route.echoes());
+
+        if (tickLateness.values.empty() || quantile (tickLateness.values, 1.0) >= 50.0 || sent != commandsSent)
+            exitCode = 1;
+
+        probe.setEvents ({});
+    }
+
+    return exitCode;
+}

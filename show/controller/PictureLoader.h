@@ -1,0 +1,83 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+/** Reads the video window's still pictures on a thread of its own, so that a large photograph
+    (a 24-megapixel JPEG takes a third of a second) never holds the show clock.
+
+    Decoded pictures go into the framework's image cache, keyed as its own file look-up keys
+    them, so that a picture decoded a moment ago is there at once the next time. What is reported
+    is the picture made to fit the area it is shown in (only ever smaller, in proportion), so that
+    painting it is a plain copy: painting a 24-megapixel picture scaled into a full-screen window
+    takes the message thread tens of milliseconds. Only the picture asked for last matters: one
+    asked for before it, or cancelled, is never reported.
+
+    Message thread only, apart from the thread it owns. The callback comes on the message
+    thread, from the message loop, never from inside a call to this object.
+*/
+class PictureLoader : private juce::AsyncUpdater
+{
+public:
+    /** Told the path and its picture, fitted to the area asked for; an invalid picture when the
+        file cannot be decoded.
+    */
+    using Callback = std::function<void (const juce::String& path, const juce::Image& picture)>;
+
+    explicit PictureLoader (Callback onPictureReady);
+
+    /** Waits for a picture being decoded (its decode is not interrupted). */
+    ~PictureLoader() override;
+
+    /** The picture of the file when the image cache holds it (decoded before and still kept). */
+    static std::optional<juce::Image> findDecoded (const juce::String& path);
+
+    /** Starts reading the file in the background, in place of any picture asked for before, to
+        be shown in an area of this size (an empty area: at its own size); the callback then
+        reports it. Asking again for the picture and area already being read changes nothing.
+    */
+    void load (const juce::String& path, juce::Rectangle<int> area);
+
+    /** The picture made smaller to fit the area, in proportion; one that fits already, or an empty
+        area, gives the picture itself. Any thread.
+    */
+    static juce::Image fitted (const juce::Image& picture, juce::Rectangle<int> area);
+
+    /** Forgets the picture asked for: it is not reported. */
+    void cancel();
+
+    /** The path being read, or an empty text. */
+    juce::String getLoadingPath() const { return loadingPath; }
+
+private:
+    void handleAsyncUpdate() override;
+    void decodeRequests();
+
+    Callback onPictureReady;
+    juce::String loadingPath;   // message thread
+    juce::Rectangle<int> loadingArea;
+
+    /** Guards everything below: taken by the message thread and the decoding thread, never
+        while a picture is decoded or reported.
+    */
+    std::mutex lock;
+    std::condition_variable wanted;
+    juce::String requestedPath;   // empty when nothing waits to be decoded
+    juce::Rectangle<int> requestedArea;
+    juce::uint32 requestNumber = 0;
+    juce::String decodedPath;
+    juce::Image decodedPicture, fittedPicture;
+    juce::uint32 decodedNumber = 0;
+    bool hasDecoded = false;
+    bool quitting = false;
+
+    std::thread decoder;   // last: it ends before the state it uses goes
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PictureLoader)
+};
