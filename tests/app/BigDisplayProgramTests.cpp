@@ -313,16 +313,15 @@ TEST_F (BigDisplayProgram, SpaceRunsTheShowRightAfterEachOpening)
 
             // The operator's keys, where the focus stands, still run the show.
             for (auto* state : { "start", "stop" })
-                EXPECT_TRUE (giveInputUntil ([] { return pressKeyOnKeyboard ("space"); },
+                EXPECT_TRUE (giveInputAndWait ([] { return pressKeyOnKeyboard ("space"); },
                                              [&] { return lastValue (browser->messages(), "Transport=") == state; },
-                                             3, reactionMs / 3))
+                                             reactionMs))
                     << "Space did not " << state << " the show; the focus is on " << focusedWindow()
                     << ", the main window is " << main;
 
             // Closed with its x (the framework's, at the right of its title bar) for the next opening.
-            ASSERT_TRUE (giveInputUntil ([&] { return bigDisplay.clickAt ({ bigDisplay.getBounds().getWidth() - 17, 13 }); },
-                                         [&] { return program.countWindowsTitled (bigDisplayTitle) == 0; }, 3,
-                                         reactionMs / 3))
+            ASSERT_TRUE (giveInputAndWait ([&] { return bigDisplay.clickAt ({ bigDisplay.getBounds().getWidth() - 17, 13 }); },
+                                         [&] { return program.countWindowsTitled (bigDisplayTitle) == 0; }, reactionMs))
                 << "the x did not close the Big Display";
 
             if (! withWindowManager)

@@ -179,13 +179,12 @@ protected:
     }
 
     /** Starts the show with Space, as the operator does, and waits until the remote says that it
-        runs. A key sent while the program still starts up can wait unseen on a loaded machine
-        until the next input reaches it: a hand presses again while the show stands still.
+        runs. One press: a key that reached the program is handled without any later input.
     */
     ::testing::AssertionResult playWithSpace (const std::function<bool()>& pressSpace)
     {
-        if (giveInputUntil (pressSpace, [this] { return lastTransport (browser->messages()) == "Transport=start"; },
-                            3, reactionMs / 3))
+        if (giveInputAndWait (pressSpace, [this] { return lastTransport (browser->messages()) == "Transport=start"; },
+                            reactionMs))
             return ::testing::AssertionSuccess();
 
         return ::testing::AssertionFailure() << "Space did not start the show";
@@ -403,8 +402,8 @@ TEST_F (OperatorFocusTest, TheOutputWindowComesUpWithoutTheFocusAndAboveTheMainW
     for (auto& comeback : comebacks)
     {
         SCOPED_TRACE (comeback.event);
-        ASSERT_TRUE (giveInputUntil ([&] { return output.clickAt (closeButtonIn (output.getBounds())); },
-                                     [&] { return program.countWindowsTitled (videoTitle) == 0; }, 3, reactionMs / 3))
+        ASSERT_TRUE (giveInputAndWait ([&] { return output.clickAt (closeButtonIn (output.getBounds())); },
+                                     [&] { return program.countWindowsTitled (videoTitle) == 0; }, reactionMs))
             << "the x did not close the output window";
 
         focus = other.takeFocus (true);
@@ -458,9 +457,8 @@ TEST_F (OperatorFocusTest, SettingsAndAboutOpenedDuringAPictureStandAboveTheOutp
         << "; " << saveImage (captureScreen(), "settings-under-output").getFullPathName();
 
     // Closed with its x: the output window is above everything again.
-    ASSERT_TRUE (giveInputUntil ([&] { return settingsWindow.clickAt (closeButtonIn (settingsWindow.getBounds())); },
-                                 [&] { return program.countWindowsTitled ("Velmora - Global Settings") == 0; }, 3,
-                                 reactionMs / 3))
+    ASSERT_TRUE (giveInputAndWait ([&] { return settingsWindow.clickAt (closeButtonIn (settingsWindow.getBounds())); },
+                                 [&] { return program.countWindowsTitled ("Velmora - Global Settings") == 0; }, reactionMs))
         << "the x did not close the settings window";
     EXPECT_TRUE (outputWindowAbove (video, main));
 
@@ -475,9 +473,9 @@ TEST_F (OperatorFocusTest, SettingsAndAboutOpenedDuringAPictureStandAboveTheOutp
         << "; " << saveImage (captureScreen(), "about-under-output").getFullPathName();
 
     // A click fades it away, and the output window comes above again.
-    giveInputUntil ([&] { return mainWindow->clickAt (layoutToWindow (mainWindow->getBounds(), ShippedLayoutAreas::layoutCentre)); },
+    giveInputAndWait ([&] { return mainWindow->clickAt (layoutToWindow (mainWindow->getBounds(), ShippedLayoutAreas::layoutCentre)); },
                     [&] { return windowStates (video).contains ("_NET_WM_STATE_ABOVE") && isStackedAbove (video, main); },
-                    3, reactionMs / 3);
+                    reactionMs);
     EXPECT_TRUE (outputWindowAbove (video, main));
     EXPECT_TRUE (runUntil ([&] { return isNear (screenAt (middle), pictureOrange); }, reactionMs))
         << "the picture did not come back over the main window";
@@ -513,11 +511,11 @@ TEST_F (OperatorFocusTest, ReturnAndEscapeAnswerTheErrorAboutADamagedProject)
         ASSERT_TRUE (runUntil ([&] { return focusedWindow() == main; }, reactionMs)) << "the main window was not activated";
 
         juce::Image answered;
-        giveInputUntil ([&] { return pressKeyOnKeyboard (key); }, [&]
+        giveInputAndWait ([&] { return pressKeyOnKeyboard (key); }, [&]
         {
             answered = mainWindow->capture();
             return answered.isValid() && countPixels (answered, panel, panelRed, 12) == 0;
-        }, 3, reactionMs / 3);
+        }, reactionMs);
         EXPECT_EQ (countPixels (answered, panel, panelRed, 12), 0)
             << key << " did not answer the dialog: " << saveImage (answered, "error-dialog-stays").getFullPathName();
 

@@ -49,8 +49,21 @@ TEST_F (SettingsFileProgramTest, ADamagedSettingsFileIsKeptAsideAndReported)
     velmora::test::ProgramWindow window (program.getPid(), "Velmora");
     ASSERT_TRUE (window.isValid());
 
-    // The error dialog comes up in the main window (a panel of 600 x 300 pixels at its scale).
-    const auto shown = window.captureUntil ([] (const juce::Image& image) { return errorPanelPixels (image) > 20000; }, 30000);
+    // With its settings gone the program serves on the default port; where another program holds
+    // that port (tests run side by side) the web server's own "Error!" box stands in front: the
+    // operator answers it first.
+    const auto shown = window.captureUntil ([&] (const juce::Image& image)
+    {
+        if (program.countWindowsTitled ("Error!") > 0)
+        {
+            // Its OK button stands in the middle of its foot (a key could answer the dialog behind).
+            velmora::test::ProgramWindow box (program.getPid(), "Error!", 1000);
+            box.clickAt ({ box.getBounds().getWidth() / 2, box.getBounds().getHeight() - 41 });
+        }
+
+        // The error dialog in the main window (a panel of 600 x 300 pixels at its scale).
+        return errorPanelPixels (image) > 20000;
+    }, 30000);
     velmora::test::saveImage (shown, "damaged-settings");
     EXPECT_GT (errorPanelPixels (shown), 20000);
 

@@ -127,13 +127,9 @@ bool pressKeyOnKeyboard (const juce::String& keyName)
     return runTool ({ "xdotool", "key", keyName }).has_value();
 }
 
-bool giveInputUntil (const std::function<bool()>& press, const std::function<bool()>& done, int attempts, int waitMs)
+bool giveInputAndWait (const std::function<bool()>& press, const std::function<bool()>& done, int waitMs)
 {
-    for (int attempt = 0; attempt < attempts; ++attempt)
-        if (press() && runUntil (done, waitMs))
-            return true;
-
-    return false;
+    return press() && runUntil (done, waitMs);
 }
 
 } // namespace velmora::test

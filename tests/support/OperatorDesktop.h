@@ -67,9 +67,8 @@ namespace velmora::test
     /** Presses a key on the display's keyboard: it goes wherever the input focus stands. */
     bool pressKeyOnKeyboard (const juce::String& keyName);
 
-    /** Gives an input (press) and waits up to waitMs for its effect (done), as a hand gives it
-        again when nothing happened: an input sent while the program is busy can wait unseen on
-        a loaded machine until the next one reaches it. At most `attempts` inputs; true once done.
+    /** Gives one input (press) and waits up to waitMs for its effect (done). One input only: an
+        input that reached the program is handled without waiting for a later one.
     */
-    bool giveInputUntil (const std::function<bool()>& press, const std::function<bool()>& done, int attempts, int waitMs);
+    bool giveInputAndWait (const std::function<bool()>& press, const std::function<bool()>& done, int waitMs);
 }

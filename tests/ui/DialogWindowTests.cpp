@@ -222,6 +222,54 @@ TEST_F (DialogWindow, ShownBeforeItsWindowIsOnTheScreenItAnswersTheKeysOnceItIs)
     }
 }
 
+TEST_F (DialogWindow, ABoxAlreadyWaitingForItsAnswerKeepsTheInputUntilAnswered)
+{
+    // As at a start with a damaged settings file and the web server's port held elsewhere: the
+    // framework's alert box about the server is up first, in a window of its own, when the error
+    // dialog is shown. The box the operator sees must take the clicks; the dialog comes next.
+    for (const bool dialogOnScreenFirst : { true, false })
+    {
+        SCOPED_TRACE (dialogOnScreenFirst ? "shown on the screen" : "shown before its window is on the screen");
+        juce::Component view;
+        view.setSize (1440, 800);
+        OrvDialogWindow dialog;
+        view.addChildComponent (dialog);
+        std::vector<bool> answers;
+        std::unique_ptr<velmora::test::DesktopWindow> window;
+
+        if (dialogOnScreenFirst)
+        {
+            window = std::make_unique<velmora::test::DesktopWindow> (view, juce::Point<int>());
+            ASSERT_TRUE (window->isShowing());
+        }
+
+        juce::Component box;
+        box.setSize (300, 100);
+        box.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        box.setVisible (true);
+        box.enterModalState (false);
+
+        dialog.showDialog (DialogKind::errorMessage, "Error!", "The settings file could not be read.",
+                           [&] (bool answer) { answers.push_back (answer); });
+
+        if (! dialogOnScreenFirst)
+            window = std::make_unique<velmora::test::DesktopWindow> (view, juce::Point<int>());
+
+        velmora::test::pumpFor (100);   // nothing may take the turn from the box meanwhile
+        EXPECT_TRUE (box.isCurrentlyModal (false));
+        EXPECT_FALSE (dialog.isCurrentlyModal (false));
+        EXPECT_FALSE (box.isCurrentlyBlockedByAnotherModalComponent());
+
+        // Answered, the box gives way: the dialog takes its turn and answers the keys.
+        box.exitModalState (0);
+        ASSERT_TRUE (runUntil ([&] { return dialog.isCurrentlyModal (false); }, 5000)) << "the dialog never took its turn";
+        juce::Component::unfocusAllComponents();
+        window->getPeer().handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+        EXPECT_EQ (answers, std::vector<bool> { true });
+        EXPECT_TRUE (runUntil ([&] { return ! juce::Desktop::getInstance().getAnimator().isAnimating (&dialog); }, 2000));
+    }
+}
+
 TEST_F (DialogWindow, TheKeysGoBackWhereTheyWentBeforeTheQuestion)
 {
     DialogOnView d;

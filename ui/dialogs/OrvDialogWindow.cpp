@@ -149,10 +149,10 @@ void OrvDialogWindow::showDialog (DialogKind kind, const juce::String& newTitle,
     const bool onScreen = isShowing();
     toFront (onScreen);
 
-    if (! isCurrentlyModal (false))
-        enterModalState (onScreen, nullptr, false);
-
     open = true;
+
+    if (! isCurrentlyModal (false) && ! waitForTurnBehindAnotherBox())
+        enterModalState (onScreen, nullptr, false);
 }
 
 void OrvDialogWindow::close()
@@ -191,10 +191,32 @@ void OrvDialogWindow::resumeOnScreen()
     if (! open || isCurrentlyModal (false) || ! isShowing())
         return;
 
+    if (waitForTurnBehindAnotherBox())
+        return;
+
     // It takes the keys only where its window is already the active one: taking them would
     // otherwise activate the window, from another program too. The keys that reach the window
     // come to the modal dialog either way.
     enterModalState (DisplayFocus::isActiveWindow (getTopLevelComponent()), nullptr, false);
+}
+
+bool OrvDialogWindow::waitForTurnBehindAnotherBox()
+{
+    auto* other = juce::Component::getCurrentlyModalComponent();
+
+    if (other == nullptr || other == this || isParentOf (other))
+        return false;
+
+    // A box already waiting for its answer (a framework alert box in a window of its own) stands
+    // in front and keeps the input: were this dialog modal above it, the box the operator sees
+    // would refuse every click. This dialog takes its turn once that one is answered.
+    juce::ModalComponentManager::getInstance()->attachCallback (other, juce::ModalCallbackFunction::create (
+        [safe = juce::Component::SafePointer<OrvDialogWindow> (this)] (int)
+        {
+            if (safe != nullptr)
+                safe->resumeOnScreen();
+        }));
+    return true;
 }
 
 void OrvDialogWindow::answer (bool result)

@@ -75,6 +75,11 @@ private:
     void answer (bool result);
     void resumeOnScreen();
 
+    /** True when another box already waits for its answer: this dialog becomes modal once that
+        one is answered, instead of taking the input from the box the operator sees.
+    */
+    bool waitForTurnBehindAnotherBox();
+
     std::unique_ptr<SquareButton> okButton;
     std::unique_ptr<SquareButton> cancelButton;
     DialogKind dialogKind = DialogKind::none;
