@@ -17,7 +17,7 @@ void ProgramWithRemoteTest::TearDown()
     if (writeRemoteSettings)
         velmora::test::writeSettings ({ { "EnableWebserver", "1" }, { "WebserverPort", juce::String (port) } });
 
-    if (! program.start (arguments))
+    if (! program.start (arguments, programEnvironment))
         return ::testing::AssertionFailure() << "the program did not start";
 
     mainWindow = std::make_unique<velmora::test::ProgramWindow> (program.getPid(), "Velmora");

@@ -34,6 +34,9 @@ protected:
     // a machine busy with a whole test run it may be starved for seconds; a lost input still fails.
     static constexpr int reactionMs = 15000;
 
+    /** Variables added to the program's environment (replacing inherited ones) at its start. */
+    juce::StringPairArray programEnvironment;
+
     int port = velmora::test::findFreePort();
     velmora::test::RealProgram program;
     std::unique_ptr<velmora::test::ProgramWindow> mainWindow;
