@@ -12,6 +12,7 @@
 #include "tests/support/ShippedLayoutAreas.h"
 
 #include <csignal>
+#include <vector>
 
 using namespace velmora::test;
 
@@ -30,25 +31,52 @@ namespace
             && std::abs ((int) actual.getBlue() - (int) expected.getBlue()) <= 24;
     }
 
+    /** The longest run of neighbouring indices whose count reaches the least. */
+    juce::Range<int> longestRun (const std::vector<int>& counts, int least)
+    {
+        juce::Range<int> longest, current;
+
+        for (int i = 0; i < (int) counts.size(); ++i)
+        {
+            current = counts[(size_t) i] >= least ? (current.isEmpty() ? juce::Range<int> (i, i + 1) : current.withEnd (i + 1))
+                                                  : juce::Range<int>();
+
+            if (current.getLength() > longest.getLength())
+                longest = current;
+        }
+
+        return longest;
+    }
+
     /** Where the error dialog's red panel shows in a picture of the main window (empty when it
-        does not): the box around its pixels, when they are many enough for a panel.
+        does not): the longest band of rows red over a long stretch, and in it the columns red
+        over most of the band. The red digits of the clocks have edges of that colour too, in
+        bands of their own.
     */
     juce::Rectangle<int> findErrorPanel (const juce::Image& image)
     {
         if (! image.isValid())
             return {};
 
-        juce::Rectangle<int> box;
-        int count = 0;
+        std::vector<int> rows ((size_t) image.getHeight());
 
-        for (int y = 0; y < image.getHeight(); y += 2)
-            for (int x = 0; x < image.getWidth(); x += 2)
-                if (isNear (image.getPixelAt (x, y), errorPanelRed))
-                {
-                    box = count++ == 0 ? juce::Rectangle<int> (x, y, 1, 1) : box.getUnion ({ x, y, 1, 1 });
-                }
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                rows[(size_t) y] += isNear (image.getPixelAt (x, y), errorPanelRed) ? 1 : 0;
 
-        return count > 5000 ? box : juce::Rectangle<int>();
+        const auto down = longestRun (rows, 150);
+
+        if (down.getLength() < 100)
+            return {};
+
+        std::vector<int> columns ((size_t) image.getWidth());
+
+        for (int y = down.getStart(); y < down.getEnd(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                columns[(size_t) x] += isNear (image.getPixelAt (x, y), errorPanelRed) ? 1 : 0;
+
+        const auto across = longestRun (columns, down.getLength() / 2);
+        return { across.getStart(), down.getStart(), across.getLength(), down.getLength() };
     }
 
     /** The lines of the program's standard error that report a missing sound output. */
@@ -213,11 +241,19 @@ TEST_F (SoundlessShowProgram, WithASoundOutputThatCannotOpenTheShowPlaysItsPictu
                                    << saveImage (withMessage, "soundless-show-start").getFullPathName();
     saveImage (withMessage, "soundless-show-message");
 
-    // Its OK button is centred at the foot of the panel.
-    ASSERT_TRUE (mainWindow->clickAt ({ panel.getCentreX(), panel.getBottom() - panel.getHeight() / 8 }));
-    const auto closed = mainWindow->captureUntil ([] (const juce::Image& image) { return findErrorPanel (image).isEmpty(); },
-                                                  reactionMs);
-    ASSERT_TRUE (findErrorPanel (closed).isEmpty()) << "OK did not close the message; "
+    // Its OK button is centred at the foot of the panel. The window may miss a click that comes
+    // right after it showed: clicked again while the message stays.
+    juce::Image closed;
+
+    for (int click = 0; click < 3 && (click == 0 || ! findErrorPanel (closed).isEmpty()); ++click)
+    {
+        ASSERT_TRUE (mainWindow->clickAt ({ panel.getCentreX(), panel.getBottom() - panel.getHeight() / 8 }));
+        closed = mainWindow->captureUntil ([] (const juce::Image& image) { return findErrorPanel (image).isEmpty(); },
+                                           reactionMs / 3);
+    }
+
+    ASSERT_TRUE (findErrorPanel (closed).isEmpty()) << "OK at " << panel.getCentreX() << ", " << panel.getBottom() - panel.getHeight() / 8
+                                                    << " in the panel " << panel.toString() << " did not close the message; "
                                                     << saveImage (closed, "soundless-show-not-closed").getFullPathName();
 
     ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (mainWindow->getBounds(), ShippedLayoutAreas::countdownLabel.getCentre())));
