@@ -32,7 +32,9 @@ cmake --build "$folder" -j4 --target "${programs[@]}"
 # its first. The suppressions name only what lies wholly inside libraries we do not own; each
 # entry says what and why.
 suppressions="$root/scripts/sanitizers"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
+# The whole stack of every allocation (the system libraries have no frame pointers), so that a
+# leak suppression matches only where its frame really is.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0:${ASAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$suppressions/leaks.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/threads.supp:print_suppressions=0:${TSAN_OPTIONS:-}"
