@@ -2,6 +2,7 @@
 
 #include "show/core/SettingsStore.h"
 #include "ui/platform/WindowManagerAtoms.h"
+#include "ui/platform/XlibSymbols.h"
 
 #include <cstdio>
 
@@ -42,5 +43,9 @@ int main (int argc, char* argv[])
     juce::JUCEApplicationBase::createInstance = &createVelmora;
     const auto result = juce::JUCEApplicationBase::main (argc, (const char**) argv);
     VelmoraApplication::setInstanceGuard (nullptr);
+
+    // Our own X connections end after the framework's.
+    XlibSymbols::closeDisplay();
+    WindowManagerAtoms::closeConnections();
     return result;
 }

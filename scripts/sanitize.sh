@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the net and controller tests under a sanitizer, in a build folder of its own:
-#   scripts/sanitize.sh address   # AddressSanitizer with UndefinedBehaviorSanitizer
-#   scripts/sanitize.sh thread    # ThreadSanitizer
+# Runs tests under a sanitizer, in a build folder of its own:
+#   scripts/sanitize.sh address   # AddressSanitizer with UndefinedBehaviorSanitizer: the net and
+#                                 # controller tests
+#   scripts/sanitize.sh thread    # ThreadSanitizer: every test program that starts a thread
 # Extra arguments go to CTest. Exits non-zero when a test fails or a sanitizer reports.
 set -euo pipefail
 
@@ -22,19 +23,39 @@ if [ ! -f "$folder/build.ninja" ]; then
         -DVELMORA_SANITIZER="$kind" -DVELMORA_BUILD_BENCHMARKS=OFF
 fi
 
-cmake --build "$folder" --target velmora_net_tests velmora_show_tests
+# The program tests run the built program (instrumented too) and preload a small library into it.
+programs=(velmora_net_tests velmora_show_tests velmora_show_core_tests velmora_app_tests velmora_ui_tests
+          velmora_cloud_panel_tests Velmora velmora_allocator_lock_holder)
+cmake --build "$folder" -j4 --target "${programs[@]}"
 
 # A report fails the test that caused it; the thread sanitizer's second report is as bad as
-# its first.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
+# its first. The suppressions name only what lies wholly inside libraries we do not own; each
+# entry says what and why.
+suppressions="$root/scripts/sanitizers"
+# The whole stack of every allocation (the system libraries have no frame pointers), so that a
+# leak suppression matches only where its frame really is.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0:${ASAN_OPTIONS:-}"
+export LSAN_OPTIONS="suppressions=$suppressions/leaks.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:${TSAN_OPTIONS:-}"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/threads.supp:print_suppressions=0:${TSAN_OPTIONS:-}"
 export NO_PROXY=127.0.0.1,localhost no_proxy=127.0.0.1,localhost
 
 cd "$folder"
 status=0
-xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-    ctest --output-on-failure --no-tests=error -j 2 -L velmora_net_tests "$@" || status=1
-xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-    ctest --output-on-failure --no-tests=error -j 2 -L velmora_show_tests -R 'Controller' "$@" || status=1
+
+run() {
+    xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+        ctest --output-on-failure --no-tests=error -j 2 "$@" || status=1
+}
+
+if [ "$kind" = address ]; then
+    run -L velmora_net_tests "$@"
+    run -L velmora_show_tests -R 'Controller' "$@"
+else
+    # The web server and its clients, the controller with its MIDI, cloud and web threads, the
+    # video player and window (GStreamer's threads), the program with its single-instance
+    # listener and signals, the dialog shown from a worker, the cloud panel, the crash log.
+    run -L '^velmora_(net|show|show_core|app|ui|cloud_panel)_tests$' "$@"
+fi
+
 exit $status

@@ -24,10 +24,15 @@
 #include "ui/windows/OrvDocumentWindow.h"
 #include "ui/windows/OrvInnerWindow.h"
 
+#include <iostream>
+
 namespace
 {
     constexpr int designWidth = 1440;
     constexpr int designHeight = 800;
+
+    // How often a message that waits for the dialog looks again whether it is free.
+    constexpr int dialogRetryMs = 250;
 
     // The seven-segment digits are wide: condensed, "00:00:00" fits its label whole.
     constexpr float clockFontScale = 0.6f;
@@ -102,7 +107,9 @@ MainComponent::MainComponent (std::unique_ptr<MidiDevices> midiDevicesToUse)
         startWebServer();
 
     audioFormatManager.registerBasicFormats();
-    setAudioChannels (0, 2);
+
+    if (const auto reason = openAudioOutput(); reason.isNotEmpty())
+        reportMissingSoundOutput (reason);
 
     const auto firstArgument = juce::JUCEApplicationBase::getCommandLineParameterArray()[0].unquoted();
 
@@ -160,6 +167,71 @@ MainComponent::~MainComponent()
 
     removeKeyListener (this);
     removeActionListener (this);
+}
+
+//==============================================================================
+juce::String MainComponent::openAudioOutput()
+{
+    // The framework asserts when its own opening fails: the device is opened here first, and
+    // only an open one is handed on (the same setup again, which connects the callbacks).
+    auto reason = deviceManager.initialise (0, 2, nullptr, true);
+
+    if (reason.isEmpty() && deviceManager.getCurrentAudioDevice() == nullptr)
+        return "no sound device was found";
+
+    if (reason.isNotEmpty())
+    {
+        // The framework's reason alone ("no channels") does not say which device failed.
+        if (auto* type = deviceManager.getCurrentDeviceTypeObject())
+        {
+            const auto names = type->getDeviceNames (false);
+            const auto name = names[type->getDefaultDeviceIndex (false)];
+
+            if (name.isNotEmpty())
+                return "the device \"" + name + "\" cannot be opened (" + reason.trim() + ")";
+        }
+
+        return reason;
+    }
+
+    setAudioChannels (0, 2);
+    return {};
+}
+
+void MainComponent::reportMissingSoundOutput (const juce::String& reason)
+{
+    // The framework's reasons may run over several lines and end with their own full stop.
+    auto lines = juce::StringArray::fromLines (reason);
+    lines.trim();
+    lines.removeEmptyStrings();
+    const auto text = lines.joinIntoString (" ").trimCharactersAtEnd (".!");
+
+    const auto line = "No sound output: " + text + ". Audio events will be silent.";
+    std::cerr << line << std::endl;
+
+    // Shown once the start-up is over, after a message that shows by then.
+    showErrorWhenDialogFree (line);
+}
+
+void MainComponent::showErrorWhenDialogFree (const juce::String& message)
+{
+    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<MainComponent> (this), message]
+    {
+        if (safeThis == nullptr || safeThis->dialogWindow == nullptr)
+            return;
+
+        if (safeThis->dialogWindow->isVisible())
+        {
+            juce::Timer::callAfterDelay (dialogRetryMs, [safeThis, message]
+            {
+                if (safeThis != nullptr)
+                    safeThis->showErrorWhenDialogFree (message);
+            });
+            return;
+        }
+
+        safeThis->dialogWindow->showDialog (DialogKind::errorMessage, ProjectTexts::errorTitle, message, {});
+    });
 }
 
 //==============================================================================

@@ -54,7 +54,8 @@ public:
 
     /** The start-up sequence: crash handler, settings store, stored settings, layout, windows,
         web remote, audio, the project named on the command line, and finally "btn_Stop".
-        MIDI devices are the platform's unless others are given (tests).
+        Without a sound output that opens, everything runs on and an "Error!" message says so
+        after the start-up. MIDI devices are the platform's unless others are given (tests).
     */
     explicit MainComponent (std::unique_ptr<MidiDevices> midiDevicesToUse = {});
 
@@ -472,6 +473,22 @@ private:
 
     /** The "Error!" message of a file that is no project (damaged or foreign). */
     void showNotAProjectError (const juce::File& file);
+
+    /** Start-up: opens the audio device with no input and two outputs and connects the audio
+        callbacks. Returns why no sound output is open (none exists, or it cannot be opened), or
+        an empty text when one is; the show then runs on with its audio silent.
+    */
+    juce::String openAudioOutput();
+
+    /** Tells the operator once that no sound output is open and why: the line goes to standard
+        error at once and into an "Error!" message after the start-up.
+    */
+    void reportMissingSoundOutput (const juce::String& reason);
+
+    /** Shows an "Error!" message from the message loop, after the message that shows by then has
+        been closed; nothing when the controller is gone first.
+    */
+    void showErrorWhenDialogFree (const juce::String& message);
 
     //==============================================================================
     const juce::String csvHeader;

@@ -179,12 +179,6 @@ void MainComponent::restartWebServerOnFieldPort()
 
 void MainComponent::reportDamagedSettingsFile (const juce::File& settingsFile, const juce::File& keptAs)
 {
-    // Posted, so that it shows once the main window is up.
-    const auto message = ProjectTexts::damagedSettingsFile (settingsFile.getFullPathName(), keptAs.getFullPathName());
-
-    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<MainComponent> (this), message]
-    {
-        if (safeThis != nullptr && safeThis->dialogWindow != nullptr)
-            safeThis->dialogWindow->showDialog (DialogKind::errorMessage, ProjectTexts::errorTitle, message, {});
-    });
+    // Shown once the main window is up, after any message that shows by then.
+    showErrorWhenDialogFree (ProjectTexts::damagedSettingsFile (settingsFile.getFullPathName(), keptAs.getFullPathName()));
 }

@@ -21,7 +21,7 @@ protected:
     /** Switches the web remote on at `port` in the settings (unless the settings are to stay as a
         run before left them), starts the program with the arguments, finds its main window and
         waits until the remote listens. The failure says what did not come. The environment's
-        variables are added to the program's.
+        variables are added to the program's, replacing inherited ones.
     */
     ::testing::AssertionResult startProgram (const juce::StringArray& arguments = {}, bool writeRemoteSettings = true,
                                              const juce::StringPairArray& environment = {});

@@ -73,8 +73,11 @@ bool RealProgram::start (const juce::StringArray& arguments, const juce::StringP
 
     std::vector<std::string> variables;
 
+    // A variable given here replaces the inherited one of the same name (the program would read
+    // the first of two).
     for (char** v = environ; *v != nullptr; ++v)
-        variables.push_back (*v);
+        if (! extraEnvironment.containsKey (juce::String (*v).upToFirstOccurrenceOf ("=", false, false)))
+            variables.push_back (*v);
 
     for (auto& key : extraEnvironment.getAllKeys())
         variables.push_back ((key + "=" + extraEnvironment[key]).toStdString());

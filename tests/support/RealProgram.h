@@ -25,8 +25,9 @@ namespace velmora::test
         /** The built program file. */
         static juce::File getProgramFile();
 
-        /** Starts the program with the given arguments and, added to this test's environment,
-            the given variables; false when it could not be started.
+        /** Starts the program with the given arguments and, added to this test's environment
+            (replacing a variable of the same name), the given variables; false when it could not
+            be started.
         */
         bool start (const juce::StringArray& arguments = {}, const juce::StringPairArray& extraEnvironment = {});
 

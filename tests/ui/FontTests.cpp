@@ -225,7 +225,8 @@ TEST_F (Fonts, StyleOfAFaceThatHasItAlreadyIsNotAddedTwice)
     EXPECT_TRUE (synthetic->isSyntheticBold());
     EXPECT_EQ (StyledTypeface::withStyle (bold, true, false), bold);
 
-    const auto both = dynamic_cast<StyledTypeface*> (StyledTypeface::withStyle (bold, true, true).get());
+    const auto bothFace = StyledTypeface::withStyle (bold, true, true);
+    const auto* both = dynamic_cast<const StyledTypeface*> (bothFace.get());
     ASSERT_NE (both, nullptr);
     EXPECT_FALSE (both->isSyntheticBold());
     EXPECT_TRUE (both->isSyntheticItalic());

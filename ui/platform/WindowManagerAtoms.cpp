@@ -3,6 +3,7 @@
 #include "ui/platform/XlibSymbols.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -17,6 +18,7 @@ namespace
     };
 
     using OpenDisplay = void* (*) (const char*);
+    using CloseDisplay = int (*) (void*);
     using InternAtom = unsigned long (*) (void*, const char*, int);
     using ErrorHandler = int (*) (void*, void*);
     using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
@@ -24,6 +26,14 @@ namespace
     int ignoreError (void*, void*)
     {
         return 0;
+    }
+
+    // The connections that keep the atoms alive, one for each display they were made on.
+    // Main thread only.
+    std::vector<void*>& openConnections()
+    {
+        static std::vector<void*> connections;
+        return connections;
     }
 }
 
@@ -43,18 +53,30 @@ bool create()
     if (open == nullptr || intern == nullptr)
         return false;
 
-    // Never closed: the connection keeps the atoms alive, and closing it at exit could meet a
-    // server that is already gone.
+    // Kept open until the end: the connection keeps the atoms alive.
     auto* display = open (name);
 
     if (display == nullptr)
         return false;
+
+    openConnections().push_back (display);
 
     // Each call is a round trip: the atom exists on the server when it returns.
     for (auto* atom : atomNames)
         intern (display, atom, 0);
 
     return true;
+}
+
+void closeConnections()
+{
+    auto close = XlibSymbols::find<CloseDisplay> ("XCloseDisplay");
+
+    for (auto* display : openConnections())
+        if (close != nullptr)
+            close (display);
+
+    openConnections().clear();
 }
 
 void tolerateProtocolErrors()

@@ -8,14 +8,35 @@ void* XlibSymbols::library()
     return handle;
 }
 
+namespace
+{
+    // The connection of display(): opened at most once, closed at the end. Message thread only.
+    _XDisplay* connection = nullptr;
+    bool connectionTried = false;
+}
+
 _XDisplay* XlibSymbols::display()
 {
-    static _XDisplay* connection = []() -> _XDisplay*
+    if (! connectionTried)
     {
+        connectionTried = true;
         const char* name = std::getenv ("DISPLAY");
         auto open = find<_XDisplay* (*) (const char*)> ("XOpenDisplay");
-        return name != nullptr && *name != 0 && open != nullptr ? open (name) : nullptr;
-    }();
+        connection = name != nullptr && *name != 0 && open != nullptr ? open (name) : nullptr;
+    }
 
     return connection;
+}
+
+void XlibSymbols::closeDisplay()
+{
+    connectionTried = true;
+
+    if (connection == nullptr)
+        return;
+
+    if (auto close = find<int (*) (_XDisplay*)> ("XCloseDisplay"))
+        close (connection);
+
+    connection = nullptr;
 }

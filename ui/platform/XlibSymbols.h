@@ -12,10 +12,16 @@ namespace XlibSymbols
     /** The library's handle, or nullptr when it cannot be loaded. */
     void* library();
 
-    /** A connection of our own to the display the framework uses (from DISPLAY), opened once
-        and kept for the run; nullptr without a display. Message thread only, like every use of it.
+    /** A connection of our own to the display the framework uses (from DISPLAY), opened at the
+        first call and kept until closeDisplay(); nullptr without a display, and after the close.
+        Message thread only, like every use of it.
     */
     _XDisplay* display();
+
+    /** Closes that connection when it was opened. Call once on the main thread at the end, after
+        the framework has closed its own display and before the server ends.
+    */
+    void closeDisplay();
 
     /** One of its functions as the given function pointer type, or nullptr. */
     template <typename Function>

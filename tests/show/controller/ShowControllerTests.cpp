@@ -107,6 +107,20 @@ TEST_F (ShowController, StartsStoppedWithTheStopButtonLit)
         EXPECT_EQ (b->getToggleState(), b->getComponentID() == "btn_Stop") << b->getComponentID();
 }
 
+TEST_F (ShowController, OpensTheSoundOutputOfTheTestsAndSaysNothingAboutSound)
+{
+    // The test programs bring their own sound output (a null device), whatever the host has.
+    createController();
+    auto* device = controller->deviceManager.getCurrentAudioDevice();
+    ASSERT_NE (device, nullptr);
+    EXPECT_TRUE (device->isPlaying());
+    EXPECT_EQ (device->getActiveOutputChannels().countNumberOfSetBits(), 2);
+
+    // A missing output is told by a message posted during the start-up: none is shown.
+    ASSERT_TRUE (velmora::test::handlePostedMessages());
+    EXPECT_FALSE (probe->dialogWindow()->isVisible()) << probe->dialogWindow()->getMessage();
+}
+
 TEST_F (ShowController, PlayThenTicksThroughTwoEvents)
 {
     start ({ 10, 20 });

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 namespace velmora::test
 {
 
@@ -76,9 +78,24 @@ void isolateHome()
     setenv ("NO_PROXY", "127.0.0.1,localhost", 1);
     setenv ("no_proxy", "127.0.0.1,localhost", 1);
 
-    // GStreamer keeps its plug-in list under HOME; one list for the whole build spares every
-    // test process a scan of several seconds.
-    setenv ("GST_REGISTRY", VELMORA_BINARY_DIR "/gstreamer-registry.bin", 0);
+    // GStreamer keeps its plug-in list under HOME; one list in the temporary folder, shared by
+    // every test process of this user, spares each of them a scan of several seconds. GStreamer
+    // replaces the file whole, so processes that write it at once do not mix their lists.
+    const auto registry = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                              .getChildFile ("velmora-tests-gstreamer-registry-" + juce::String ((int) getuid()) + ".bin");
+    setenv ("GST_REGISTRY", registry.getFullPathName().toRawUTF8(), 0);
+}
+
+juce::File getSoundConfiguration (const juce::String& name)
+{
+    return juce::File (VELMORA_TEST_DATA_DIR).getChildFile ("sound").getChildFile (name);
+}
+
+// The configuration replaces ALSA's whole one (the host's included files among it), so a sound
+// server that is missing, or plays, changes nothing in a test.
+void useTestSoundOutput()
+{
+    setenv ("ALSA_CONFIG_PATH", getSoundConfiguration ("null-output.conf").getFullPathName().toRawUTF8(), 1);
 }
 
 void removeTestHome()

@@ -34,6 +34,16 @@ namespace velmora::test
     /** Gives the process a fresh temporary HOME and keeps its network traffic on loopback. */
     void isolateHome();
 
+    /** Gives the process (and the programs it starts) the tests' own sound output, whatever the
+        host's sound is: ALSA's default device is a null device that always opens.
+    */
+    void useTestSoundOutput();
+
+    /** An ALSA configuration of the tests, to be named in ALSA_CONFIG_PATH: "null-output.conf"
+        (opens always), "unopenable-output.conf" (listed, never opens), "no-output.conf" (no device).
+    */
+    juce::File getSoundConfiguration (const juce::String& name);
+
     /** Removes the temporary HOME unless VELMORA_KEEP_TEST_HOME asks to keep it for a look. */
     void removeTestHome();
 

@@ -11,6 +11,7 @@ int main (int argc, char** argv)
     // A failed framework assertion or a leaked object fails the test that caused it.
     velmora::test::AssertionLogger::install();
     velmora::test::isolateHome();
+    velmora::test::useTestSoundOutput();
     ::testing::InitGoogleTest (&argc, argv);
 
     int result = 0;

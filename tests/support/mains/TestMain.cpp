@@ -5,12 +5,14 @@
 #include "tests/support/core/AssertionLogger.h"
 #include "tests/support/core/TestHome.h"
 #include "ui/platform/WindowManagerAtoms.h"
+#include "ui/platform/XlibSymbols.h"
 
 int main (int argc, char** argv)
 {
     // A failed framework assertion or a leaked object fails the test that caused it.
     velmora::test::AssertionLogger::install();
     velmora::test::isolateHome();
+    velmora::test::useTestSoundOutput();
 
     WindowManagerAtoms::create();
     ::testing::InitGoogleTest (&argc, argv);
@@ -24,6 +26,10 @@ int main (int argc, char** argv)
         juce::ScopedJuceInitialiser_GUI juce;
         result = RUN_ALL_TESTS();
     }
+
+    // Our own X connections end after the framework's, while the displays still run.
+    XlibSymbols::closeDisplay();
+    WindowManagerAtoms::closeConnections();
 
     // The temporary HOME goes with the process unless a failure is to be looked at.
     velmora::test::removeTestHome();
