@@ -99,6 +99,79 @@ namespace bench
         }
     };
 
+    /** The q-quantile (0 to 1) of samples in milliseconds; 0 without samples. */
+    inline double quantile (std::vector<double> values, double q)
+    {
+        std::sort (values.begin(), values.end());
+        return values.empty() ? 0.0 : values[(size_t) std::lround (q * (double) (values.size() - 1))];
+    }
+
+    /** Follows the show clock's ticks while the message loop runs: the lateness of each tick
+        against the moment the clock's timer started plus one second a tick. Call note() after
+        each turn of the loop, jumped() after moving the clock by hand, and restart() when the
+        timer starts anew (Play after Pause).
+    */
+    struct TickFollower
+    {
+        TickFollower (MainComponentProbe& probeToFollow, double startedAtMs)
+            : probe (probeToFollow), startedAt (startedAtMs), lastElapsed (probeToFollow.elapsedSeconds())
+        {
+        }
+
+        /** Notes the tick that came since the last call; true when one did. A tick 20 ms late or
+            more is printed, after the label when one is given.
+        */
+        bool note (double now, const char* label = nullptr)
+        {
+            const auto elapsed = probe.elapsedSeconds();
+
+            if (elapsed == lastElapsed)
+                return false;
+
+            ticksSeen += elapsed - lastElapsed;
+            lastElapsed = elapsed;
+            lateness.push_back (now - (startedAt + ticksSeen * 1000.0));
+
+            if (lateness.back() >= 20.0)
+                std::printf ("  %s%stick %d came %.1f ms late\n", label != nullptr ? label : "",
+                             label != nullptr ? ": " : "", ticksSeen, lateness.back());
+
+            return true;
+        }
+
+        void jumped() { lastElapsed = probe.elapsedSeconds(); }
+
+        void restart (double now)
+        {
+            startedAt = now;
+            ticksSeen = 0;
+            lastElapsed = probe.elapsedSeconds();
+        }
+
+        MainComponentProbe& probe;
+        double startedAt;
+        int lastElapsed;
+        int ticksSeen = 0;
+        std::vector<double> lateness;
+    };
+
+    /** Prints tick lateness (median, 99th percentile, maximum) against the 50 ms target; false
+        when it is missed or no tick came.
+    */
+    inline bool printTickLateness (const char* name, const std::vector<double>& values)
+    {
+        if (values.empty())
+        {
+            std::printf ("%-34s no ticks\n", name);
+            return false;
+        }
+
+        const auto max = quantile (values, 1.0);
+        std::printf ("%-34s ticks=%3zu  median %6.1f  p99 %6.1f  max %6.1f ms  (target max < 50 ms: %s)\n", name,
+                     values.size(), quantile (values, 0.5), quantile (values, 0.99), max, max < 50.0 ? "met" : "MISSED");
+        return max < 50.0;
+    }
+
     /** The largest resident size of this process so far, in kilobytes. */
     inline long peakResidentKilobytes()
     {

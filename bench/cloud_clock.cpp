@@ -22,22 +22,6 @@ namespace
 {
     using velmora::test::CloudTestServer;
 
-    /** Tick lateness with its 99th percentile, which Stats does not print. */
-    void printLateness (const char* name, std::vector<double> values)
-    {
-        std::sort (values.begin(), values.end());
-
-        if (values.empty())
-        {
-            std::printf ("%-34s no ticks\n", name);
-            return;
-        }
-
-        auto at = [&] (double q) { return values[(size_t) std::lround (q * (double) (values.size() - 1))]; };
-        std::printf ("%-34s ticks=%3zu  median %6.1f  p99 %6.1f  max %6.1f ms  (target max < 50 ms: %s)\n", name,
-                     values.size(), at (0.5), at (0.99), values.back(), values.back() < 50.0 ? "met" : "MISSED");
-    }
-
     /** The calling thread's CPU time in milliseconds. */
     double threadCpuMs()
     {
@@ -162,14 +146,13 @@ int main (int argc, char* argv[])
 
         const auto origin = bench::nowMs();
         controller->handleCommand ("btn_Play");
-        int ticksSeen = 0;
-        int lastElapsed = probe.elapsedSeconds();
+        bench::TickFollower ticks (probe, origin);
 
         // Runs the message loop for the phase's length, noting each tick's lateness and calling
         // the step (message thread) between loop turns.
         auto runPhase = [&] (const char* name, int seconds, const std::function<void()>& step)
         {
-            std::vector<double> lateness;
+            const auto ticksBefore = ticks.lateness.size();
             bench::Stats loopStep;
             const auto end = bench::nowMs() + seconds * 1000.0;
             auto stepStart = bench::nowMs();
@@ -185,17 +168,7 @@ int main (int argc, char* argv[])
                 if (loopStep.values.back() >= 50.0)
                     std::printf ("  %s: one turn of the message loop took %.1f ms (%.1f ms of it working)\n", name,
                                  loopStep.values.back(), threadCpuMs() - cpuStart);
-                const auto elapsed = probe.elapsedSeconds();
-
-                if (elapsed != lastElapsed)
-                {
-                    ticksSeen += elapsed - lastElapsed;
-                    lastElapsed = elapsed;
-                    lateness.push_back (now - (origin + ticksSeen * 1000.0));
-
-                    if (lateness.back() >= 20.0)
-                        std::printf ("  %s: tick %d came %.1f ms late\n", name, ticksSeen, lateness.back());
-                }
+                ticks.note (now, name);
 
                 if (step != nullptr)
                     step();
@@ -206,7 +179,7 @@ int main (int argc, char* argv[])
 
             std::printf ("%s: ", name);
             loopStep.print ("message loop turn (1 ms asked)");
-            return lateness;
+            return std::vector<double> (ticks.lateness.begin() + (std::ptrdiff_t) ticksBefore, ticks.lateness.end());
         };
 
         auto waitForList = [&]
@@ -284,14 +257,11 @@ int main (int argc, char* argv[])
         std::printf ("Show clock while the cloud panel waits on the service\n");
 
         for (auto& r : results)
-            printLateness (r.first, r.second);
-
-        printLateness ("download and delete together", slowAll);
-        closeCall.print ("closing the panel while waiting");
-
-        for (auto& r : results)
-            if (r.second.empty() || *std::max_element (r.second.begin(), r.second.end()) >= 50.0)
+            if (! bench::printTickLateness (r.first, r.second))
                 exitCode = 1;
+
+        bench::printTickLateness ("download and delete together", slowAll);
+        closeCall.print ("closing the panel while waiting");
     }
 
     server.stop();

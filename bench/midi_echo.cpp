@@ -23,15 +23,6 @@ using bench::nowMs;
 using bench::Stats;
 using velmora::test::RecordingMidiDevices;
 
-namespace
-{
-    double quantile (std::vector<double> values, double q)
-    {
-        std::sort (values.begin(), values.end());
-        return values.empty() ? 0.0 : values[(size_t) std::lround (q * (double) (values.size() - 1))];
-    }
-}
-
 int main (int argc, char* argv[])
 {
     const int runSeconds = argc > 1 ? juce::jmax (5, std::atoi (argv[1])) : 100;
@@ -53,7 +44,7 @@ int main (int argc, char* argv[])
         probe.setEvents (velmora::test::makeEvents ({ 360000 }));
         auto* mm = juce::MessageManager::getInstance();
 
-        Stats tickLateness, commandCall;
+        Stats commandCall;
         int commandsSent = 1;   // the start-up Stop
 
         const auto origin = nowMs();
@@ -61,26 +52,19 @@ int main (int argc, char* argv[])
         controller->handleCommand ("btn_Play");
         ++commandsSent;
 
-        int ticksSeen = 0, lastElapsed = probe.elapsedSeconds();
+        bench::TickFollower ticks (probe, clockStart);
         double lastTickAt = clockStart;
 
         while (nowMs() - origin < runSeconds * 1000.0)
         {
             mm->runDispatchLoopUntil (1);
             const auto now = nowMs();
-            const auto elapsed = probe.elapsedSeconds();
-
-            if (elapsed != lastElapsed)
-            {
-                ticksSeen += elapsed - lastElapsed;
-                lastElapsed = elapsed;
+            if (ticks.note (now))
                 lastTickAt = now;
-                tickLateness.values.push_back (now - (clockStart + ticksSeen * 1000.0));
-            }
 
             // Every second tick, 300 ms after it: Pause, and Play again at once. The Play starts
             // the timer anew, so the ticks count from there.
-            if (ticksSeen < 2 || now < lastTickAt + 300.0)
+            if (ticks.ticksSeen < 2 || now < lastTickAt + 300.0)
                 continue;
 
             const auto start = nowMs();
@@ -89,9 +73,7 @@ int main (int argc, char* argv[])
             commandCall.values.push_back (nowMs() - start);
             commandsSent += 2;
 
-            clockStart = nowMs();
-            ticksSeen = 0;
-            lastElapsed = probe.elapsedSeconds();
+            ticks.restart (nowMs());
         }
 
         controller->handleCommand ("btn_Stop");
@@ -101,15 +83,12 @@ int main (int argc, char* argv[])
         const auto sent = (int) midi->sentTo ("Midi Through").size();
         std::printf ("Show clock on a MIDI route that echoes every message after 0.5 ms (%d s, Pause and Play every second tick)\n",
                      runSeconds);
-        tickLateness.print ("tick lateness", 50.0);
-        std::printf ("tick lateness: median %.1f  p99 %.1f  max %.1f ms over %zu ticks\n",
-                     quantile (tickLateness.values, 0.5), quantile (tickLateness.values, 0.99),
-                     quantile (tickLateness.values, 1.0), tickLateness.values.size());
+        const bool met = bench::printTickLateness ("tick lateness", ticks.lateness);
         commandCall.print ("Pause and Play: call");
         std::printf ("Machine Control messages sent: %d for %d commands; echoes handed back: %d\n",
                      sent, commandsSent, route.echoes());
 
-        if (tickLateness.values.empty() || quantile (tickLateness.values, 1.0) >= 50.0 || sent != commandsSent)
+        if (! met || sent != commandsSent)
             exitCode = 1;
 
         probe.setEvents ({});

@@ -28,12 +28,6 @@ namespace
 {
     constexpr int eventSeconds = 2;
 
-    double quantile (std::vector<double> values, double q)
-    {
-        std::sort (values.begin(), values.end());
-        return values.empty() ? 0.0 : values[(size_t) std::lround (q * (double) (values.size() - 1))];
-    }
-
     /** A picture with a photograph's fine detail (gradients under noise), so that it compresses
         as a camera's does.
     */
@@ -147,11 +141,11 @@ int main (int argc, char* argv[])
 
         mm->runDispatchLoopUntil (2000);
 
-        Stats tickLateness, pictureShown, loopStep;
+        Stats pictureShown, loopStep;
         const auto origin = nowMs();
         controller->handleCommand ("btn_Play");
 
-        int ticksSeen = 0, lastElapsed = probe.elapsedSeconds();
+        bench::TickFollower ticks (probe, origin);
         auto stepStart = nowMs();
         juce::String shownPicture = picture.getComponentID();
         double eventStartedAt = origin;
@@ -168,20 +162,8 @@ int main (int argc, char* argv[])
 
             stepStart = now;
 
-            const auto elapsed = probe.elapsedSeconds();
-
-            if (elapsed != lastElapsed)
-            {
-                ticksSeen += elapsed - lastElapsed;
-                lastElapsed = elapsed;
-                tickLateness.values.push_back (now - (origin + ticksSeen * 1000.0));
-
-                if (tickLateness.values.back() >= 20.0)
-                    std::printf ("  tick %d came %.1f ms late\n", ticksSeen, tickLateness.values.back());
-
-                if (elapsed % eventSeconds == 0)
-                    eventStartedAt = origin + ticksSeen * 1000.0;
-            }
+            if (ticks.note (now) && probe.elapsedSeconds() % eventSeconds == 0)
+                eventStartedAt = origin + ticks.ticksSeen * 1000.0;
 
             if (picture.getComponentID() != shownPicture && picture.isVisible())
             {
@@ -194,10 +176,7 @@ int main (int argc, char* argv[])
 
         std::printf ("Show clock while picture events follow each other every %d s (%d s, %s window)\n",
                      eventSeconds, runSeconds, fullScreen ? "full-screen" : "640x360");
-        tickLateness.print ("tick lateness", 50.0);
-        std::printf ("tick lateness: median %.1f  p99 %.1f  max %.1f ms over %zu ticks\n",
-                     quantile (tickLateness.values, 0.5), quantile (tickLateness.values, 0.99),
-                     quantile (tickLateness.values, 1.0), tickLateness.values.size());
+        const bool met = bench::printTickLateness ("tick lateness", ticks.lateness);
         pictureShown.print ("  picture shown after its tick");
         jpegDecode.print ("  decoding a 24 MP JPEG takes");
         pngDecode.print ("  decoding a 4K PNG takes");
@@ -205,7 +184,7 @@ int main (int argc, char* argv[])
         release.print ("  letting one go takes");
         loopStep.print ("message loop step (1 ms asked)");
 
-        if (tickLateness.values.empty() || quantile (tickLateness.values, 1.0) >= 50.0)
+        if (! met)
             exitCode = 1;
     }
 

@@ -87,15 +87,14 @@ int main (int argc, char* argv[])
         // GStreamer plug-ins) the moment it has then.
         mm->runDispatchLoopUntil (2000);
 
-        Stats tickLateness, openCall, moveCall, openFrame, moveFrame, loopStep;
+        Stats openCall, moveCall, openFrame, moveFrame, loopStep;
         juce::Random random (1234);
 
         const auto origin = nowMs();
         controller->handleCommand ("btn_Play");
         openCall.values.push_back (nowMs() - origin);
 
-        int ticksSeen = 0;
-        int lastElapsed = probe.elapsedSeconds();
+        bench::TickFollower ticks (probe, origin);
         int actionsDone = 0;
 
         // The frame that an action waits for: the painted-frame count when it was made.
@@ -112,17 +111,7 @@ int main (int argc, char* argv[])
             loopStep.values.push_back (now - stepStart);
             stepStart = now;
 
-            const auto elapsed = probe.elapsedSeconds();
-
-            if (elapsed != lastElapsed)
-            {
-                ticksSeen += elapsed - lastElapsed;
-                lastElapsed = elapsed;
-                tickLateness.values.push_back (now - (origin + ticksSeen * 1000.0));
-
-                if (tickLateness.values.back() >= 20.0)
-                    std::printf ("  tick %d came %.1f ms late\n", ticksSeen, tickLateness.values.back());
-            }
+            ticks.note (now);
 
             if (waitingForFrame && video.getPaintedFrameCount() > paintedAtAction)
             {
@@ -153,20 +142,20 @@ int main (int argc, char* argv[])
             stepStart = nowMs();
             waitingForFrame = true;
             waitingForOpen = open;
-            lastElapsed = probe.elapsedSeconds();
+            ticks.jumped();
         }
 
         controller->handleCommand ("btn_Stop");
 
         std::printf ("Show clock while videos open and move (%d s, one jump a second)\n", runSeconds);
-        tickLateness.print ("tick lateness", 50.0);
+        const bool met = bench::printTickLateness ("tick lateness", ticks.lateness);
         openCall.print ("jump that opens a video: call");
         moveCall.print ("jump that moves the video: call");
         openFrame.print ("  opened video's first frame after");
         moveFrame.print ("  moved video's frame after");
         loopStep.print ("message loop step (1 ms asked)");
 
-        if (tickLateness.values.empty() || *std::max_element (tickLateness.values.begin(), tickLateness.values.end()) >= 50.0)
+        if (! met)
             exitCode = 1;
     }
 
