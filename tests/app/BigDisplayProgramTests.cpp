@@ -272,13 +272,8 @@ TEST_F (BigDisplayProgram, SpaceRunsTheShowRightAfterEachOpening)
     for (const bool withWindowManager : { false, true })
     {
         SCOPED_TRACE (withWindowManager ? "under a window manager" : "on a bare display");
-        std::unique_ptr<WindowManager> manager;
-
-        if (withWindowManager)
-        {
-            manager = std::make_unique<WindowManager>();
-            ASSERT_TRUE (manager->started) << "openbox is not installed";
-        }
+        const auto manager = windowManagerIf (withWindowManager);
+        ASSERT_TRUE (manager == nullptr || manager->started) << "openbox is not installed";
 
         start (writeProject());
         const auto main = windowOf (program.getPid(), "Velmora");
@@ -307,9 +302,11 @@ TEST_F (BigDisplayProgram, SpaceRunsTheShowRightAfterEachOpening)
 
             // In front of the main window that the operator clicked.
             if (withWindowManager)
+            {
                 EXPECT_TRUE (runUntil ([&] { return isStackedAbove (windowOf (program.getPid(), bigDisplayTitle), main); },
                                        reactionMs))
                     << "the Big Display is behind the main window: " << stackingOrder().joinIntoString (" ");
+            }
 
             // The operator's keys, where the focus stands, still run the show.
             for (auto* state : { "start", "stop" })

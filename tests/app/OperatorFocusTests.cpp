@@ -280,13 +280,8 @@ TEST_F (OperatorFocusTest, PlayingMediaNeverTakesTheFocusFromAnotherProgram)
     for (const bool withWindowManager : { false, true })
     {
         SCOPED_TRACE (withWindowManager ? "under a window manager" : "on a bare display");
-        std::unique_ptr<WindowManager> manager;
-
-        if (withWindowManager)
-        {
-            manager = std::make_unique<WindowManager>();
-            ASSERT_TRUE (manager->started) << "openbox is not installed";
-        }
+        const auto manager = windowManagerIf (withWindowManager);
+        ASSERT_TRUE (manager == nullptr || manager->started) << "openbox is not installed";
 
         startWithProject();
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "show/core/ProjectFile.h"
+#include "tests/support/core/EventLists.h"
 #include "tests/support/core/EventTestHelpers.h"
 #include "tests/support/MainLayoutPlacement.h"
 #include "tests/support/ProgramWindow.h"
@@ -218,17 +219,9 @@ TEST_F (SoundlessShowProgram, WithASoundOutputThatCannotOpenTheShowPlaysItsPictu
     ASSERT_TRUE (picture.existsAsFile());
     ASSERT_TRUE (clip.existsAsFile()) << "gst-launch-1.0 could not make the clip";
 
-    EventList events (2);
-    events[0].ID = 1;
-    events[0].DurationSeconds = 2;
-    events[0].CueName = "Picture";
-    events[0].MediaFile = picture.getFullPathName();
-    events[1].ID = 2;
-    events[1].DurationSeconds = 4;
-    events[1].CueName = "Clip";
-    events[1].MediaFile = clip.getFullPathName();
     const auto project = temp["show.VLMprj"];
-    ASSERT_TRUE (ProjectFile::writeFile (project, events).wasOk());
+    ASSERT_TRUE (ProjectFile::writeFile (project, velmora::test::makeMediaEvents ({ { 2, "Picture", picture },
+                                                                                   { 4, "Clip", clip } })).wasOk());
 
     juce::StringPairArray environment;
     environment.set ("ALSA_CONFIG_PATH", getSoundConfiguration ("unopenable-output.conf").getFullPathName());

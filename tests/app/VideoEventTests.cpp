@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "show/core/ProjectFile.h"
+#include "tests/support/core/EventLists.h"
 #include "tests/support/core/EventTestHelpers.h"
 #include "tests/support/MainLayoutPlacement.h"
 #include "tests/support/ProgramWithRemoteTest.h"
@@ -54,13 +55,8 @@ TEST_F (VideoEventProgram, AVideoShorterThanItsEventShowsItsLastFrameLateInTheEv
     const auto clip = makeRedThenBlueClip (temp["red-blue.avi"]);
     ASSERT_TRUE (clip.existsAsFile()) << "gst-launch-1.0 could not make the clip";
 
-    EventList events (1);
-    events[0].ID = 1;
-    events[0].DurationSeconds = 5;
-    events[0].CueName = "Clip";
-    events[0].MediaFile = clip.getFullPathName();
     const auto project = temp["clip.VLMprj"];
-    ASSERT_TRUE (ProjectFile::writeFile (project, events).wasOk());
+    ASSERT_TRUE (ProjectFile::writeFile (project, velmora::test::makeMediaEvents ({ { 5, "Clip", clip } })).wasOk());
 
     ASSERT_TRUE (startProgram ({ project.getFullPathName() }));
     ASSERT_TRUE (connectBrowser());
@@ -96,13 +92,8 @@ TEST_F (VideoEventProgram, QuittingWhileAVideoOnASourceThatNeverAnswersIsOpening
     ASSERT_TRUE (clip.existsAsFile()) << "gst-launch-1.0 could not make the clip";
     const auto stalled = temp["reads-stalled"];
 
-    EventList events (1);
-    events[0].ID = 1;
-    events[0].DurationSeconds = 5;
-    events[0].CueName = "Clip";
-    events[0].MediaFile = clip.getFullPathName();
     const auto project = temp["stalled.VLMprj"];
-    ASSERT_TRUE (ProjectFile::writeFile (project, events).wasOk());
+    ASSERT_TRUE (ProjectFile::writeFile (project, velmora::test::makeMediaEvents ({ { 5, "Clip", clip } })).wasOk());
 
     // Every read of the clip waits for ever, as on a network mount whose server stopped answering.
     juce::StringPairArray environment;

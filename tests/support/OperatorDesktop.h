@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <memory>
 
 namespace velmora::test
 {
@@ -23,6 +24,12 @@ namespace velmora::test
 
         JUCE_DECLARE_NON_COPYABLE (WindowManager)
     };
+
+    /** A window manager when one is wanted, else none; check `started` of what it gives. */
+    inline std::unique_ptr<WindowManager> windowManagerIf (bool wanted)
+    {
+        return wanted ? std::make_unique<WindowManager>() : nullptr;
+    }
 
     /** Another program's window (xmessage), for the operator to work in. windowId is empty when
         it did not show.

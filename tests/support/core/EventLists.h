@@ -38,4 +38,30 @@ namespace velmora::test
 
         return events;
     }
+
+    /** An event of a show with media: its length, cue name and media file. */
+    struct MediaEvent
+    {
+        int seconds;
+        juce::String cueName;
+        juce::File media;
+    };
+
+    /** One event per entry, in list order, with IDs 1, 2, 3, ... and every other text empty. */
+    inline EventList makeMediaEvents (const std::vector<MediaEvent>& entries)
+    {
+        EventList events;
+
+        for (size_t i = 0; i < entries.size(); ++i)
+        {
+            TimelineEvent e;
+            e.ID = (juce::int32) i + 1;
+            e.DurationSeconds = entries[i].seconds;
+            e.CueName = entries[i].cueName;
+            e.MediaFile = entries[i].media.getFullPathName();
+            events.push_back (e);
+        }
+
+        return events;
+    }
 }
