@@ -17,6 +17,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The sanitizers start every thread through an interposed pthread_create of their own: under
+// them, threads are not given alternate stacks by ours (see pthread_create at the end).
+#if defined (__has_feature)
+ #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer)
+  #define VELMORA_SANITIZED_BUILD 1
+ #endif
+#endif
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+ #define VELMORA_SANITIZED_BUILD 1
+#endif
+
 namespace CrashLog
 {
 
@@ -398,7 +409,7 @@ void useAlternateStackOnThisThread()
     if (alternateStack.memory != MAP_FAILED)
         return;
 
-    // A thread that has one already (a sanitizer gives every thread one) keeps it.
+    // A thread that has one already (a sanitizer may give threads one) keeps it.
     stack_t current {};
 
     if (::sigaltstack (nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0)
@@ -429,6 +440,15 @@ namespace
         process starts gets one before it runs (see pthread_create below).
     */
     std::atomic<bool> newThreadsGetAlternateStacks { false };
+}
+
+bool newThreadsAreGivenAlternateStacks()
+{
+   #ifdef VELMORA_SANITIZED_BUILD
+    return false;
+   #else
+    return true;
+   #endif
 }
 
 void handleCrashesOnAlternateStacks()
@@ -464,17 +484,6 @@ juce::String formatPreparedLocalTime (juce::int64 secondsSinceEpoch)
 }
 
 } // namespace CrashLog
-
-// The sanitizers start every thread through an interposed pthread_create of their own and give
-// each thread an alternate stack themselves.
-#if defined (__has_feature)
- #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer)
-  #define VELMORA_SANITIZED_BUILD 1
- #endif
-#endif
-#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
- #define VELMORA_SANITIZED_BUILD 1
-#endif
 
 #ifndef VELMORA_SANITIZED_BUILD
 namespace

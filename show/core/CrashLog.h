@@ -40,6 +40,12 @@ namespace CrashLog
     */
     void useAlternateStackOnThisThread();
 
+    /** True when every thread started after handleCrashesOnAlternateStacks() gets an alternate
+        stack before it runs, whoever starts it. False in a build under a sanitizer, which starts
+        threads through its own interceptor; there only threads that ask for one have one.
+    */
+    bool newThreadsAreGivenAlternateStacks();
+
     /** Makes the crash handlers installed for the failure signals run on the failing thread's
         alternate stack when it has one, and gives the calling thread one. Call right after the
         framework's crash handler is installed. Message thread.

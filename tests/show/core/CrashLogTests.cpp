@@ -170,6 +170,13 @@ TEST (CrashLog, StackOverflowStillLeavesALog)
                           Case { "a thread started elsewhere", Where::threadStartedElsewhere } })
     {
         SCOPED_TRACE (c.name);
+
+        if (c.where == Where::threadStartedElsewhere && ! CrashLog::newThreadsAreGivenAlternateStacks())
+        {
+            std::printf ("Not checked in this build: %s (a sanitizer starts every thread itself)\n", c.name);
+            continue;
+        }
+
         const auto log = velmora::test::getTestHome().getChildFile ("overflow").getChildFile (c.name).getChildFile ("CrashLog.txt");
 
         const auto status = crashInChild (log, [where = c.where]
