@@ -211,6 +211,22 @@ int main (int argc, char* argv[])
                      ms * 10000.0 / attributes, refused ? ", refused" : ", READ");
     }
 
+    std::printf ("CSV with one long quoted field:\n");
+
+    for (const size_t kilobytes : { 256, 512, 1024 })
+    {
+        const auto text = csvWithLongQuotedField (kilobytes * 1024);
+        bool ok = false;
+        const auto ms = timeOnMessageThread (ticks, repeats, [&] { ok = CsvFile::read (text).events.has_value(); });
+        std::printf ("  %6zu KB: %8.1f ms (%.3f ms per 100 KB)%s\n", kilobytes, ms, ms * 100.0 / (double) kilobytes,
+                     ok ? "" : ", NOT READ");
+    }
+
+    ticks.lateness.print ("tick lateness while they are read", 50.0);
+    ticks.lateness.values.clear();
+
+    // Not hostile: the largest projects the checks let through. The operator opens a project
+    // only with the show stopped (opening stops it), so its reading holds no running clock.
     std::printf ("projects of elements with 256 attributes each (read; checks, then the framework's parser, then ours):\n");
 
     for (const int events : { 250, 500, 1000 })
@@ -224,19 +240,8 @@ int main (int argc, char* argv[])
                      events, ms, ms * 100.0 / events, read, checkMs, parseMs);
     }
 
-    std::printf ("CSV with one long quoted field:\n");
-
-    for (const size_t kilobytes : { 256, 512, 1024 })
-    {
-        const auto text = csvWithLongQuotedField (kilobytes * 1024);
-        bool ok = false;
-        const auto ms = timeOnMessageThread (ticks, repeats, [&] { ok = CsvFile::read (text).events.has_value(); });
-        std::printf ("  %6zu KB: %8.1f ms (%.3f ms per 100 KB)%s\n", kilobytes, ms, ms * 100.0 / (double) kilobytes,
-                     ok ? "" : ", NOT READ");
-    }
-
     controller->handleCommand (Commands::stop);
-    ticks.lateness.print ("tick lateness while files are read", 50.0);
+    ticks.lateness.print ("  (ticks meanwhile, for comparison)");
     controller = nullptr;
     return 0;
 }

@@ -18,10 +18,17 @@ esac
 folder="$root/build/$kind-sanitizer"
 "$root/scripts/install-deps.sh"
 
+# Instrumented code runs several times slower: a test whose point is a wall-clock bound of the
+# program's own scales it by this, and each test may run as much longer.
+if [ "$kind" = address ]; then slowdown=3; else slowdown=8; fi
+export VELMORA_TEST_SLOWDOWN="$slowdown"
+
 if [ ! -f "$folder/build.ninja" ]; then
     CC=clang CXX=clang++ cmake -G Ninja -S "$root" -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DVELMORA_SANITIZER="$kind" -DVELMORA_BUILD_BENCHMARKS=OFF
 fi
+
+cmake "$folder" -DVELMORA_TEST_TIMEOUT=$((300 * slowdown)) > /dev/null
 
 # The program tests run the built program (instrumented too) and preload a small library into it.
 programs=(velmora_net_tests velmora_show_tests velmora_show_core_tests velmora_app_tests velmora_ui_tests

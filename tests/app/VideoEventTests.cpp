@@ -112,6 +112,7 @@ TEST_F (VideoEventProgram, QuittingWhileAVideoOnASourceThatNeverAnswersIsOpening
     ASSERT_TRUE (browser->waitFor ("Line5=00:00:01", reactionMs)) << "the clock stopped while the video opened";
 
     program.sendSignal (SIGINT);
-    EXPECT_EQ (program.waitForExit (2000), 0) << "the program did not end within 2 s of being asked to quit";
+    const int boundMs = 2000 * velmora::test::slowdown();
+    EXPECT_EQ (program.waitForExit (boundMs), 0) << "the program did not end within " << boundMs << " ms of being asked to quit";
     EXPECT_FALSE (getSettingsFolder().getChildFile ("CrashLog.txt").exists());
 }

@@ -10,6 +10,11 @@
 namespace velmora::test
 {
 
+int slowdown()
+{
+    return juce::jmax (1, juce::SystemStats::getEnvironmentVariable ("VELMORA_TEST_SLOWDOWN", "1").getIntValue());
+}
+
 bool runUntil (const std::function<bool()>& condition, int timeoutMs)
 {
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;

@@ -22,6 +22,12 @@ namespace velmora::test
     */
     bool handlePostedMessages (int timeoutMs = 5000);
 
+    /** How many times slower than a plain build this one runs: the sanitizer lanes set
+        VELMORA_TEST_SLOWDOWN (1 otherwise). A test whose point is a wall-clock bound of the
+        program's own (quit within 2 s) scales that bound by it.
+    */
+    int slowdown();
+
     /** The temporary HOME of this test process (created fresh before the test starts). */
     juce::File getTestHome();
 
