@@ -62,7 +62,10 @@ else
     # The web server and its clients, the controller with its MIDI, cloud and web threads, the
     # video player and window (GStreamer's threads), the program with its single-instance
     # listener and signals, the dialog shown from a worker, the cloud panel, the crash log.
-    run -L '^velmora_(net|show|show_core|app|ui|cloud_panel)_tests$' "$@"
+    # Left out: the layout fuzz test, which starts no thread (widgets on the message thread only)
+    # and runs for more than twenty minutes under this sanitizer.
+    run -L '^velmora_(net|show|show_core|app|ui|cloud_panel)_tests$' \
+        -E '^CustomWidgetTypes\.RandomAttributeValuesBuildEveryTypeWithoutACrash$' "$@"
 fi
 
 exit $status
