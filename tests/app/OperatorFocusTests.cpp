@@ -397,7 +397,7 @@ TEST_F (OperatorFocusTest, TheOutputWindowComesUpWithoutTheFocusAndAboveTheMainW
     for (auto& comeback : comebacks)
     {
         SCOPED_TRACE (comeback.event);
-        ASSERT_TRUE (giveInputAndWait ([&] { return output.clickAt (closeButtonIn (output.getBounds())); },
+        ASSERT_TRUE (clickFrameCloseUntil ([&] { return output.clickAt (closeButtonIn (output.getBounds())); },
                                      [&] { return program.countWindowsTitled (videoTitle) == 0; }, reactionMs))
             << "the x did not close the output window";
 

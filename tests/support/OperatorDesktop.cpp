@@ -132,4 +132,13 @@ bool giveInputAndWait (const std::function<bool()>& press, const std::function<b
     return press() && runUntil (done, waitMs);
 }
 
+bool clickFrameCloseUntil (const std::function<bool()>& click, const std::function<bool()>& gone, int waitMs)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (click() && runUntil (gone, waitMs / 3))
+            return true;
+
+    return false;
+}
+
 } // namespace velmora::test

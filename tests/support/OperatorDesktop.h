@@ -78,4 +78,10 @@ namespace velmora::test
         input that reached the program is handled without waiting for a later one.
     */
     bool giveInputAndWait (const std::function<bool()>& press, const std::function<bool()>& done, int waitMs);
+
+    /** Clicks the close button of a window's frame until the window goes, at most three times:
+        a window just shown may not stand in its frame yet (the window manager frames and places
+        it on its own time), so a first click can find no button there.
+    */
+    bool clickFrameCloseUntil (const std::function<bool()>& click, const std::function<bool()>& gone, int waitMs);
 }
