@@ -182,6 +182,11 @@ int main (int argc, char* argv[])
             return std::vector<double> (ticks.lateness.begin() + (std::ptrdiff_t) ticksBefore, ticks.lateness.end());
         };
 
+        // Opening the panel and waiting for its list: ticks that come meanwhile are noted here,
+        // or they would be counted late at the start of the next phase.
+        std::vector<double> opening;
+        bench::Stats openingStep;
+
         auto waitForList = [&]
         {
             panel.prepareDownload (1);
@@ -189,7 +194,15 @@ int main (int argc, char* argv[])
             const auto until = bench::nowMs() + 10000.0;
 
             while (! panel.getDownloadList().getTable().isVisible() && bench::nowMs() < until)
+            {
+                const auto stepStart = bench::nowMs();
                 mm->runDispatchLoopUntil (5);
+                const auto now = bench::nowMs();
+                openingStep.values.push_back (now - stepStart);
+
+                if (ticks.note (now, "opening the panel"))
+                    opening.push_back (ticks.lateness.back());
+            }
         };
 
         std::vector<double> slowAll;
@@ -253,6 +266,10 @@ int main (int argc, char* argv[])
         }
 
         controller->handleCommand ("btn_Stop");
+        openingStep.print ("opening the panel: message loop turn (5 ms asked)");
+
+        if (! opening.empty())
+            results.emplace_back ("opening the panel for its list", opening);
 
         std::printf ("Show clock while the cloud panel waits on the service\n");
 
