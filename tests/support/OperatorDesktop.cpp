@@ -78,7 +78,12 @@ juce::String windowOf (pid_t pid, const juce::String& title)
 
 juce::String focusedWindow()
 {
-    return runTool ({ "xdotool", "getwindowfocus" }).value_or ("").trim();
+    // xdotool fails to name a client when the focus stands on none (PointerRoot, the root, a
+    // window gone meanwhile): then the server's own value, so a failure says where it went.
+    if (auto client = runTool ({ "xdotool", "getwindowfocus" }))
+        return client->trim();
+
+    return runTool ({ "xdotool", "getwindowfocus", "-f" }).value_or ("").trim();
 }
 
 juce::StringArray stackingOrder()
