@@ -44,8 +44,7 @@ int main (int argc, char* argv[])
     const auto result = juce::JUCEApplicationBase::main (argc, (const char**) argv);
     VelmoraApplication::setInstanceGuard (nullptr);
 
-    // Our own X connections end after the framework's.
+    // Our own X connection ends after the framework's.
     XlibSymbols::closeDisplay();
-    WindowManagerAtoms::closeConnections();
     return result;
 }

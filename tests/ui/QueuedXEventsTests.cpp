@@ -2,6 +2,7 @@
 
 #include "tests/support/DesktopInput.h"
 #include "tests/support/ProgramWindow.h"
+#include "tests/support/core/TestHome.h"
 #include "ui/platform/QueuedXEvents.h"
 #include "ui/platform/XlibSymbols.h"
 
@@ -102,20 +103,12 @@ namespace
         std::function<void()> stimulus;
     };
 
-    /** Pumps the program's message loop until the condition holds or the time is up. */
+    /** Pumps the program's message loop (the framework's, with the queued X events handed
+        over) until the condition holds or the time is up.
+    */
     bool runProgramLoopUntil (const std::function<bool()>& condition, int timeoutMs)
     {
-        const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounterHiRes() > deadline)
-                return condition();
-
-            QueuedXEvents::runDispatchLoopUntil (5);
-        }
-
-        return true;
+        return velmora::test::runUntil (condition, timeoutMs, QueuedXEvents::runDispatchLoopUntil);
     }
 
     unsigned long windowOf (juce::Component& component)

@@ -6,6 +6,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
+#include <optional>
+
 namespace juce
 {
     // One turn of the framework's message loop: waits for the first ready descriptor (unless
@@ -22,12 +24,34 @@ namespace
         return windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
     }
 
-    // A turn of the loop that first hands over what Xlib holds, so that nothing waits in its
-    // queue while the loop sleeps on the descriptors.
-    bool dispatchNext (bool returnIfNothingPending)
+    /** The loop of both entry points: turns until a quit is asked for or the end (on the
+        high-resolution millisecond counter) has passed, handing over what Xlib holds before each
+        wait so that nothing waits in its queue while the loop sleeps on the descriptors. Without
+        an end each turn waits for something to happen; with one it returns at once when nothing
+        is pending. Returns false when a quit has been asked for.
+    */
+    bool runLoop (std::optional<double> end)
     {
-        QueuedXEvents::dispatch();
-        return juce::dispatchNextMessageOnSystemQueue (returnIfNothingPending);
+        JUCE_ASSERT_MESSAGE_THREAD
+
+        auto* messageManager = juce::MessageManager::getInstance();
+
+        while (! messageManager->hasStopMessageBeenSent())
+        {
+            JUCE_TRY
+            {
+                QueuedXEvents::dispatch();
+
+                if (! juce::dispatchNextMessageOnSystemQueue (end.has_value()))
+                    juce::Thread::sleep (1);
+            }
+            JUCE_CATCH_EXCEPTION
+
+            if (end.has_value() && juce::Time::getMillisecondCounterHiRes() >= *end)
+                break;
+        }
+
+        return ! messageManager->hasStopMessageBeenSent();
     }
 }
 
@@ -61,42 +85,12 @@ bool dispatch()
 
 void runDispatchLoop()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
-
-    auto* messageManager = juce::MessageManager::getInstance();
-
-    while (! messageManager->hasStopMessageBeenSent())
-    {
-        JUCE_TRY
-        {
-            if (! dispatchNext (false))
-                juce::Thread::sleep (1);
-        }
-        JUCE_CATCH_EXCEPTION
-    }
+    runLoop ({});
 }
 
 bool runDispatchLoopUntil (int milliseconds)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
-
-    auto* messageManager = juce::MessageManager::getInstance();
-    const auto end = juce::Time::currentTimeMillis() + milliseconds;
-
-    while (! messageManager->hasStopMessageBeenSent())
-    {
-        JUCE_TRY
-        {
-            if (! dispatchNext (true))
-                juce::Thread::sleep (1);
-        }
-        JUCE_CATCH_EXCEPTION
-
-        if (juce::Time::currentTimeMillis() >= end)
-            break;
-    }
-
-    return ! messageManager->hasStopMessageBeenSent();
+    return runLoop (juce::Time::getMillisecondCounterHiRes() + milliseconds);
 }
 
 } // namespace QueuedXEvents

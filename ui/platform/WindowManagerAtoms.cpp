@@ -2,9 +2,6 @@
 
 #include "ui/platform/XlibSymbols.h"
 
-#include <cstdlib>
-#include <vector>
-
 namespace
 {
     // Every atom the framework looks up without creating it.
@@ -17,23 +14,13 @@ namespace
         "KWM_WIN_DECORATION", "_WIN_HINTS",
     };
 
-    using OpenDisplay = void* (*) (const char*);
-    using CloseDisplay = int (*) (void*);
-    using InternAtom = unsigned long (*) (void*, const char*, int);
+    using InternAtom = unsigned long (*) (_XDisplay*, const char*, int);
     using ErrorHandler = int (*) (void*, void*);
     using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
 
     int ignoreError (void*, void*)
     {
         return 0;
-    }
-
-    // The connections that keep the atoms alive, one for each display they were made on.
-    // Main thread only.
-    std::vector<void*>& openConnections()
-    {
-        static std::vector<void*> connections;
-        return connections;
     }
 }
 
@@ -42,41 +29,18 @@ namespace WindowManagerAtoms
 
 bool create()
 {
-    const char* name = std::getenv ("DISPLAY");
-
-    if (name == nullptr || *name == 0)
-        return false;
-
-    auto open = XlibSymbols::find<OpenDisplay> ("XOpenDisplay");
+    // Our own connection stays open until the end: it keeps the atoms alive.
+    auto* display = XlibSymbols::display();
     auto intern = XlibSymbols::find<InternAtom> ("XInternAtom");
 
-    if (open == nullptr || intern == nullptr)
+    if (display == nullptr || intern == nullptr)
         return false;
-
-    // Kept open until the end: the connection keeps the atoms alive.
-    auto* display = open (name);
-
-    if (display == nullptr)
-        return false;
-
-    openConnections().push_back (display);
 
     // Each call is a round trip: the atom exists on the server when it returns.
     for (auto* atom : atomNames)
         intern (display, atom, 0);
 
     return true;
-}
-
-void closeConnections()
-{
-    auto close = XlibSymbols::find<CloseDisplay> ("XCloseDisplay");
-
-    for (auto* display : openConnections())
-        if (close != nullptr)
-            close (display);
-
-    openConnections().clear();
 }
 
 void tolerateProtocolErrors()

@@ -8,18 +8,13 @@
 */
 namespace WindowManagerAtoms
 {
-    /** Creates the atoms on the display named by DISPLAY, through a connection of our own that
-        stays open until closeConnections() (an X server may forget its atoms when its last client
-        leaves). Call on the main thread before the framework opens that display; a later call
-        for another display opens one more connection. Returns false, doing nothing, when there
-        is no display to reach.
+    /** Creates the atoms on the display named by DISPLAY, through our own connection
+        (XlibSymbols::display()), which stays open until the end (an X server may forget its atoms
+        when its last client leaves). Call on the main thread before the framework opens that
+        display; call again after DISPLAY has come to name another display. Returns false, doing
+        nothing, when there is no display to reach.
     */
     bool create();
-
-    /** Closes every connection that create() opened. Call once on the main thread at the end,
-        after the framework has closed its own display and while the servers still run.
-    */
-    void closeConnections();
 
     /** Makes X protocol errors harmless for the rest of the process. The framework installs
         such a handler itself only in a standalone application; anywhere else (a test program)

@@ -1,6 +1,7 @@
 #include "ui/platform/XlibSymbols.h"
 
 #include <cstdlib>
+#include <string>
 
 void* XlibSymbols::library()
 {
@@ -10,19 +11,40 @@ void* XlibSymbols::library()
 
 namespace
 {
-    // The connection of display(): opened at most once, closed at the end. Message thread only.
+    // The connection of display() and the DISPLAY it was opened for; reopened when DISPLAY
+    // names another display, closed at the end. Message thread only.
     _XDisplay* connection = nullptr;
-    bool connectionTried = false;
+    std::string connectedTo;
+    bool closedForGood = false;
+
+    void closeConnection()
+    {
+        if (connection == nullptr)
+            return;
+
+        if (auto close = XlibSymbols::find<int (*) (_XDisplay*)> ("XCloseDisplay"))
+            close (connection);
+
+        connection = nullptr;
+    }
 }
 
 _XDisplay* XlibSymbols::display()
 {
-    if (! connectionTried)
+    if (closedForGood)
+        return nullptr;
+
+    const char* name = std::getenv ("DISPLAY");
+    const std::string wanted = name != nullptr ? name : "";
+
+    // A test process moves to a server of its own before the framework opens its display; the
+    // connection to the display it leaves is of no more use.
+    if (wanted != connectedTo)
     {
-        connectionTried = true;
-        const char* name = std::getenv ("DISPLAY");
+        closeConnection();
+        connectedTo = wanted;
         auto open = find<_XDisplay* (*) (const char*)> ("XOpenDisplay");
-        connection = name != nullptr && *name != 0 && open != nullptr ? open (name) : nullptr;
+        connection = ! wanted.empty() && open != nullptr ? open (wanted.c_str()) : nullptr;
     }
 
     return connection;
@@ -30,13 +52,6 @@ _XDisplay* XlibSymbols::display()
 
 void XlibSymbols::closeDisplay()
 {
-    connectionTried = true;
-
-    if (connection == nullptr)
-        return;
-
-    if (auto close = find<int (*) (_XDisplay*)> ("XCloseDisplay"))
-        close (connection);
-
-    connection = nullptr;
+    closedForGood = true;
+    closeConnection();
 }

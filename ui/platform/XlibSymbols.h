@@ -14,7 +14,9 @@ namespace XlibSymbols
 
     /** A connection of our own to the display the framework uses (from DISPLAY), opened at the
         first call and kept until closeDisplay(); nullptr without a display, and after the close.
-        Message thread only, like every use of it.
+        When DISPLAY has come to name another display (a test process moving to a server of its
+        own before the framework opens its display), the next call closes the connection and
+        opens one to that display. Message thread only, like every use of it.
     */
     _XDisplay* display();
 

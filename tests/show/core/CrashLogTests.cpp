@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
 #include <malloc.h>
 #include <pthread.h>
 #include <sys/syscall.h>
@@ -181,21 +182,36 @@ TEST (CrashLog, StackOverflowStillLeavesALog)
 
         const auto status = crashInChild (log, [where = c.where]
         {
-            CrashLog::handleCrashesOnAlternateStacks();
-
             if (where == Where::messageThread)
             {
+                CrashLog::handleCrashesOnAlternateStacks();
                 recurseDeeply (nullptr, 0);
                 return;
             }
 
-            std::thread thread ([where]
+            // A thread of ours is started before the handlers move to alternate stacks, so that
+            // only its own call gives it one (a thread started later gets one in any case). Each
+            // thread overflows only once the handlers are in place.
+            std::promise<void> handlersReady;
+            auto ready = handlersReady.get_future();
+
+            if (where == Where::threadStartedElsewhere)
+                CrashLog::handleCrashesOnAlternateStacks();
+
+            std::thread thread ([where, &ready]
             {
+                ready.wait();
+
                 if (where == Where::threadOfOurs)
                     CrashLog::useAlternateStackOnThisThread();
 
                 recurseDeeply (nullptr, 0);
             });
+
+            if (where == Where::threadOfOurs)
+                CrashLog::handleCrashesOnAlternateStacks();
+
+            handlersReady.set_value();
             thread.join();
         });
 

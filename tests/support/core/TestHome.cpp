@@ -15,7 +15,7 @@ int slowdown()
     return juce::jmax (1, juce::SystemStats::getEnvironmentVariable ("VELMORA_TEST_SLOWDOWN", "1").getIntValue());
 }
 
-bool runUntil (const std::function<bool()>& condition, int timeoutMs)
+bool runUntil (const std::function<bool()>& condition, int timeoutMs, const std::function<void (int)>& pump)
 {
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
 
@@ -24,7 +24,10 @@ bool runUntil (const std::function<bool()>& condition, int timeoutMs)
         if (juce::Time::getMillisecondCounterHiRes() > deadline)
             return condition();
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        if (pump != nullptr)
+            pump (5);
+        else
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     }
 
     return true;

@@ -9,9 +9,12 @@
 namespace velmora::test
 {
     /** Pumps the message loop until the condition holds or the time is up; returns the
-        condition's last value. Never sleeps blindly: messages are handled while it waits.
+        condition's last value. Never sleeps blindly: messages are handled while it waits. The
+        pump runs the loop for the milliseconds it is given; without one, the framework's
+        (juce::MessageManager::runDispatchLoopUntil).
     */
-    bool runUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
+    bool runUntil (const std::function<bool()>& condition, int timeoutMs = 5000,
+                   const std::function<void (int milliseconds)>& pump = {});
 
     /** Pumps the message loop for the given time (for "nothing else happens" checks). */
     void pumpFor (int milliseconds);

@@ -27,9 +27,8 @@ int main (int argc, char** argv)
         result = RUN_ALL_TESTS();
     }
 
-    // Our own X connections end after the framework's, while the displays still run.
+    // Our own X connection ends after the framework's, while the displays still run.
     XlibSymbols::closeDisplay();
-    WindowManagerAtoms::closeConnections();
 
     // The temporary HOME goes with the process unless a failure is to be looked at.
     velmora::test::removeTestHome();
