@@ -283,7 +283,9 @@ void MainComponent::OrvVideoWindow::showImage (const juce::String& path)
         if (pictureLoader->getLoadingPath() != path)
             pictureLoader->cancel();
 
+        // Hidden, it was not fitted again when the window changed size (full screen for a video).
         imageComponent->setVisible (true);
+        refitPicture();
         return;
     }
 
