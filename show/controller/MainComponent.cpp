@@ -179,23 +179,27 @@ juce::String MainComponent::openAudioOutput()
     if (reason.isEmpty() && deviceManager.getCurrentAudioDevice() == nullptr)
         return "no sound device was found";
 
-    if (reason.isNotEmpty())
+    if (reason.isEmpty())
     {
-        // The framework's reason alone ("no channels") does not say which device failed.
-        if (auto* type = deviceManager.getCurrentDeviceTypeObject())
-        {
-            const auto names = type->getDeviceNames (false);
-            const auto name = names[type->getDefaultDeviceIndex (false)];
+        setAudioChannels (0, 2);
 
-            if (name.isNotEmpty())
-                return "the device \"" + name + "\" cannot be opened (" + reason.trim() + ")";
-        }
-
-        return reason;
+        // Opened once more there: should that fail, the framework keeps its reason to itself.
+        if (deviceManager.getCurrentAudioDevice() != nullptr)
+            return {};
     }
 
-    setAudioChannels (0, 2);
-    return {};
+    // The framework's reason alone ("no channels") does not say which device failed.
+    if (auto* type = deviceManager.getCurrentDeviceTypeObject())
+    {
+        const auto names = type->getDeviceNames (false);
+        const auto name = names[type->getDefaultDeviceIndex (false)];
+
+        if (name.isNotEmpty())
+            return "the device \"" + name + "\" cannot be opened"
+                   + (reason.isEmpty() ? juce::String() : " (" + reason.trim() + ")");
+    }
+
+    return reason.isNotEmpty() ? reason : "the sound device cannot be opened";
 }
 
 void MainComponent::reportMissingSoundOutput (const juce::String& reason)
