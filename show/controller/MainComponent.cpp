@@ -388,10 +388,6 @@ void MainComponent::loadGlobalSettings()
 
 juce::StringArray MainComponent::getDisplayLines() const
 {
-    // Before the first refresh nothing is current yet: the lines of an empty show.
-    if (displayLines.isEmpty())
-        return RunningState::emptyShowLines();
-
     return displayLines;
 }
 
