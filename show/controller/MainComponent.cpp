@@ -204,13 +204,7 @@ juce::String MainComponent::openAudioOutput()
 
 void MainComponent::reportMissingSoundOutput (const juce::String& reason)
 {
-    // The framework's reasons may run over several lines and end with their own full stop.
-    auto lines = juce::StringArray::fromLines (reason);
-    lines.trim();
-    lines.removeEmptyStrings();
-    const auto text = lines.joinIntoString (" ").trimCharactersAtEnd (".!");
-
-    const auto line = "No sound output: " + text + ". Audio events will be silent.";
+    const auto line = ProjectTexts::noSoundOutput (reason);
     std::cerr << line << std::endl;
 
     // Shown once the start-up is over, after a message that shows by then.
