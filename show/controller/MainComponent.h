@@ -487,6 +487,11 @@ private:
     */
     void showErrorWhenDialogFree (const juce::String& message);
 
+    /** Shows the first error still waiting, unless the dialog is on the screen (its close calls
+        this again).
+    */
+    void showNextPendingError();
+
     //==============================================================================
     const juce::String csvHeader;
     juce::String settingsFolder;
@@ -522,6 +527,7 @@ private:
     OrvSlideMenu* mainMenu = nullptr;                      // in the layout
     OrvTableList* eventTable = nullptr;                    // in the layout
     std::unique_ptr<OrvDialogWindow> dialogWindow;
+    juce::StringArray pendingErrors;                       // start-up errors waiting for the dialog, in order
     juce::Label* projectInfoLabel = nullptr;
     juce::Label* countdownLabel = nullptr;
     juce::Label* runningTimeLabel = nullptr;

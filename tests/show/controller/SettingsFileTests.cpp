@@ -70,3 +70,35 @@ TEST_F (SettingsFile, AReadableFileKeepsTheWebServersPortAndSaysNothing)
     EXPECT_EQ (controller->getSetting ("WebserverPort", "8080"), juce::String (port));
     EXPECT_EQ (velmora::test::getSettingsFolder().getNumberOfChildFiles (juce::File::findFiles, "Velmora.globals.damaged*"), 0);
 }
+
+TEST_F (SettingsFile, StartUpErrorsWaitForTheDialogAndShowOneAfterAnotherInOrder)
+{
+    createController();
+    ASSERT_TRUE (velmora::test::handlePostedMessages());
+    auto& dialog = *probe->dialogWindow();
+
+    // A question on the screen, whose answer opens a message of its own.
+    dialog.showDialog (DialogKind::question, "Question", "Proceed?",
+                       [&dialog] (bool) { dialog.showDialog (DialogKind::message, "Answer", "Answered.", {}); });
+    probe->showErrorWhenDialogFree ("First error.");
+    probe->showErrorWhenDialogFree ("Second error.");
+    ASSERT_TRUE (velmora::test::handlePostedMessages());
+    EXPECT_EQ (dialog.getMessage(), "Proceed?");
+
+    dialog.keyPressed (juce::KeyPress (juce::KeyPress::returnKey), &dialog);   // answers OK
+    ASSERT_TRUE (runUntil ([&] { return dialog.getMessage() == "Answered."; }));
+    ASSERT_TRUE (velmora::test::handlePostedMessages());
+    EXPECT_TRUE (dialog.isVisible());
+    EXPECT_EQ (dialog.getMessage(), "Answered.");
+
+    for (const juce::String expected : { "First error.", "Second error." })
+    {
+        dialog.close();
+        ASSERT_TRUE (runUntil ([&] { return dialog.isVisible() && dialog.getMessage() == expected; })) << expected;
+        EXPECT_EQ (dialog.getTitle(), "Error!");
+    }
+
+    dialog.close();
+    ASSERT_TRUE (velmora::test::handlePostedMessages());
+    EXPECT_FALSE (dialog.isVisible());
+}
