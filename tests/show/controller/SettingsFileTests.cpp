@@ -10,14 +10,6 @@ using velmora::test::runUntil;
 namespace
 {
     juce::File settingsFile() { return velmora::test::getSettingsFolder().getChildFile ("Velmora.globals"); }
-
-    /** True once every message posted before this call has been handled. */
-    bool runPostedMessages()
-    {
-        auto done = std::make_shared<bool> (false);
-        juce::MessageManager::callAsync ([done] { *done = true; });
-        return runUntil ([done] { return *done; });
-    }
 }
 
 class SettingsFile : public ControllerTest {};
@@ -55,7 +47,7 @@ TEST_F (SettingsFile, ADamagedFileIsKeptAsideAndReportedOnceAfterStartUp)
     // The next start reads the new file and says nothing.
     controller = std::make_unique<MainComponent>();
     probe = std::make_unique<MainComponentProbe> (*controller);
-    ASSERT_TRUE (runPostedMessages());
+    ASSERT_TRUE (velmora::test::handlePostedMessages());
     EXPECT_FALSE (probe->dialogWindow()->isVisible());
     EXPECT_EQ (velmora::test::getSettingsFolder().getNumberOfChildFiles (juce::File::findFiles, "Velmora.globals.damaged*"), 1);
 }
@@ -63,7 +55,7 @@ TEST_F (SettingsFile, ADamagedFileIsKeptAsideAndReportedOnceAfterStartUp)
 TEST_F (SettingsFile, AReadableFileKeepsTheWebServersPortAndSaysNothing)
 {
     const auto port = createControllerWithWebRemote();
-    ASSERT_TRUE (runPostedMessages());
+    ASSERT_TRUE (velmora::test::handlePostedMessages());
 
     EXPECT_FALSE (probe->dialogWindow()->isVisible());
     EXPECT_TRUE (runUntil ([port] { return LoopbackClient ((unsigned int) port).isConnected(); }));
