@@ -1,5 +1,6 @@
 #include "show/controller/OrvVideoWindow.h"
 
+#include "show/controller/StoredWindowState.h"
 #include "show/core/ProjectTexts.h"
 #include "show/core/Commands.h"
 #include "show/core/MediaRules.h"
@@ -17,16 +18,6 @@ namespace
         toggleFullScreenItem = 1,
         closeItem = 2
     };
-
-    juce::Array<juce::Rectangle<int>> getDisplayAreas()
-    {
-        juce::Array<juce::Rectangle<int>> areas;
-
-        for (auto& display : juce::Desktop::getInstance().getDisplays().displays)
-            areas.add (display.totalArea);
-
-        return areas;
-    }
 }
 
 //==============================================================================
@@ -114,7 +105,7 @@ void MainComponent::OrvVideoWindow::restoreSavedState (const juce::String& saved
     const auto state = VideoWindowState::fromString (savedState);
 
     // Within the displays of this run: a damaged file's huge size is cut to the display.
-    const auto bounds = WindowPlace::fitWithinDisplays (state.bounds, getDisplayAreas());
+    const auto bounds = WindowPlace::fitWithinDisplays (state.bounds, StoredWindowState::displayAreas());
 
     if (bounds.isEmpty())
         return;
