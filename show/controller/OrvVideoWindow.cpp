@@ -49,8 +49,12 @@ private:
 MainComponent::OrvVideoWindow::OrvVideoWindow (const juce::String& title,
                                                juce::Colour backgroundColour,
                                                const juce::String& savedState)
-    : juce::DocumentWindow (title, backgroundColour, juce::DocumentWindow::allButtons, true)
+    : OrvDocumentWindow (title, backgroundColour, juce::DocumentWindow::allButtons, true)
 {
+    // Shown without taking the input focus (showWindowIfHidden): on X11 an activation would
+    // take it from the program the operator works in.
+    setActivatedWhenShown (false);
+
     setAlwaysOnTop (true);
     addKeyListener (this);
 
@@ -249,14 +253,6 @@ void MainComponent::OrvVideoWindow::setStaysAbove (bool shouldStayAbove)
         WindowStacking::raise (*this);
 }
 
-void MainComponent::OrvVideoWindow::visibilityChanged()
-{
-    // Not the framework's step, which activates a window as it shows: on X11 that takes the
-    // input focus from the program the operator works in. Its bookkeeping of the window's place
-    // is what a move does.
-    juce::ResizableWindow::moved();
-}
-
 void MainComponent::OrvVideoWindow::showImage (const juce::String& path)
 {
     JUCE_ASSERT_MESSAGE_THREAD
@@ -392,7 +388,7 @@ void MainComponent::OrvVideoWindow::closeButtonPressed()
     if (videoComponent->isVideoOpen())
         videoComponent->stop();
 
-    setVisible (false);
+    OrvDocumentWindow::closeButtonPressed();   // hides it
     sendActionMessage (Commands::grabKeyboardFocus);
 }
 
