@@ -7,12 +7,9 @@ HttpServerHandle::HttpServerHandle (unsigned int port, const juce::String& rootF
 
 HttpServerHandle::~HttpServerHandle() = default;
 
-void HttpServerHandle::setErrorCallback (void (*callback) (const juce::String&))
+void HttpServerHandle::setErrorCallback (HttpServer::ErrorCallback callback)
 {
-    if (callback != nullptr)
-        server->onError = callback;
-    else
-        server->onError = nullptr;
+    server->onError = std::move (callback);
 }
 
 void HttpServerHandle::setActivePageCallback (HttpServer::ActivePageCallback callback)

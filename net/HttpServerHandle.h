@@ -12,8 +12,8 @@ public:
     HttpServerHandle (unsigned int port, const juce::String& rootFolder);
     ~HttpServerHandle();
 
-    /** Installs a plain function as the server's error report. */
-    void setErrorCallback (void (*callback) (const juce::String& message));
+    /** Installs the server's error report (called on the server thread); an empty one removes it. */
+    void setErrorCallback (HttpServer::ErrorCallback callback);
 
     /** Installs the producer of active pages. */
     void setActivePageCallback (HttpServer::ActivePageCallback callback);

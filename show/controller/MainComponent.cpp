@@ -31,9 +31,6 @@ namespace
     constexpr int designWidth = 1440;
     constexpr int designHeight = 800;
 
-    // How often a message that waits for the dialog looks again whether it is free.
-    constexpr int dialogRetryMs = 250;
-
     // The seven-segment digits are wide: condensed, "00:00:00" fits its label whole.
     constexpr float clockFontScale = 0.6f;
 
@@ -94,7 +91,17 @@ MainComponent::MainComponent (std::unique_ptr<MidiDevices> midiDevicesToUse)
     dialogWindow->setTransform (juce::AffineTransform::scale (1.5f));
     pluginUI->addChildComponent (*dialogWindow);
     dialogWindow->onOpened = [this] { keepInSight (getTopLevelComponent()); };
-    dialogWindow->onClosed = [this] { keepInSight (nullptr); };
+    dialogWindow->onClosed = [this]
+    {
+        keepInSight (nullptr);
+
+        // From the message loop: a question's answer, which may open the next dialog, runs first.
+        juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<MainComponent> (this)]
+                                         {
+                                             if (safeThis != nullptr)
+                                                 safeThis->showNextPendingError();
+                                         });
+    };
 
     videoWindow = std::make_unique<OrvVideoWindow> (ProjectTexts::videoWindowTitle, juce::Colour (0xFF000000),
                                                     getSetting (SettingsKeys::videoWindow, {}));
@@ -179,34 +186,32 @@ juce::String MainComponent::openAudioOutput()
     if (reason.isEmpty() && deviceManager.getCurrentAudioDevice() == nullptr)
         return "no sound device was found";
 
-    if (reason.isNotEmpty())
+    if (reason.isEmpty())
     {
-        // The framework's reason alone ("no channels") does not say which device failed.
-        if (auto* type = deviceManager.getCurrentDeviceTypeObject())
-        {
-            const auto names = type->getDeviceNames (false);
-            const auto name = names[type->getDefaultDeviceIndex (false)];
+        setAudioChannels (0, 2);
 
-            if (name.isNotEmpty())
-                return "the device \"" + name + "\" cannot be opened (" + reason.trim() + ")";
-        }
-
-        return reason;
+        // Opened once more there: should that fail, the framework keeps its reason to itself.
+        if (deviceManager.getCurrentAudioDevice() != nullptr)
+            return {};
     }
 
-    setAudioChannels (0, 2);
-    return {};
+    // The framework's reason alone ("no channels") does not say which device failed.
+    if (auto* type = deviceManager.getCurrentDeviceTypeObject())
+    {
+        const auto names = type->getDeviceNames (false);
+        const auto name = names[type->getDefaultDeviceIndex (false)];
+
+        if (name.isNotEmpty())
+            return "the device \"" + name + "\" cannot be opened"
+                   + (reason.isEmpty() ? juce::String() : " (" + reason.trim() + ")");
+    }
+
+    return reason.isNotEmpty() ? reason : "the sound device cannot be opened";
 }
 
 void MainComponent::reportMissingSoundOutput (const juce::String& reason)
 {
-    // The framework's reasons may run over several lines and end with their own full stop.
-    auto lines = juce::StringArray::fromLines (reason);
-    lines.trim();
-    lines.removeEmptyStrings();
-    const auto text = lines.joinIntoString (" ").trimCharactersAtEnd (".!");
-
-    const auto line = "No sound output: " + text + ". Audio events will be silent.";
+    const auto line = ProjectTexts::noSoundOutput (reason);
     std::cerr << line << std::endl;
 
     // Shown once the start-up is over, after a message that shows by then.
@@ -215,23 +220,24 @@ void MainComponent::reportMissingSoundOutput (const juce::String& reason)
 
 void MainComponent::showErrorWhenDialogFree (const juce::String& message)
 {
-    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<MainComponent> (this), message]
-    {
-        if (safeThis == nullptr || safeThis->dialogWindow == nullptr)
-            return;
+    pendingErrors.add (message);
 
-        if (safeThis->dialogWindow->isVisible())
-        {
-            juce::Timer::callAfterDelay (dialogRetryMs, [safeThis, message]
-            {
-                if (safeThis != nullptr)
-                    safeThis->showErrorWhenDialogFree (message);
-            });
-            return;
-        }
+    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<MainComponent> (this)]
+                                     {
+                                         if (safeThis != nullptr)
+                                             safeThis->showNextPendingError();
+                                     });
+}
 
-        safeThis->dialogWindow->showDialog (DialogKind::errorMessage, ProjectTexts::errorTitle, message, {});
-    });
+void MainComponent::showNextPendingError()
+{
+    // A dialog on the screen shows the next one when it closes.
+    if (pendingErrors.isEmpty() || dialogWindow == nullptr || dialogWindow->isVisible())
+        return;
+
+    const auto message = pendingErrors[0];
+    pendingErrors.remove (0);
+    dialogWindow->showDialog (DialogKind::errorMessage, ProjectTexts::errorTitle, message, {});
 }
 
 //==============================================================================
@@ -384,10 +390,6 @@ void MainComponent::loadGlobalSettings()
 
 juce::StringArray MainComponent::getDisplayLines() const
 {
-    // Before the first refresh nothing is current yet: the lines of an empty show.
-    if (displayLines.isEmpty())
-        return RunningState::emptyShowLines();
-
     return displayLines;
 }
 

@@ -5,6 +5,7 @@
 
 #include "show/controller/MidiDevices.h"
 #include "show/core/MidiEchoFilter.h"
+#include "show/core/RunningState.h"
 #include "show/core/ShowClock.h"
 #include "show/core/TimelineEvent.h"
 
@@ -311,10 +312,6 @@ private:
     void moveToNeighbour (int step);
     void setTransportButtonStates (bool stopOn, bool playOn, bool pauseOn);
 
-    /** The refresh of a list without events: zero countdown, the empty show's display lines
-        to the Big Display and the browsers.
-    */
-    void refreshEmptyShow();
     juce::int32 secondsIntoCurrentEvent() const;
     void positionMediaAtClock();
 
@@ -490,6 +487,11 @@ private:
     */
     void showErrorWhenDialogFree (const juce::String& message);
 
+    /** Shows the first error still waiting, unless the dialog is on the screen (its close calls
+        this again).
+    */
+    void showNextPendingError();
+
     //==============================================================================
     const juce::String csvHeader;
     juce::String settingsFolder;
@@ -515,7 +517,7 @@ private:
 
     juce::int32 currentEventIndex = -1;
     juce::int32 mediaEventIndex = -1;
-    juce::StringArray displayLines;
+    juce::StringArray displayLines { RunningState::emptyShowLines() };   // an empty show's until the first refresh
     juce::String lastMediaPath;
     juce::String prompterText;
     juce::int32 prompterDuration = 1;
@@ -525,6 +527,7 @@ private:
     OrvSlideMenu* mainMenu = nullptr;                      // in the layout
     OrvTableList* eventTable = nullptr;                    // in the layout
     std::unique_ptr<OrvDialogWindow> dialogWindow;
+    juce::StringArray pendingErrors;                       // start-up errors waiting for the dialog, in order
     juce::Label* projectInfoLabel = nullptr;
     juce::Label* countdownLabel = nullptr;
     juce::Label* runningTimeLabel = nullptr;

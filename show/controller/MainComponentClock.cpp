@@ -43,62 +43,50 @@ void MainComponent::refreshRunningState()
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    if (events.empty())
-    {
-        refreshEmptyShow();
-        return;
-    }
+    // A list emptied by deleting its last event must not leave that event on any display: it
+    // counts nothing down and has no row, media or time code to follow.
+    const auto isEmpty = events.empty();
 
     moveTimeLineCursor();
 
     if (runningTimeLabel != nullptr)
         runningTimeLabel->setText (formatTime ((float) elapsedSeconds), juce::dontSendNotification);
 
-    const auto position = RunningState::findPosition (events, elapsedSeconds);
+    const auto position = isEmpty ? RunningState::Position {} : RunningState::findPosition (events, elapsedSeconds);
     countdownSeconds = position.countdown;
 
     if (countdownLabel != nullptr)
         countdownLabel->setText (formatTime ((float) countdownSeconds), juce::dontSendNotification);
 
-    if (currentEventIndex >= 0 && currentEventIndex < (int) events.size())
+    if (isEmpty)
+    {
+        displayLines = RunningState::emptyShowLines();
+        sendChangeMessage();
+    }
+    else if (currentEventIndex >= 0 && currentEventIndex < (int) events.size())
     {
         displayLines = RunningState::buildDisplayLines (events, currentEventIndex, countdownSeconds, elapsedSeconds);
         sendChangeMessage();
     }
 
-    // Moving to another event goes through the table's selection, whose handler sets the clock to
-    // that event's start and runs this refresh again, nested, before we go on.
-    if (currentEventIndex != position.index)
-        selectEventRow (position.index);
+    if (! isEmpty)
+    {
+        // Moving to another event goes through the table's selection, whose handler sets the clock
+        // to that event's start and runs this refresh again, nested, before we go on.
+        if (currentEventIndex != position.index)
+            selectEventRow (position.index);
 
-    if (isTimerRunning())
-        loadEventMedia (position.index);
+        if (isTimerRunning())
+            loadEventMedia (position.index);
+    }
 
     // A refresh's messages go out together: one send to each browser instead of one a message.
     sendToWebRemote (RunningState::buildRefreshMessages (currentEventIndex, displayLines, isTimerRunning(),
                                                          prompterDuration, prompterText,
                                                          secondsIntoCurrentEvent()));
 
-    if (mtcOutput != nullptr)
+    if (! isEmpty && mtcOutput != nullptr)
         sendMtcFullFrame();
-}
-
-void MainComponent::refreshEmptyShow()
-{
-    // A list emptied by deleting its last event must not leave that event on any display.
-    moveTimeLineCursor();
-    countdownSeconds = 0;
-
-    if (countdownLabel != nullptr)
-        countdownLabel->setText (formatTime ((float) countdownSeconds), juce::dontSendNotification);
-
-    if (runningTimeLabel != nullptr)
-        runningTimeLabel->setText (formatTime ((float) elapsedSeconds), juce::dontSendNotification);
-
-    displayLines = RunningState::emptyShowLines();
-    sendChangeMessage();
-    sendToWebRemote (RunningState::buildRefreshMessages (currentEventIndex, displayLines, isTimerRunning(),
-                                                         prompterDuration, prompterText, 0));
 }
 
 juce::int32 MainComponent::secondsIntoCurrentEvent() const

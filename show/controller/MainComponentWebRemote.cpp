@@ -1,6 +1,7 @@
 #include "show/controller/MainComponent.h"
 
 #include "net/HttpServerHandle.h"
+#include "net/HttpServerTables.h"
 #include "show/core/CrashLog.h"
 #include "show/core/ProjectTexts.h"
 #include "show/core/SettingsKeys.h"
@@ -15,20 +16,7 @@ namespace
     // The server's last report when it cannot listen: it has stopped for good.
     bool isGiveUpReport (const juce::String& message)
     {
-        return message.contains ("TOO MANY ERRORS");
-    }
-
-    // Runs on the server thread; the operator is told on the message thread without waiting.
-    void webServerErrorCallback (const juce::String& message)
-    {
-        if (! isGiveUpReport (message))
-            return;
-
-        juce::MessageManager::callAsync ([]
-        {
-            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, ProjectTexts::errorTitle,
-                                                    WebRemote::startFailureText);
-        });
+        return message == juce::String (std::string (HttpTexts::tooManyErrors));
     }
 
     // The framework's link opens through a shell on Linux; this one starts the browser directly.
@@ -79,19 +67,23 @@ void MainComponent::startWebServer()
         mainTab->addAndMakeVisible (*webRemoteLink);
     }
 
-    webServer->getServer().onError = [link = juce::Component::SafePointer<juce::Component> (webRemoteLink.get())]
-                                     (const juce::String& message)
+    // Runs on the server thread; the operator is told on the message thread without waiting.
+    webServer->setErrorCallback ([link = juce::Component::SafePointer<juce::Component> (webRemoteLink.get())]
+                                 (const juce::String& message)
     {
-        webServerErrorCallback (message);
+        if (! isGiveUpReport (message))
+            return;
 
-        if (isGiveUpReport (message))
-            juce::MessageManager::callAsync ([link]
-            {
-                // A later start has replaced (and so deleted) this link.
-                if (link != nullptr)
-                    link->setVisible (false);
-            });
-    };
+        juce::MessageManager::callAsync ([link]
+        {
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, ProjectTexts::errorTitle,
+                                                    WebRemote::startFailureText);
+
+            // A later start has replaced (and so deleted) this link.
+            if (link != nullptr)
+                link->setVisible (false);
+        });
+    });
 
     webServerStopping = false;
     webServerThread = std::thread ([server = webServer.get()]

@@ -1,5 +1,6 @@
 #include "show/controller/OrvVideoWindow.h"
 
+#include "show/controller/StoredWindowState.h"
 #include "show/core/ProjectTexts.h"
 #include "show/core/Commands.h"
 #include "show/core/MediaRules.h"
@@ -17,16 +18,6 @@ namespace
         toggleFullScreenItem = 1,
         closeItem = 2
     };
-
-    juce::Array<juce::Rectangle<int>> getDisplayAreas()
-    {
-        juce::Array<juce::Rectangle<int>> areas;
-
-        for (auto& display : juce::Desktop::getInstance().getDisplays().displays)
-            areas.add (display.totalArea);
-
-        return areas;
-    }
 }
 
 //==============================================================================
@@ -58,8 +49,12 @@ private:
 MainComponent::OrvVideoWindow::OrvVideoWindow (const juce::String& title,
                                                juce::Colour backgroundColour,
                                                const juce::String& savedState)
-    : juce::DocumentWindow (title, backgroundColour, juce::DocumentWindow::allButtons, true)
+    : OrvDocumentWindow (title, backgroundColour, juce::DocumentWindow::allButtons, true)
 {
+    // Shown without taking the input focus (showWindowIfHidden): on X11 an activation would
+    // take it from the program the operator works in.
+    setActivatedWhenShown (false);
+
     setAlwaysOnTop (true);
     addKeyListener (this);
 
@@ -114,7 +109,7 @@ void MainComponent::OrvVideoWindow::restoreSavedState (const juce::String& saved
     const auto state = VideoWindowState::fromString (savedState);
 
     // Within the displays of this run: a damaged file's huge size is cut to the display.
-    const auto bounds = WindowPlace::fitWithinDisplays (state.bounds, getDisplayAreas());
+    const auto bounds = WindowPlace::fitWithinDisplays (state.bounds, StoredWindowState::displayAreas());
 
     if (bounds.isEmpty())
         return;
@@ -258,14 +253,6 @@ void MainComponent::OrvVideoWindow::setStaysAbove (bool shouldStayAbove)
         WindowStacking::raise (*this);
 }
 
-void MainComponent::OrvVideoWindow::visibilityChanged()
-{
-    // Not the framework's step, which activates a window as it shows: on X11 that takes the
-    // input focus from the program the operator works in. Its bookkeeping of the window's place
-    // is what a move does.
-    juce::ResizableWindow::moved();
-}
-
 void MainComponent::OrvVideoWindow::showImage (const juce::String& path)
 {
     JUCE_ASSERT_MESSAGE_THREAD
@@ -283,7 +270,9 @@ void MainComponent::OrvVideoWindow::showImage (const juce::String& path)
         if (pictureLoader->getLoadingPath() != path)
             pictureLoader->cancel();
 
+        // Hidden, it was not fitted again when the window changed size (full screen for a video).
         imageComponent->setVisible (true);
+        refitPicture();
         return;
     }
 
@@ -399,7 +388,7 @@ void MainComponent::OrvVideoWindow::closeButtonPressed()
     if (videoComponent->isVideoOpen())
         videoComponent->stop();
 
-    setVisible (false);
+    OrvDocumentWindow::closeButtonPressed();   // hides it
     sendActionMessage (Commands::grabKeyboardFocus);
 }
 

@@ -3,6 +3,7 @@
 #include "show/controller/MainComponent.h"
 #include "show/controller/PictureLoader.h"
 #include "show/media/VideoPlayerComponent.h"
+#include "ui/windows/OrvDocumentWindow.h"
 
 class MainComponentProbe;
 
@@ -15,7 +16,7 @@ class MainComponentProbe;
 
     Message thread only.
 */
-class MainComponent::OrvVideoWindow : public juce::DocumentWindow,
+class MainComponent::OrvVideoWindow : public OrvDocumentWindow,
                                       public juce::KeyListener,
                                       public juce::ActionBroadcaster
 {
@@ -118,7 +119,6 @@ private:
 
     class VideoBackgroundComponent;
 
-    void visibilityChanged() override;
     void setTitleBarHeightAndLayOut (int height);
     void showPicture (const juce::String& path, const juce::Image& picture);
     void refitPicture();

@@ -1,5 +1,7 @@
 #include "show/controller/PictureLoader.h"
 
+#include "show/core/MediaRules.h"
+
 namespace
 {
     juce::int64 cacheKeyOf (const juce::File& file)
@@ -101,10 +103,11 @@ void PictureLoader::decodeRequests()
         const auto number = requestNumber;
         sl.unlock();
 
-        // A picture decoded a moment ago (its area changed) is not read again.
+        // A picture decoded a moment ago (its area changed) is not read again. The file is checked
+        // here, just before it is read: a pipe put in its place would block this thread for ever.
         auto picture = findDecoded (path).value_or (juce::Image());
 
-        if (picture.isNull() && juce::File::isAbsolutePath (path))
+        if (picture.isNull() && juce::File::isAbsolutePath (path) && MediaRules::isRegularFile (path))
             picture = juce::ImageFileFormat::loadFrom (juce::File (path));
 
         auto shown = fitted (picture, area);
@@ -117,7 +120,6 @@ void PictureLoader::decodeRequests()
             decodedPicture = std::move (picture);
             fittedPicture = std::move (shown);
             decodedNumber = number;
-            hasDecoded = true;
             triggerAsyncUpdate();
         }
     }
@@ -131,20 +133,17 @@ void PictureLoader::handleAsyncUpdate()
     {
         const std::lock_guard<std::mutex> sl (lock);
 
-        if (! hasDecoded)
+        if (decodedPath.isEmpty())
             return;
 
-        hasDecoded = false;
         path = std::exchange (decodedPath, juce::String());
         picture = std::exchange (decodedPicture, juce::Image());
         shown = std::exchange (fittedPicture, juce::Image());
 
+        // Still the request of now: its path is the one being read.
         if (decodedNumber != requestNumber)
             return;
     }
-
-    if (path != loadingPath)
-        return;
 
     loadingPath.clear();
     loadingArea = {};

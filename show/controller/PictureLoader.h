@@ -41,6 +41,8 @@ public:
     /** Starts reading the file in the background, in place of any picture asked for before, to
         be shown in an area of this size (an empty area: at its own size); the callback then
         reports it. Asking again for the picture and area already being read changes nothing.
+        Only a regular file is read (checked on the reading thread, just before): anything else
+        is reported as a file that cannot be decoded.
     */
     void load (const juce::String& path, juce::Rectangle<int> area);
 
@@ -71,10 +73,9 @@ private:
     juce::String requestedPath;   // empty when nothing waits to be decoded
     juce::Rectangle<int> requestedArea;
     juce::uint32 requestNumber = 0;
-    juce::String decodedPath;
+    juce::String decodedPath;     // empty when nothing waits to be reported
     juce::Image decodedPicture, fittedPicture;
     juce::uint32 decodedNumber = 0;
-    bool hasDecoded = false;
     bool quitting = false;
 
     std::thread decoder;   // last: it ends before the state it uses goes

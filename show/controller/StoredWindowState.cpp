@@ -20,11 +20,9 @@ juce::String fitToDisplays (const juce::String& stateText)
     return WindowPlace::fitStateText (stateText, displayAreas());
 }
 
-bool restoreBeforeShowing (juce::ResizableWindow& window, const juce::String& stateText)
+bool restoreBeforeShowing (juce::ResizableWindow& window, const juce::String& fitted)
 {
     jassert (! window.isVisible());
-
-    const auto fitted = fitToDisplays (stateText);
 
     if (fitted.isEmpty())
         return false;

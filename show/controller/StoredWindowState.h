@@ -16,14 +16,14 @@ namespace StoredWindowState
     */
     juce::String fitToDisplays (const juce::String& stateText);
 
-    /** For a window not yet shown: places it at the stored rectangle, fitted within the
-        displays, and makes it full screen when the text says so, keeping the rectangle as its
-        place outside full screen. A full-screen window is placed while off the desktop, so that
-        the display only ever sees it full screen: a window manager may otherwise keep an
-        earlier place it saw, or report it after the full-screen one. Returns false, changing
-        nothing, when the text has no usable place: the caller's default applies.
+    /** For a window not yet shown: places it at the rectangle of a state text already fitted
+        by fitToDisplays, and makes it full screen when the text says so, keeping the rectangle
+        as its place outside full screen. A full-screen window is placed while off the desktop,
+        so that the display only ever sees it full screen: a window manager may otherwise keep
+        an earlier place it saw, or report it after the full-screen one. Returns false, changing
+        nothing, when the text is empty (no usable place): the caller's default applies.
     */
-    bool restoreBeforeShowing (juce::ResizableWindow& window, const juce::String& stateText);
+    bool restoreBeforeShowing (juce::ResizableWindow& window, const juce::String& fitted);
 
     /** For a window that already shows: its place outside full screen from the stored rectangle,
         fitted within the displays, then full screen when the text says so. Returns false,

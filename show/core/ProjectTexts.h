@@ -59,6 +59,17 @@ namespace ProjectTexts
              + "\"; Velmora runs with the default settings.";
     }
 
+    // Our own text: a show without sound output runs on, and the operator is told why. The
+    // framework's reasons may run over several lines and end with their own full stop.
+    inline juce::String noSoundOutput (const juce::String& reason)
+    {
+        auto lines = juce::StringArray::fromLines (reason);
+        lines.trim();
+        lines.removeEmptyStrings();
+        return "No sound output: " + lines.joinIntoString (" ").trimCharactersAtEnd (".!")
+             + ". Audio events will be silent.";
+    }
+
     constexpr const char* settingsWindowTitle = "Velmora - Global Settings";
     constexpr const char* bigDisplayWindowTitle = "Velmora - Big Display";
     constexpr const char* videoWindowTitle = "Velmora - Video Output";

@@ -12,15 +12,3 @@ juce::String VideoWindowState::toString() const
 {
     return (fullScreen ? "fs " : "") + bounds.toString();
 }
-
-bool VideoWindowState::isOnAnyDisplay (const juce::Array<juce::Rectangle<int>>& displayAreas) const
-{
-    if (bounds == juce::Rectangle<int>())
-        return false;
-
-    for (auto& area : displayAreas)
-        if (area.intersects (bounds))
-            return true;
-
-    return false;
-}

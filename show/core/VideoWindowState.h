@@ -17,9 +17,4 @@ struct VideoWindowState
 
     /** The stored form: "fs " (when full screen) and the bounds separated by single blanks. */
     juce::String toString() const;
-
-    /** True when the bounds are not all zero and overlap at least one of the display areas;
-        only then is the saved place used.
-    */
-    bool isOnAnyDisplay (const juce::Array<juce::Rectangle<int>>& displayAreas) const;
 };

@@ -40,8 +40,9 @@ public:
     void runInBackground (std::function<void()> job);
 
     /** Lets the worker finish the jobs queued so far and ends it, waiting at most timeoutMs.
-        True when it ended in time. A worker still busy then is left to itself: it ends after its
-        current job, dropping the rest, and nothing here waits for it again. Any thread but the
+        True when it ended in time. A worker still busy then is left to itself: should its current
+        job ever return, it runs the jobs still queued for it and then ends, and nothing here
+        waits for it again (jobs given later go to a new worker). Any thread but the
         worker; the program calls it from its shut-down, after the windows have gone.
     */
     bool stop (int timeoutMs);

@@ -47,17 +47,7 @@ namespace
     }
 }
 
-class MidiControl : public MidiControllerTest
-{
-protected:
-    /** Waits until everything posted to the message thread so far has been handled. */
-    static bool messagesHandled()
-    {
-        auto done = std::make_shared<std::atomic<bool>> (false);
-        juce::MessageManager::callAsync ([done] { *done = true; });
-        return runUntil ([done] { return done->load(); });
-    }
-};
+class MidiControl : public MidiControllerTest {};
 
 TEST_F (MidiControl, StartUpOpensTheStoredDevicesOfTheThreeRolesInOrder)
 {
@@ -249,7 +239,7 @@ TEST_F (MidiControl, AnEchoedStopAndPlayEachGoOutOnce)
         // Every echo has arrived and whatever it posted has been handled: a bounced command would
         // have gone out again by now.
         ASSERT_TRUE (runUntil ([&] { return route.echoes() == (int) midi->sentTo ("Midi Through").size(); }));
-        ASSERT_TRUE (messagesHandled());
+        ASSERT_TRUE (velmora::test::handlePostedMessages());
 
         EXPECT_EQ (hexOf (midi->sentTo ("Midi Through")),
                    juce::StringArray ({ "F0 7F 7F 06 01 F7", "F0 7F 7F 06 02 F7", "F0 7F 7F 06 02 F7",
@@ -285,7 +275,7 @@ TEST_F (MidiControl, CommandsFromAnInputThatDoesNotEchoDriveTheShowAndArePassedO
     // behind it, would count as its echo, and the show stands stopped already then anyway.
     deliverFromAnotherThread (*midi, "Desk In", { "F0 7F 10 06 01 F7" });
     ASSERT_TRUE (runUntil ([this] { return probe->elapsedSeconds() == 0; }));
-    ASSERT_TRUE (messagesHandled());
+    ASSERT_TRUE (velmora::test::handlePostedMessages());
 
     EXPECT_EQ (hexOf (midi->sentTo ("Desk Out")),
                juce::StringArray ({ "F0 7F 7F 06 02 F7", "F0 7F 7F 06 09 F7", "F0 7F 7F 06 01 F7" }));

@@ -108,6 +108,15 @@ namespace
             return picture().isVisible() && picture().getComponentID() == path;
         }
 
+        /** True when the picture shown is a copy that just fits the window's content area. */
+        bool pictureFitsContent()
+        {
+            const auto content = window->getContentComponent()->getLocalBounds();
+            const auto size = picture().getImage().getBounds();
+            return size.getWidth() <= content.getWidth() && size.getHeight() <= content.getHeight()
+                   && (size.getWidth() == content.getWidth() || size.getHeight() == content.getHeight());
+        }
+
         bool showsAtCentre (juce::Colour colour)
         {
             auto c = contentCentre();
@@ -557,20 +566,35 @@ TEST_F (VideoWindowTest, APictureShowsAsACopyFittedToTheWindowAndIsFittedAgainWh
     window->showImage (large);
     ASSERT_TRUE (runUntil ([&] { return showsPicture (large); }));
 
-    const auto fitsContent = [&]
-    {
-        const auto content = window->getContentComponent()->getLocalBounds();
-        const auto size = picture().getImage().getBounds();
-        return size.getWidth() <= content.getWidth() && size.getHeight() <= content.getHeight()
-               && (size.getWidth() == content.getWidth() || size.getHeight() == content.getHeight());
-    };
-
-    EXPECT_TRUE (fitsContent()) << picture().getImage().getBounds().toString();
+    EXPECT_TRUE (pictureFitsContent()) << picture().getImage().getBounds().toString();
     EXPECT_TRUE (showsAtCentre (pictureBlue));
 
     const auto before = picture().getImage().getBounds();
     window->toggleFullScreen();
-    ASSERT_TRUE (runUntil ([&] { return picture().getImage().getBounds() != before && fitsContent(); }))
+    ASSERT_TRUE (runUntil ([&] { return picture().getImage().getBounds() != before && pictureFitsContent(); }))
         << picture().getImage().getBounds().toString();
     EXPECT_TRUE (showsPicture (large));
+}
+
+TEST_F (VideoWindowTest, APictureShownAgainAfterAVideoIsFittedToTheSizeTheWindowTookMeanwhile)
+{
+    const auto large = MediaFixtures::makePng (folder, "large.png", 3000, 2000, pictureBlue).getFullPathName();
+    const auto avi = makeVideo (150).getFullPathName();
+    window->showWindowIfHidden();
+    window->showImage (large);
+    ASSERT_TRUE (runUntil ([&] { return showsPicture (large); }));
+    const auto smallCopy = picture().getImage().getBounds();
+
+    // Full screen during the video: the hidden picture is not fitted then.
+    window->playVideoFile (avi);
+    ASSERT_TRUE (runUntil ([&] { return showsAtCentre (videoRed); }, 3000));
+    window->toggleFullScreen();
+    ASSERT_TRUE (runUntil ([&] { return window->getContentComponent()->getWidth() > smallCopy.getWidth() + 100; }));
+
+    window->showImage (large);
+    EXPECT_TRUE (showsPicture (large));
+
+    ASSERT_TRUE (runUntil ([&] { return pictureFitsContent(); }))
+        << picture().getImage().getBounds().toString() << " in " << window->getContentComponent()->getLocalBounds().toString();
+    EXPECT_TRUE (showsAtCentre (pictureBlue));
 }

@@ -67,6 +67,7 @@ TEST_F (PictureLoaderTest, AFileThatCannotBeDecodedIsReportedAsNoPicture)
         { "junk", MediaFixtures::makeJunk (folder, "junk.png").getFullPathName() },
         { "a missing file", folder.getChildFile ("missing.jpg").getFullPathName() },
         { "a relative path", "relative/slide.png" },
+        { "a named pipe, which would block the reader", MediaFixtures::makeFifo (folder, "pipe.png").getFullPathName() },
     };
 
     for (auto& c : cases)

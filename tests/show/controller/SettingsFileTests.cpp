@@ -10,14 +10,6 @@ using velmora::test::runUntil;
 namespace
 {
     juce::File settingsFile() { return velmora::test::getSettingsFolder().getChildFile ("Velmora.globals"); }
-
-    /** True once every message posted before this call has been handled. */
-    bool runPostedMessages()
-    {
-        auto done = std::make_shared<bool> (false);
-        juce::MessageManager::callAsync ([done] { *done = true; });
-        return runUntil ([done] { return *done; });
-    }
 }
 
 class SettingsFile : public ControllerTest {};
@@ -55,7 +47,7 @@ TEST_F (SettingsFile, ADamagedFileIsKeptAsideAndReportedOnceAfterStartUp)
     // The next start reads the new file and says nothing.
     controller = std::make_unique<MainComponent>();
     probe = std::make_unique<MainComponentProbe> (*controller);
-    ASSERT_TRUE (runPostedMessages());
+    ASSERT_TRUE (velmora::test::handlePostedMessages());
     EXPECT_FALSE (probe->dialogWindow()->isVisible());
     EXPECT_EQ (velmora::test::getSettingsFolder().getNumberOfChildFiles (juce::File::findFiles, "Velmora.globals.damaged*"), 1);
 }
@@ -63,10 +55,42 @@ TEST_F (SettingsFile, ADamagedFileIsKeptAsideAndReportedOnceAfterStartUp)
 TEST_F (SettingsFile, AReadableFileKeepsTheWebServersPortAndSaysNothing)
 {
     const auto port = createControllerWithWebRemote();
-    ASSERT_TRUE (runPostedMessages());
+    ASSERT_TRUE (velmora::test::handlePostedMessages());
 
     EXPECT_FALSE (probe->dialogWindow()->isVisible());
     EXPECT_TRUE (runUntil ([port] { return LoopbackClient ((unsigned int) port).isConnected(); }));
     EXPECT_EQ (controller->getSetting ("WebserverPort", "8080"), juce::String (port));
     EXPECT_EQ (velmora::test::getSettingsFolder().getNumberOfChildFiles (juce::File::findFiles, "Velmora.globals.damaged*"), 0);
+}
+
+TEST_F (SettingsFile, StartUpErrorsWaitForTheDialogAndShowOneAfterAnotherInOrder)
+{
+    createController();
+    ASSERT_TRUE (velmora::test::handlePostedMessages());
+    auto& dialog = *probe->dialogWindow();
+
+    // A question on the screen, whose answer opens a message of its own.
+    dialog.showDialog (DialogKind::question, "Question", "Proceed?",
+                       [&dialog] (bool) { dialog.showDialog (DialogKind::message, "Answer", "Answered.", {}); });
+    probe->showErrorWhenDialogFree ("First error.");
+    probe->showErrorWhenDialogFree ("Second error.");
+    ASSERT_TRUE (velmora::test::handlePostedMessages());
+    EXPECT_EQ (dialog.getMessage(), "Proceed?");
+
+    dialog.keyPressed (juce::KeyPress (juce::KeyPress::returnKey), &dialog);   // answers OK
+    ASSERT_TRUE (runUntil ([&] { return dialog.getMessage() == "Answered."; }));
+    ASSERT_TRUE (velmora::test::handlePostedMessages());
+    EXPECT_TRUE (dialog.isVisible());
+    EXPECT_EQ (dialog.getMessage(), "Answered.");
+
+    for (const juce::String expected : { "First error.", "Second error." })
+    {
+        dialog.close();
+        ASSERT_TRUE (runUntil ([&] { return dialog.isVisible() && dialog.getMessage() == expected; })) << expected;
+        EXPECT_EQ (dialog.getTitle(), "Error!");
+    }
+
+    dialog.close();
+    ASSERT_TRUE (velmora::test::handlePostedMessages());
+    EXPECT_FALSE (dialog.isVisible());
 }

@@ -39,25 +39,3 @@ TEST (VideoWindowState, WritesWhatItReads)
     for (auto text : { "fs 1 2 3 4", "7 8 640 360" })
         EXPECT_EQ (VideoWindowState::fromString (text).toString(), text);
 }
-
-TEST (VideoWindowState, UsedOnlyWhenOnADisplay)
-{
-    const juce::Array<juce::Rectangle<int>> displays { juce::Rectangle<int> (0, 0, 1920, 1080),
-                                                       juce::Rectangle<int> (1920, 0, 1280, 1024) };
-
-    const std::pair<juce::Rectangle<int>, bool> cases[] = {
-        { { 100, 100, 640, 360 }, true },
-        { { 2500, 500, 640, 360 }, true },        // on the second display
-        { { -600, -300, 640, 360 }, true },       // partly on the first
-        { { 5000, 5000, 640, 360 }, false },
-        { { -700, 0, 640, 360 }, false },
-        { { 0, 0, 0, 0 }, false },
-        { { 100, 100, 0, 360 }, false },
-    };
-
-    for (auto& [bounds, expected] : cases)
-    {
-        SCOPED_TRACE (bounds.toString());
-        EXPECT_EQ ((VideoWindowState { false, bounds }).isOnAnyDisplay (displays), expected);
-    }
-}

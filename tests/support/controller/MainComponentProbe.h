@@ -50,6 +50,7 @@ public:
     OrvSlideMenu* mainMenu() const { return mc.mainMenu; }
     OrvTableList* eventTable() const { return mc.eventTable; }
     OrvDialogWindow* dialogWindow() const { return mc.dialogWindow.get(); }
+    void showErrorWhenDialogFree (const juce::String& message) { mc.showErrorWhenDialogFree (message); }
     CloudManager* cloudManager() const { return mc.cloudManager.get(); }
     AsyncCheckUpdate* updateChecker() const { return mc.updateChecker.get(); }
     juce::Component* mainTab() const { return mc.mainTab; }
