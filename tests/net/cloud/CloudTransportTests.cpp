@@ -277,3 +277,31 @@ TEST_F (ThreadedHttpTest, CancellingEndsTheRequestAtOnceAndDropsItsResult)
     velmora::test::pumpFor (200);   // time for a result, which must not be delivered
     EXPECT_FALSE (called);
 }
+
+TEST_F (ThreadedHttpTest, ARequestDeliveringItsResultIsNotEndedUntilTheCallbackReturns)
+{
+    auto& server = CloudTestServer::shared();
+    CloudTestServer::Reply reply;
+    reply.body = "Stored.";
+    server.setHandler (answerWith (reply));
+
+    std::unique_ptr<ThreadedHttp> request;
+    std::optional<bool> endedDuringCallback;
+    request = std::make_unique<ThreadedHttp> (CLOUD_ENDPOINT_URL(), "a=save&did=1", 2000, [&] (juce::String)
+    {
+        // The thread ends right after posting the result; time for that, after which an owner
+        // must still not destroy the request from here.
+        const auto until = juce::Time::getMillisecondCounter() + 500;
+
+        while (! request->hasEnded() && juce::Time::getMillisecondCounter() < until)
+            juce::Thread::sleep (5);
+
+        endedDuringCallback = request->hasEnded();
+        request->cancel();   // allowed from inside the callback
+    });
+
+    ASSERT_TRUE (runUntil ([&] { return endedDuringCallback.has_value(); }, 10000));
+    EXPECT_FALSE (*endedDuringCallback);
+    EXPECT_TRUE (request->hasEnded());
+    EXPECT_FALSE (request->isPending());
+}
