@@ -274,7 +274,8 @@ TEST_F (CloudProgram, ASignalWhileADownloadADeleteOrAnUpdateCheckWaitsEndsThePro
         file.date = "5/3/2022";
         server.addFile (file);
 
-        // Every answer but the find and the list trickles in at 200 bytes a second.
+        // Every answer but the find and the list trickles in at 100 bytes a second; the version
+        // stays within the update check's bound, so that only the signal can end the check.
         server.setHandler ([] (const CloudTestServer::Request& request) -> std::optional<CloudTestServer::Reply>
         {
             const auto action = request.param ("a");
@@ -283,8 +284,8 @@ TEST_F (CloudProgram, ASignalWhileADownloadADeleteOrAnUpdateCheckWaitsEndsThePro
                 return std::nullopt;
 
             CloudTestServer::Reply slow;
-            slow.body = std::string (20000, '1');
-            slow.bytesPerSecond = 200;
+            slow.body = std::string (request.path == "/verifyversion.asp" ? 1000 : 20000, '1');
+            slow.bytesPerSecond = 100;
             return slow;
         });
 
@@ -319,6 +320,9 @@ TEST_F (CloudProgram, ASignalWhileADownloadADeleteOrAnUpdateCheckWaitsEndsThePro
             }, reactionMs));
         }
 
+        // The program is still taking the answer in: a request that had given up would take no more.
+        ASSERT_TRUE (runUntil ([&] { return server.bytesTrickled() >= 100; }, reactionMs));
+        EXPECT_LT (server.answersSent(), server.requestCount());
         saveImage (window.capture(), "cloud-waiting-" + juce::String ((int) c.action));
         program.sendSignal (c.signal);
         EXPECT_EQ (program.waitForExit (3000), 0);
