@@ -1,4 +1,5 @@
 #include "net/cloud/AsyncCheckUpdate.h"
+#include "net/cloud/CloudRequest.h"
 #include "net/cloud/CloudTexts.h"
 #include "net/cloud/CloudTransport.h"
 #include "net/cloud/Sha256.h"
@@ -18,6 +19,13 @@ namespace
     bool headHasLine (const std::string& raw, const std::string& line)
     {
         return ("\r\n" + headOf (raw) + "\r\n").find ("\r\n" + line + "\r\n") != std::string::npos;
+    }
+
+    /** A GET made as the panel's requests make it, on this thread: the body, or the error marker. */
+    juce::String getText (const juce::String& url)
+    {
+        CloudRequest request;
+        return request.perform (url, {}, 1000, true, CloudReplyLimits::textBytes).value_or (ERROR_MARKER);
     }
 }
 
@@ -98,15 +106,15 @@ TEST (CloudTransport, BlockingGetReturnsTheBodyOfA200AndTheMarkerOtherwise)
             return std::optional<CloudTestServer::Reply> (reply);
         });
 
-        EXPECT_EQ (httpGetString (juce::String (server.baseUrl()) + "x?a=1"), c.expected);
+        EXPECT_EQ (getText (juce::String (server.baseUrl()) + "x?a=1"), c.expected);
     }
 }
 
 TEST (CloudTransport, GetSendsPathAndReEscapedQuery)
 {
     auto& server = CloudTestServer::shared();
-    httpGetString (CLOUD_ENDPOINT_URL() + "?a=list&ftp=1");
-    httpGetString (CLOUD_ENDPOINT_URL() + "?a=find&did=ab+c/d=");
+    getText (CLOUD_ENDPOINT_URL() + "?a=list&ftp=1");
+    getText (CLOUD_ENDPOINT_URL() + "?a=find&did=ab+c/d=");
 
     const auto requests = server.requests();
     ASSERT_EQ (requests.size(), 2u);
@@ -217,7 +225,7 @@ TEST (CloudTransport, AReplyLongerThanItsBoundFailsWithOrWithoutAnAnnouncedLengt
         reply.sendLength = c.sendLength;
         server.setHandler (answerWith (reply));
 
-        const auto got = httpGetString (CLOUD_ENDPOINT_URL() + "?a=find&did=1");
+        const auto got = getText (CLOUD_ENDPOINT_URL() + "?a=find&did=1");
         EXPECT_EQ (got, c.accepted ? juce::String (reply.body) : ERROR_MARKER);
     }
 }
@@ -238,7 +246,7 @@ TEST_F (ThreadedHttpTest, NoRequestFollowsARedirectToAnotherAddress)
         redirect.body = "9.9.9";   // what an update check would otherwise take as the latest version
         server.setHandler (answerWith (redirect));
 
-        EXPECT_EQ (httpGetString (CLOUD_ENDPOINT_URL() + "?a=list&ftp=1"), ERROR_MARKER);
+        EXPECT_EQ (getText (CLOUD_ENDPOINT_URL() + "?a=list&ftp=1"), ERROR_MARKER);
 
         std::optional<juce::String> posted;
         ThreadedHttp upload (CLOUD_ENDPOINT_URL(), "a=save&did=1", 2000, [&] (juce::String reply) { posted = reply; });
