@@ -206,34 +206,8 @@ TEST_F (CloudProgram, UploadsTheOpenShowListsItAndDownloadsItIntoAnEmptyProgram)
 
     auto& window = *mainWindow;
 
-    auto listRequests = [&]
-    {
-        int count = 0;
-
-        for (auto& r : server.requests())
-            count += r.param ("a") == "list" ? 1 : 0;
-
-        return count;
-    };
-
-    ASSERT_TRUE (pickMenuItem (window, places.fileButton, places.downloadItem, [&] { return listRequests() == 1; }));
-
-    // The table shows its row once the list has arrived: the file name is written in it.
-    juce::Image listPicture;
-    const bool rowShows = runUntil ([&]
-    {
-        listPicture = window.capture();
-        int lightPixels = 0;
-
-        for (int y = places.firstListRow.y - 15; y < places.firstListRow.y + 15; ++y)
-            for (int x = places.firstListRow.x - 280; x < places.firstListRow.x + 300; ++x)
-                if (listPicture.getPixelAt (x, y).getBrightness() > 0.5f)
-                    ++lightPixels;
-
-        return lightPixels > 20;
-    }, 10000);
-    saveImage (listPicture, "cloud-list");
-    ASSERT_TRUE (rowShows);
+    ASSERT_TRUE (openDownloadList (window, places, server));
+    saveImage (window.capture(), "cloud-list");
 
     ASSERT_TRUE (window.clickAt (places.firstListRow));
     ASSERT_TRUE (window.clickAt (places.downloadButton));
