@@ -66,6 +66,11 @@ public:
     /** True while a download or delete waits for the service. */
     bool isWaitingForFile() const { return fileRequest != nullptr && fileRequest->isPending(); }
 
+    /** True from the start of a "find" (at construction, or on opening while offline) until its
+        answer has been stored.
+    */
+    bool isFinding() const { return isThreadRunning(); }
+
     const juce::String& getPendingFileName() const { return pendingFileName; }
     const juce::String& getDeviceId() const { return deviceId; }
     juce::String getUserName() const;
