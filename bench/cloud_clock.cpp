@@ -1,7 +1,8 @@
 // How late the show clock's ticks come while the cloud panel talks to a slow or hostile service:
 // a download and a delete whose answers trickle in at 200 bytes a second from a loopback
 // service, and list replies of 200,000 attributes on one file and of 200,000 nested levels.
-// Also how the reading of a list reply grows with its attribute count.
+// Also how reading a list reply grows with its size (lists just within the XML checks' limits,
+// read whole) and how long refusing one over the limits takes.
 // Usage: bench_cloud_clock [seconds per slow phase=35] [seconds per list phase=15]
 // Needs a display: xvfb-run -a -s "-screen 0 1920x1080x24" bench/bench_cloud_clock
 // Target: no tick later than 50 ms in any phase. A first phase with the panel idle shows what
@@ -12,6 +13,7 @@
 #include "net/cloud/CloudTexts.h"
 #include "tests/support/net/CloudTestServer.h"
 #include "tests/support/net/HostileFileLists.h"
+#include "xml/SafeXml.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,18 +32,47 @@ namespace
         return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
     }
 
-    /** Reads one list reply the way the list thread does; milliseconds. */
-    double timeListReading (const std::string& reply)
+    /** A FILELIST reply of this device's files, each with the most attributes an element may
+        carry (its six fields and fillers up to the limit).
+    */
+    std::string fullFileList (int files)
+    {
+        std::string text = "<FILELIST>";
+
+        for (int f = 0; f < files; ++f)
+        {
+            const auto id = std::to_string (f + 1);
+            text += "<FILE ID=\"" + id + "\" FileName=\"Show " + id + "\" FileNotes=\"Notes\" UserName=\"Jo\""
+                    " DeviceID=\"dev-1\" Date=\"5/3/2022\"";
+
+            for (int a = 6; a < SafeXml::Limits().maximumAttributes; ++a)
+                text += " x" + std::to_string (a) + "=\"v\"";
+
+            text += "/>";
+        }
+
+        return text + "</FILELIST>";
+    }
+
+    /** The best of three readings of one list reply, the way the list thread reads it, in
+        milliseconds; says so when the reading is not of the expected kind or size.
+    */
+    double timeListReading (const std::string& reply, CloudFileListReading::Kind expected, size_t expectedFiles = 0)
     {
         const juce::String text (reply);
-        const auto start = bench::nowMs();
-        const auto reading = CloudDownloadList::readListReply (text, true, "dev-1");
-        const auto took = bench::nowMs() - start;
+        double best = 1e9;
 
-        if (reading.kind != CloudFileListReading::Kind::failed)
-            std::printf ("  (unexpected: the reply was not refused)\n");
+        for (int i = 0; i < 3; ++i)
+        {
+            const auto start = bench::nowMs();
+            const auto reading = CloudDownloadList::readListReply (text, true, "dev-1");
+            best = std::min (best, bench::nowMs() - start);
 
-        return took;
+            if (reading.kind != expected || reading.files.size() != expectedFiles)
+                std::printf ("  (unexpected: the reply was not read as it should be)\n");
+        }
+
+        return best;
     }
 }
 
@@ -66,30 +97,33 @@ int main (int argc, char* argv[])
     if (! guiBench.hasDisplay())
         return 1;
 
-    std::printf ("Reading a list reply of one file with N attributes (on the list thread):\n");
+    std::printf ("Reading a list reply of N files of %d attributes each, within the limits (on the list thread):\n",
+                 SafeXml::Limits().maximumAttributes);
+
+    for (int files : { 375, 750, 1500, 3000 })
+    {
+        const auto reply = fullFileList (files);
+        const auto best = timeListReading (reply, CloudFileListReading::Kind::list, (size_t) files);
+        std::printf ("  %7d files, %8zu bytes: %7.2f ms (%.1f ns a byte)\n", files, reply.size(), best,
+                     best * 1e6 / (double) reply.size());
+    }
+
+    std::printf ("Refusing a list reply of one file with N attributes, over the limit (on the list thread):\n");
 
     for (int attributes : { 50000, 100000, 200000, 400000 })
     {
         const auto reply = velmora::test::wideFileList (attributes);
-        double best = 1e9;
-
-        for (int i = 0; i < 3; ++i)
-            best = std::min (best, timeListReading (reply));
-
+        const auto best = timeListReading (reply, CloudFileListReading::Kind::failed);
         std::printf ("  %7d attributes, %8zu bytes: %7.2f ms (%.1f ns a byte)\n", attributes, reply.size(), best,
                      best * 1e6 / (double) reply.size());
     }
 
-    std::printf ("Reading a list reply nesting N levels:\n");
+    std::printf ("Refusing a list reply nesting N levels, over the limit (on the list thread):\n");
 
     for (int levels : { 50000, 100000, 200000, 400000 })
     {
         const auto reply = velmora::test::deepFileList (levels);
-        double best = 1e9;
-
-        for (int i = 0; i < 3; ++i)
-            best = std::min (best, timeListReading (reply));
-
+        const auto best = timeListReading (reply, CloudFileListReading::Kind::failed);
         std::printf ("  %7d levels, %8zu bytes: %7.2f ms (%.1f ns a byte)\n", levels, reply.size(), best,
                      best * 1e6 / (double) reply.size());
     }

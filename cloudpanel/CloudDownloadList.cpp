@@ -219,12 +219,17 @@ CloudFileListReading CloudDownloadList::readListReply (const juce::String& reply
     CloudFileListReading reading;
     const auto trimmed = reply.trim();
 
+    if (trimmed.isEmpty() || trimmed == ERROR_MARKER)
+        return reading;
+
+    bool refused = false;
+    const auto root = SafeXml::parse (trimmed, {}, &refused);
+
     // A document the checks refuse is a damaged reply, as a failed request is.
-    if (trimmed.isEmpty() || trimmed == ERROR_MARKER || SafeXml::isRefusedBeforeParsing (trimmed))
+    if (refused)
         return reading;
 
     reading.kind = CloudFileListReading::Kind::notAList;
-    const auto root = SafeXml::parse (trimmed);
 
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("FILELIST"))
         return reading;

@@ -22,6 +22,8 @@ CloudManager::~CloudManager()
     signalThreadShouldExit();
     findRequest.cancel();
     waitForThreadToExit (-1);   // woken by the cancel, never killed
+    cancelPendingUpdate();
+    retiredRequests.clear();    // each waits for its cancelled thread
 }
 
 juce::String CloudManager::fileNameForUploadField (const juce::String& nameFromService)
@@ -41,19 +43,27 @@ void CloudManager::endRequests()
 
 void CloudManager::retire (std::unique_ptr<ThreadedHttp> request)
 {
-    retiredRequests.erase (std::remove_if (retiredRequests.begin(), retiredRequests.end(),
-                                           [] (const auto& r) { return r->hasEnded(); }),
-                           retiredRequests.end());
+    purgeEndedRequests();
 
     if (request == nullptr)
         return;
 
+    // Kept even when its thread has ended: this may run inside its own result callback.
     request->cancel();
-
-    if (request->hasEnded())
-        return;   // destroyed here, waiting for nothing
-
     retiredRequests.push_back (std::move (request));
+    triggerAsyncUpdate();
+}
+
+void CloudManager::purgeEndedRequests()
+{
+    retiredRequests.erase (std::remove_if (retiredRequests.begin(), retiredRequests.end(),
+                                           [] (const auto& r) { return r->hasEnded(); }),
+                           retiredRequests.end());
+}
+
+void CloudManager::handleAsyncUpdate()
+{
+    purgeEndedRequests();
 }
 
 juce::String CloudManager::deriveDeviceId()

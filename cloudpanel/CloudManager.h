@@ -25,7 +25,8 @@
     with run under stateLock.
 */
 class CloudManager : public juce::Component,
-                     private juce::Thread
+                     private juce::Thread,
+                     private juce::AsyncUpdater
 {
 public:
     /** deviceIdentifier: used when not empty, otherwise derived from this computer and user. */
@@ -65,6 +66,11 @@ public:
     /** True while a download or delete waits for the service. */
     bool isWaitingForFile() const { return fileRequest != nullptr && fileRequest->isPending(); }
 
+    /** True from the start of a "find" (at construction, or on opening while offline) until its
+        answer has been stored.
+    */
+    bool isFinding() const { return isThreadRunning(); }
+
     const juce::String& getPendingFileName() const { return pendingFileName; }
     const juce::String& getDeviceId() const { return deviceId; }
     juce::String getUserName() const;
@@ -97,6 +103,8 @@ private:
     void createForms();
     void endRequests();
     void retire (std::unique_ptr<ThreadedHttp> request);
+    void purgeEndedRequests();
+    void handleAsyncUpdate() override;
     void showInformation (const juce::String& text, std::function<void()> afterAnswer);
 
     juce::String deviceId;
@@ -116,8 +124,9 @@ private:
     std::unique_ptr<ThreadedHttp> uploadRequest;
     std::unique_ptr<ThreadedHttp> fileRequest;   // the running or last download or delete
 
-    // Cancelled requests whose threads may still be ending; destroyed once they have, so that
-    // the message thread never waits for one.
+    // Cancelled requests, kept until their threads have ended and no result is being handed
+    // over (a request may be retired from inside its own result callback), so that the message
+    // thread never waits for one. Purged at the next retire, on a later message and at the end.
     std::vector<std::unique_ptr<ThreadedHttp>> retiredRequests;
     CoveringBigDialog messageBox;
 

@@ -7,7 +7,7 @@ WebSocketClientList::~WebSocketClientList()
     closeAll();
 }
 
-bool WebSocketClientList::append (std::unique_ptr<NL::Socket> socket, const std::string& key,
+void WebSocketClientList::append (std::unique_ptr<NL::Socket> socket, const std::string& key,
                                   const std::string& firstBytes, Clock::time_point now)
 {
     WebSocketClient client;
@@ -18,7 +18,7 @@ bool WebSocketClientList::append (std::unique_ptr<NL::Socket> socket, const std:
     if (! firstBytes.empty() && ! sendToSocketSafely (client, firstBytes, now))
     {
         client.socket->close();
-        return false;
+        return;
     }
 
     if (countFrom (client.peerAddress) >= maxClientsPerAddress)
@@ -33,7 +33,6 @@ bool WebSocketClientList::append (std::unique_ptr<NL::Socket> socket, const std:
     }
 
     clients.push_back (std::move (client));
-    return true;
 }
 
 bool WebSocketClientList::isFullFor (const std::string& peerAddress) const

@@ -49,11 +49,11 @@ public:
 
     /** Lists a connection whose handshake has been read; the list owns the socket from now on.
         firstBytes (the handshake's answer) go out before any frame pushed after this call, queued
-        like a frame when the socket does not take them at once. Returns false, with the
-        connection closed and not listed, when sending them fails. When the peer's address
-        already has maxClientsPerAddress entries, its oldest is closed and removed.
+        like a frame when the socket does not take them at once; when sending them fails, the
+        connection is closed and not listed, which leaves the caller nothing to do. When the
+        peer's address already has maxClientsPerAddress entries, its oldest is closed and removed.
     */
-    bool append (std::unique_ptr<NL::Socket> socket, const std::string& key, const std::string& firstBytes = {},
+    void append (std::unique_ptr<NL::Socket> socket, const std::string& key, const std::string& firstBytes = {},
                  Clock::time_point now = Clock::now());
 
     /** True when the list holds maxClients and a connection from this address would not take

@@ -101,9 +101,14 @@ bool isRefusedBeforeParsing (const juce::String& text, const Limits& limits)
     }
 }
 
-std::unique_ptr<juce::XmlElement> parse (const juce::String& text, const Limits& limits)
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text, const Limits& limits, bool* refused)
 {
-    if (isRefusedBeforeParsing (text, limits))
+    const bool refuse = isRefusedBeforeParsing (text, limits);
+
+    if (refused != nullptr)
+        *refused = refuse;
+
+    if (refuse)
         return nullptr;
 
     // Built from the text, the document has no input source, so nothing outside it is fetched.

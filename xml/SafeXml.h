@@ -31,7 +31,9 @@ namespace SafeXml
 
     /** The document element of the text after the checks, parsed from the string itself (no
         external entity or DTD is fetched); nullptr when the checks refuse it or it is not
-        well-formed XML.
+        well-formed XML. When refused is given, it is set to whether the checks refused the text,
+        which tells a refused document from one that is no XML with a single pass of the checks.
     */
-    std::unique_ptr<juce::XmlElement> parse (const juce::String& text, const Limits& limits = {});
+    std::unique_ptr<juce::XmlElement> parse (const juce::String& text, const Limits& limits = {},
+                                             bool* refused = nullptr);
 }

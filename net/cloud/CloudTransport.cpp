@@ -1,7 +1,5 @@
 #include "net/cloud/CloudTransport.h"
 
-#include "net/cloud/CloudRequest.h"
-
 #include <ctime>
 
 #ifndef VELMORA_SERVER_BASE_URL_DEFAULT
@@ -40,12 +38,6 @@ const juce::String& CLOUD_ENDPOINT_URL()
     return endpoint;
 }
 const juce::String ERROR_MARKER = "***ERROR***";
-
-juce::String httpGetString (const juce::String& url, int maxReplyBytes)
-{
-    CloudRequest request;
-    return request.perform (url, {}, 1000, true, maxReplyBytes).value_or (ERROR_MARKER);
-}
 
 juce::String escapeParameter (const juce::String& text)
 {

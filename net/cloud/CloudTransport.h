@@ -4,7 +4,7 @@
 
 #include <optional>
 
-/** The cloud and update services' addresses, the failed-request marker, the blocking GET, the
+/** The cloud and update services' addresses, the failed-request marker, the reply bounds, the
     parameter escaping and the service's date parse.
 
     The base address is fixed at build time and may be overridden by the environment variable
@@ -36,12 +36,6 @@ namespace CloudReplyLimits
     constexpr int projectBytes = 64 * 1024 * 1024;    // Base64 of a project document
     constexpr int versionBytes = 1024;                // a version number
 }
-
-/** Blocking GET on the calling thread with a 1000 ms connection time-out: the whole body when
-    the status is exactly 200 and it holds at most maxReplyBytes, otherwise ERROR_MARKER. Any
-    thread.
-*/
-juce::String httpGetString (const juce::String& url, int maxReplyBytes = CloudReplyLimits::textBytes);
 
 /** Parameter escaping: ASCII letters, digits and "_-.~()" stay, every other UTF-8 byte becomes
     "%" and two upper-case hexadecimal digits.

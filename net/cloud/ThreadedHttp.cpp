@@ -42,6 +42,10 @@ void ThreadedHttp::actionListenerCallback (const juce::String& message)
 
     finished = true;
 
-    if (onResult != nullptr)
-        onResult (message);
+    if (onResult == nullptr)
+        return;
+
+    delivering = true;
+    onResult (message);
+    delivering = false;
 }

@@ -27,8 +27,10 @@ public:
 
     void cancel();
 
-    /** True once the request's thread has ended (its destruction then waits for nothing). */
-    bool hasEnded() const { return ! isThreadRunning(); }
+    /** True once the request's thread has ended and its result is not being handed over: it
+        may then be destroyed, waiting for nothing and cutting no call to onResult short.
+    */
+    bool hasEnded() const { return ! isThreadRunning() && ! delivering; }
 
     /** True until the result has been handed over or the request was cancelled. */
     bool isPending() const { return ! finished && ! cancelled; }
@@ -46,6 +48,7 @@ private:
     CloudRequest request;   // cancelled from the message thread while the thread waits on it
     bool cancelled = false; // message thread only
     bool finished = false;  // message thread only
+    bool delivering = false; // message thread only: true while onResult runs
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThreadedHttp)
 };

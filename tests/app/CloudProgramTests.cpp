@@ -206,34 +206,8 @@ TEST_F (CloudProgram, UploadsTheOpenShowListsItAndDownloadsItIntoAnEmptyProgram)
 
     auto& window = *mainWindow;
 
-    auto listRequests = [&]
-    {
-        int count = 0;
-
-        for (auto& r : server.requests())
-            count += r.param ("a") == "list" ? 1 : 0;
-
-        return count;
-    };
-
-    ASSERT_TRUE (pickMenuItem (window, places.fileButton, places.downloadItem, [&] { return listRequests() == 1; }));
-
-    // The table shows its row once the list has arrived: the file name is written in it.
-    juce::Image listPicture;
-    const bool rowShows = runUntil ([&]
-    {
-        listPicture = window.capture();
-        int lightPixels = 0;
-
-        for (int y = places.firstListRow.y - 15; y < places.firstListRow.y + 15; ++y)
-            for (int x = places.firstListRow.x - 280; x < places.firstListRow.x + 300; ++x)
-                if (listPicture.getPixelAt (x, y).getBrightness() > 0.5f)
-                    ++lightPixels;
-
-        return lightPixels > 20;
-    }, 10000);
-    saveImage (listPicture, "cloud-list");
-    ASSERT_TRUE (rowShows);
+    ASSERT_TRUE (openDownloadList (window, places, server));
+    saveImage (window.capture(), "cloud-list");
 
     ASSERT_TRUE (window.clickAt (places.firstListRow));
     ASSERT_TRUE (window.clickAt (places.downloadButton));
@@ -274,7 +248,8 @@ TEST_F (CloudProgram, ASignalWhileADownloadADeleteOrAnUpdateCheckWaitsEndsThePro
         file.date = "5/3/2022";
         server.addFile (file);
 
-        // Every answer but the find and the list trickles in at 200 bytes a second.
+        // Every answer but the find and the list trickles in at 100 bytes a second; the version
+        // stays within the update check's bound, so that only the signal can end the check.
         server.setHandler ([] (const CloudTestServer::Request& request) -> std::optional<CloudTestServer::Reply>
         {
             const auto action = request.param ("a");
@@ -283,8 +258,8 @@ TEST_F (CloudProgram, ASignalWhileADownloadADeleteOrAnUpdateCheckWaitsEndsThePro
                 return std::nullopt;
 
             CloudTestServer::Reply slow;
-            slow.body = std::string (20000, '1');
-            slow.bytesPerSecond = 200;
+            slow.body = std::string (request.path == "/verifyversion.asp" ? 1000 : 20000, '1');
+            slow.bytesPerSecond = 100;
             return slow;
         });
 
@@ -319,6 +294,9 @@ TEST_F (CloudProgram, ASignalWhileADownloadADeleteOrAnUpdateCheckWaitsEndsThePro
             }, reactionMs));
         }
 
+        // The program is still taking the answer in: a request that had given up would take no more.
+        ASSERT_TRUE (runUntil ([&] { return server.bytesTrickled() >= 100; }, reactionMs));
+        EXPECT_LT (server.answersSent(), server.requestCount());
         saveImage (window.capture(), "cloud-waiting-" + juce::String ((int) c.action));
         program.sendSignal (c.signal);
         EXPECT_EQ (program.waitForExit (3000), 0);

@@ -91,7 +91,7 @@ protected:
         host.addChildComponent (*panel);
         show();
         ASSERT_TRUE (runUntil ([this] { return server->requestCount() >= 1; }, 10000));
-        velmora::test::pumpFor (200);   // the thread stores the answer after the server got the request
+        ASSERT_TRUE (runUntil ([this] { return ! panel->isFinding(); }, 10000));   // its answer is stored
     }
 
     void TearDown() override

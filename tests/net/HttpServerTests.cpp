@@ -396,10 +396,11 @@ TEST_F (HttpServerTest, GivesUpAClientThatNeverReadsWithinOneWindow)
     ASSERT_TRUE (velmora::test::runUntil ([this] { return ! reports().empty(); }, 6 * window));
     const auto heldMs = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - asleep).count();
 
-    // One window from the moment it stopped, not two (the kernels' buffers fill in moments).
+    // One window from the moment it stopped, not two (the kernels' buffers fill in moments);
+    // the time beyond the window is the server's own work, slower in an instrumented build.
     EXPECT_EQ (reports(), std::vector<std::string> { "*** ERROR: Error sending data" });
     EXPECT_GE (heldMs, window / 2);
-    EXPECT_LT (heldMs, window + window * 3 / 4);
+    EXPECT_LT (heldMs, window + window * 3 / 4 * velmora::test::slowdown());
     EXPECT_EQ (HttpAnswer::split (exchange (port(), get ("/"))).body, "home");
 }
 

@@ -63,6 +63,27 @@ TEST (SafeXml, RefusesDeepWideAndTypedDocumentsBeforeParsing)
     }
 }
 
+TEST (SafeXml, ParsingTellsARefusedDocumentFromTextThatIsNoXml)
+{
+    struct Case { const char* name; juce::String text; bool parsed, refused; };
+    const Case cases[] = {
+        { "a document", "<FILELIST><FILE NAME=\"a\"/></FILELIST>", true, false },
+        { "no XML", "Service unavailable", false, false },
+        { "not well-formed", "<a><b></a>", false, false },
+        { "too deep", nested (101), false, true },
+        { "too wide", wide (257), false, true },
+        { "a document type", "<!DOCTYPE r><r/>", false, true },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        bool refused = ! c.refused;   // overwritten either way
+        EXPECT_EQ (SafeXml::parse (c.text, {}, &refused) != nullptr, c.parsed);
+        EXPECT_EQ (refused, c.refused);
+    }
+}
+
 TEST (SafeXml, LimitsCanBeNarrowed)
 {
     SafeXml::Limits limits;

@@ -1,4 +1,5 @@
 #include "net/cloud/AsyncCheckUpdate.h"
+#include "net/cloud/CloudRequest.h"
 #include "net/cloud/CloudTexts.h"
 #include "net/cloud/CloudTransport.h"
 #include "net/cloud/Sha256.h"
@@ -18,6 +19,13 @@ namespace
     bool headHasLine (const std::string& raw, const std::string& line)
     {
         return ("\r\n" + headOf (raw) + "\r\n").find ("\r\n" + line + "\r\n") != std::string::npos;
+    }
+
+    /** A GET made as the panel's requests make it, on this thread: the body, or the error marker. */
+    juce::String getText (const juce::String& url)
+    {
+        CloudRequest request;
+        return request.perform (url, {}, 1000, true, CloudReplyLimits::textBytes).value_or (ERROR_MARKER);
     }
 }
 
@@ -98,15 +106,15 @@ TEST (CloudTransport, BlockingGetReturnsTheBodyOfA200AndTheMarkerOtherwise)
             return std::optional<CloudTestServer::Reply> (reply);
         });
 
-        EXPECT_EQ (httpGetString (juce::String (server.baseUrl()) + "x?a=1"), c.expected);
+        EXPECT_EQ (getText (juce::String (server.baseUrl()) + "x?a=1"), c.expected);
     }
 }
 
 TEST (CloudTransport, GetSendsPathAndReEscapedQuery)
 {
     auto& server = CloudTestServer::shared();
-    httpGetString (CLOUD_ENDPOINT_URL() + "?a=list&ftp=1");
-    httpGetString (CLOUD_ENDPOINT_URL() + "?a=find&did=ab+c/d=");
+    getText (CLOUD_ENDPOINT_URL() + "?a=list&ftp=1");
+    getText (CLOUD_ENDPOINT_URL() + "?a=find&did=ab+c/d=");
 
     const auto requests = server.requests();
     ASSERT_EQ (requests.size(), 2u);
@@ -217,7 +225,7 @@ TEST (CloudTransport, AReplyLongerThanItsBoundFailsWithOrWithoutAnAnnouncedLengt
         reply.sendLength = c.sendLength;
         server.setHandler (answerWith (reply));
 
-        const auto got = httpGetString (CLOUD_ENDPOINT_URL() + "?a=find&did=1");
+        const auto got = getText (CLOUD_ENDPOINT_URL() + "?a=find&did=1");
         EXPECT_EQ (got, c.accepted ? juce::String (reply.body) : ERROR_MARKER);
     }
 }
@@ -238,7 +246,7 @@ TEST_F (ThreadedHttpTest, NoRequestFollowsARedirectToAnotherAddress)
         redirect.body = "9.9.9";   // what an update check would otherwise take as the latest version
         server.setHandler (answerWith (redirect));
 
-        EXPECT_EQ (httpGetString (CLOUD_ENDPOINT_URL() + "?a=list&ftp=1"), ERROR_MARKER);
+        EXPECT_EQ (getText (CLOUD_ENDPOINT_URL() + "?a=list&ftp=1"), ERROR_MARKER);
 
         std::optional<juce::String> posted;
         ThreadedHttp upload (CLOUD_ENDPOINT_URL(), "a=save&did=1", 2000, [&] (juce::String reply) { posted = reply; });
@@ -276,4 +284,32 @@ TEST_F (ThreadedHttpTest, CancellingEndsTheRequestAtOnceAndDropsItsResult)
     ASSERT_TRUE (runUntil ([&] { return request.hasEnded(); }, 5000));   // long before the 20 s of the trickle
     velmora::test::pumpFor (200);   // time for a result, which must not be delivered
     EXPECT_FALSE (called);
+}
+
+TEST_F (ThreadedHttpTest, ARequestDeliveringItsResultIsNotEndedUntilTheCallbackReturns)
+{
+    auto& server = CloudTestServer::shared();
+    CloudTestServer::Reply reply;
+    reply.body = "Stored.";
+    server.setHandler (answerWith (reply));
+
+    std::unique_ptr<ThreadedHttp> request;
+    std::optional<bool> endedDuringCallback;
+    request = std::make_unique<ThreadedHttp> (CLOUD_ENDPOINT_URL(), "a=save&did=1", 2000, [&] (juce::String)
+    {
+        // The thread ends right after posting the result; time for that, after which an owner
+        // must still not destroy the request from here.
+        const auto until = juce::Time::getMillisecondCounter() + 500;
+
+        while (! request->hasEnded() && juce::Time::getMillisecondCounter() < until)
+            juce::Thread::sleep (5);
+
+        endedDuringCallback = request->hasEnded();
+        request->cancel();   // allowed from inside the callback
+    });
+
+    ASSERT_TRUE (runUntil ([&] { return endedDuringCallback.has_value(); }, 10000));
+    EXPECT_FALSE (*endedDuringCallback);
+    EXPECT_TRUE (request->hasEnded());
+    EXPECT_FALSE (request->isPending());
 }

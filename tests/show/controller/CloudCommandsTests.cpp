@@ -132,6 +132,47 @@ TEST_F (CloudCommands, DownloadReplacesTheListAndNamesTheNextUpload)
     EXPECT_EQ (panel().getUploadForm().fldFileName->editor->getText(), "Gala");
 }
 
+TEST_F (CloudCommands, AFinishedDownloadLeavesThePanelReadyForMoreDownloadsAndAnUpload)
+{
+    const auto events = showEvents();
+    CloudTestServer::StoredFile file;
+    file.id = 4;
+    file.fileName = "Gala";
+    file.date = "5/3/2022";
+    file.data = base64Of (ProjectFile::toXmlText (events)).toStdString();
+
+    start();
+    file.device = panel().getDeviceId().toStdString();
+    server->addFile (file);
+
+    // The panel closes from inside the request's own result; the next requests follow at once.
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        probe->setEvents (makeEvents ({ 5, 6 }));
+        probe->setProjectModified (false);
+        downloadOnlyFile();
+        EXPECT_FALSE (panel().isVisible());
+        EXPECT_EQ (ProjectFile::toXmlText (probe->events()), ProjectFile::toXmlText (events));
+    }
+
+    controller->handleCommand (Commands::uploadToCloud);
+    ASSERT_TRUE (panel().getUploadForm().isVisible());
+    EXPECT_EQ (panel().getUploadForm().fldFileName->editor->getText(), "Gala");
+    panel().getUploadForm().fldUserName->editor->setText ("Stage Manager", true);
+    velmora::test::click (*panel().getUploadForm().uploadButton, { 25, 25 });
+    ASSERT_TRUE (runUntil ([this] { return server->files().size() == 2; }, 10000));
+    ASSERT_TRUE (runUntil ([this] { return box().isVisible(); }, 10000));
+    EXPECT_EQ (box().getMessage(), "Your file has been uploaded.");
+
+    int loads = 0;
+
+    for (auto& r : server->requests())
+        loads += r.param ("a") == "load" ? 1 : 0;
+
+    EXPECT_EQ (loads, 2);
+}
+
 TEST_F (CloudCommands, DownloadIntoAModifiedProjectAsksToDiscardFirst)
 {
     const auto events = showEvents();

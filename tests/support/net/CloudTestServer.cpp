@@ -154,6 +154,7 @@ void CloudTestServer::reset()
     nextId = 1;
     recorded.clear();
     answered = 0;
+    trickled = 0;
 }
 
 CloudTestServer::~CloudTestServer()
@@ -413,6 +414,7 @@ void CloudTestServer::sendReply (int connection, const Reply& reply)
             return;
 
         sent += part.size();
+        trickled += part.size();
         next += std::chrono::milliseconds (50);
         std::this_thread::sleep_until (next);
     }

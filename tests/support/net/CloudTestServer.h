@@ -114,6 +114,11 @@ namespace velmora::test
         /** How many answers have been sent whole. */
         size_t answersSent() const { return answered; }
 
+        /** How many body bytes of answers sent slowly the clients' sockets have taken; it stops
+            growing at once when a client leaves (the next send but one to it fails).
+        */
+        size_t bytesTrickled() const { return trickled; }
+
         /** Decodes %XX and "+" as the services do. */
         static std::string decode (const std::string& text);
 
@@ -136,6 +141,7 @@ namespace velmora::test
         std::thread acceptThread;
         std::atomic<bool> stopping { false };
         std::atomic<size_t> answered { 0 };
+        std::atomic<size_t> trickled { 0 };
         int listenFd = -1;
         int listenPort = 0;
     };
