@@ -97,6 +97,12 @@ int main (int argc, char* argv[])
     if (! guiBench.hasDisplay())
         return 1;
 
+    auto printReading = [] (int count, const char* what, const std::string& reply, double bestMs)
+    {
+        std::printf ("  %7d %s, %8zu bytes: %7.2f ms (%.1f ns a byte)\n", count, what, reply.size(), bestMs,
+                     bestMs * 1e6 / (double) reply.size());
+    };
+
     std::printf ("Reading a list reply of N files of %d attributes each, within the limits (on the list thread):\n",
                  SafeXml::Limits().maximumAttributes);
 
@@ -104,8 +110,7 @@ int main (int argc, char* argv[])
     {
         const auto reply = fullFileList (files);
         const auto best = timeListReading (reply, CloudFileListReading::Kind::list, (size_t) files);
-        std::printf ("  %7d files, %8zu bytes: %7.2f ms (%.1f ns a byte)\n", files, reply.size(), best,
-                     best * 1e6 / (double) reply.size());
+        printReading (files, "files", reply, best);
     }
 
     std::printf ("Refusing a list reply of one file with N attributes, over the limit (on the list thread):\n");
@@ -114,8 +119,7 @@ int main (int argc, char* argv[])
     {
         const auto reply = velmora::test::wideFileList (attributes);
         const auto best = timeListReading (reply, CloudFileListReading::Kind::failed);
-        std::printf ("  %7d attributes, %8zu bytes: %7.2f ms (%.1f ns a byte)\n", attributes, reply.size(), best,
-                     best * 1e6 / (double) reply.size());
+        printReading (attributes, "attributes", reply, best);
     }
 
     std::printf ("Refusing a list reply nesting N levels, over the limit (on the list thread):\n");
@@ -124,8 +128,7 @@ int main (int argc, char* argv[])
     {
         const auto reply = velmora::test::deepFileList (levels);
         const auto best = timeListReading (reply, CloudFileListReading::Kind::failed);
-        std::printf ("  %7d levels, %8zu bytes: %7.2f ms (%.1f ns a byte)\n", levels, reply.size(), best,
-                     best * 1e6 / (double) reply.size());
+        printReading (levels, "levels", reply, best);
     }
 
     int exitCode = 0;

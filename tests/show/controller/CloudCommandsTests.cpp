@@ -48,6 +48,21 @@ protected:
         ASSERT_TRUE (runUntil ([this] { return server->requestCount() >= 1; }, 10000));   // the find
     }
 
+    /** Starts the controller with the service holding one file of this device: id 4, the
+        given name, the events as a project.
+    */
+    void startWithStoredShow (const juce::String& fileName, const EventList& events)
+    {
+        start();
+        CloudTestServer::StoredFile file;
+        file.id = 4;
+        file.fileName = fileName.toStdString();
+        file.date = "5/3/2022";
+        file.data = base64Of (ProjectFile::toXmlText (events)).toStdString();
+        file.device = panel().getDeviceId().toStdString();
+        server->addFile (file);
+    }
+
     void TearDown() override
     {
         window = nullptr;
@@ -113,15 +128,7 @@ TEST_F (CloudCommands, UploadProposesANameAndSendsTheProjectText)
 TEST_F (CloudCommands, DownloadReplacesTheListAndNamesTheNextUpload)
 {
     const auto events = showEvents();
-    CloudTestServer::StoredFile file;
-    file.id = 4;
-    file.fileName = "Gala";
-    file.date = "5/3/2022";
-    file.data = base64Of (ProjectFile::toXmlText (events)).toStdString();
-
-    start();
-    file.device = panel().getDeviceId().toStdString();
-    server->addFile (file);
+    startWithStoredShow ("Gala", events);
     probe->setProjectModified (false);
 
     downloadOnlyFile();
@@ -135,15 +142,7 @@ TEST_F (CloudCommands, DownloadReplacesTheListAndNamesTheNextUpload)
 TEST_F (CloudCommands, AFinishedDownloadLeavesThePanelReadyForMoreDownloadsAndAnUpload)
 {
     const auto events = showEvents();
-    CloudTestServer::StoredFile file;
-    file.id = 4;
-    file.fileName = "Gala";
-    file.date = "5/3/2022";
-    file.data = base64Of (ProjectFile::toXmlText (events)).toStdString();
-
-    start();
-    file.device = panel().getDeviceId().toStdString();
-    server->addFile (file);
+    startWithStoredShow ("Gala", events);
 
     // The panel closes from inside the request's own result; the next requests follow at once.
     for (int round = 0; round < 2; ++round)
@@ -176,14 +175,7 @@ TEST_F (CloudCommands, AFinishedDownloadLeavesThePanelReadyForMoreDownloadsAndAn
 TEST_F (CloudCommands, DownloadIntoAModifiedProjectAsksToDiscardFirst)
 {
     const auto events = showEvents();
-    CloudTestServer::StoredFile file;
-    file.id = 4;
-    file.fileName = "Gala";
-    file.data = base64Of (ProjectFile::toXmlText (events)).toStdString();
-
-    start();
-    file.device = panel().getDeviceId().toStdString();
-    server->addFile (file);
+    startWithStoredShow ("Gala", events);
 
     const auto before = makeEvents ({ 5, 6 });
     probe->setEvents (before);   // marks the project modified
@@ -263,14 +255,7 @@ TEST_F (CloudCommands, TwoQuickUpdateChecksLeaveOneReport)
 
 TEST_F (CloudCommands, ADownloadedNameIsProposedHeldToTheFieldAndOnlyWhenTheListWasReplaced)
 {
-    CloudTestServer::StoredFile file;
-    file.id = 4;
-    file.fileName = "../../etc/evil";
-    file.data = base64Of (ProjectFile::toXmlText (showEvents())).toStdString();
-
-    start();
-    file.device = panel().getDeviceId().toStdString();
-    server->addFile (file);
+    startWithStoredShow ("../../etc/evil", showEvents());
     probe->setEvents (makeEvents ({ 5, 6 }));   // marks the project modified
 
     controller->handleCommand (Commands::uploadToCloud);
