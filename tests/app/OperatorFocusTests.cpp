@@ -506,13 +506,16 @@ TEST_F (OperatorFocusTest, ReturnAndEscapeAnswerTheErrorAboutADamagedProject)
         ASSERT_TRUE (runUntil ([&] { return focusedWindow() == main; }, reactionMs)) << "the main window was not activated";
 
         juce::Image answered;
-        giveInputAndWait ([&] { return pressKeyOnKeyboard (key); }, [&]
+        const auto gone = giveInputAndWait ([&] { return pressKeyOnKeyboard (key); }, [&]
         {
             answered = mainWindow->capture();
             return answered.isValid() && countPixels (answered, panel, panelRed, 12) == 0;
         }, reactionMs);
-        EXPECT_EQ (countPixels (answered, panel, panelRed, 12), 0)
-            << key << " did not answer the dialog: " << saveImage (answered, "error-dialog-stays").getFullPathName();
+        ASSERT_TRUE (answered.isValid()) << "the main window could not be captured after " << key;
+        ASSERT_TRUE (gone) << key << " did not answer the dialog: " << saveImage (answered, "error-dialog-stays").getFullPathName();
+        EXPECT_EQ (countPixels (answered, panel, panelRed, 12), 0);
+        // Answering the dialog leaves the program running with its window.
+        EXPECT_TRUE (program.isRunning()) << key << " ended the program";
 
         quitProgram();
     }
