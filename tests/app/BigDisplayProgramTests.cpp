@@ -208,7 +208,11 @@ TEST_F (BigDisplayProgram, AStoredSizeBeyondTheScreenOpensOnScreenShowingTheCurr
     auto bigDisplay = openBigDisplay();
     ASSERT_NE (bigDisplay, nullptr) << "no Big Display";
     ASSERT_TRUE (bigDisplay->isValid());
-    ASSERT_TRUE (runUntil ([&] { return screen.contains (bigDisplay->getBounds()); }, reactionMs))
+    ASSERT_TRUE (runUntil ([&]
+    {
+        const auto bounds = bigDisplay->getBounds();
+        return ! bounds.isEmpty() && screen.contains (bounds);
+    }, reactionMs))
         << bigDisplay->getBounds().toString();
 
     // The show stands stopped: the first opening shows its current cue, and no sample text.

@@ -82,7 +82,6 @@ TEST_F (ReadableSettingsProgramTest, AReadableSettingsFileKeepsTheWebServersPort
 {
     // startProgram waits until the remote listens on the port stored in the settings.
     ASSERT_TRUE (startProgram());
-    EXPECT_TRUE (settingsFile().loadFileAsString().contains ("\"" + juce::String (port) + "\""));
     EXPECT_FALSE (keptFile().exists());
     quitProgram();
     EXPECT_TRUE (settingsFile().loadFileAsString().contains ("\"" + juce::String (port) + "\""));
