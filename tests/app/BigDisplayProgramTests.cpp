@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "show/core/ProjectFile.h"
+#include "tests/support/core/EventLists.h"
 #include "tests/support/MainLayoutPlacement.h"
 #include "tests/support/OperatorDesktop.h"
 #include "tests/support/PixelChecks.h"
@@ -198,9 +200,7 @@ TEST_F (BigDisplayProgram, AStoredSizeBeyondTheScreenOpensOnScreenShowingTheCurr
     // A damaged or hand-edited settings file; an event without a description, so that the
     // layout's sample description would show as ink where nothing belongs.
     auto project = getTestHome().getChildFile ("plain.VLMprj");
-    project.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VelmoraProject>\n  <TimelineEntries>\n"
-                             "    <Event ID=\"1\" DurationSeconds=\"40\" CueName=\"Opening words\" Description=\"\" "
-                             "Annotation=\"\" Prompter=\"\" CameraText=\"\" MediaFile=\"\"/>\n  </TimelineEntries>\n</VelmoraProject>\n");
+    ASSERT_TRUE (ProjectFile::writeFile (project, makeMediaEvents ({ { 40, "Opening words", {} } })).wasOk());
     writeSettings ({ { "EnableWebserver", "1" }, { "WebserverPort", juce::String (port) },
                      { "BigDisplayWindow", "0 0 40000 40000" } });
     ASSERT_TRUE (startProgram ({ project.getFullPathName() }, false));
