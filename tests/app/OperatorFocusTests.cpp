@@ -60,27 +60,9 @@ namespace
                                                                      { 600, "Second clip", clip } }));
     }
 
-    /** The running state the remote was told last ("Transport=start" or "Transport=stop"). */
-    juce::String lastTransport (const juce::StringArray& messages)
-    {
-        for (int i = messages.size(); --i >= 0;)
-            if (messages[i].startsWith ("Transport="))
-                return messages[i];
-
-        return {};
-    }
-
     juce::String nameOf (const juce::String& windowId)
     {
         return runTool ({ "xdotool", "getwindowname", windowId }).value_or ("no window").trim();
-    }
-
-    /** Where the close button (the framework's, drawn at the right of the title bar) stands in a
-        window of this size.
-    */
-    juce::Point<int> closeButtonIn (juce::Rectangle<int> windowBounds)
-    {
-        return { windowBounds.getWidth() - 17, 13 };
     }
 
     /** The window manager's close: the WM_DELETE_WINDOW message sent to the window. */
@@ -148,7 +130,7 @@ protected:
     */
     ::testing::AssertionResult playWithSpace (const std::function<bool()>& pressSpace)
     {
-        if (giveInputAndWait (pressSpace, [this] { return lastTransport (browser->messages()) == "Transport=start"; },
+        if (giveInputAndWait (pressSpace, [this] { return lastRemoteValue ("Transport=") == "start"; },
                             reactionMs))
             return ::testing::AssertionSuccess();
 

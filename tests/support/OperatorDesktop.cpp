@@ -70,6 +70,16 @@ juce::String OtherProgram::takeFocus (bool underWindowManager)
     return focus;
 }
 
+juce::Point<int> closeButtonIn (juce::Rectangle<int> windowBounds)
+{
+    return { windowBounds.getWidth() - 17, 13 };
+}
+
+juce::Point<int> maximiseButtonIn (juce::Rectangle<int> windowBounds)
+{
+    return { windowBounds.getWidth() - 48, 13 };
+}
+
 juce::String windowOf (pid_t pid, const juce::String& title)
 {
     return firstLine (runTool ({ "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (pid),
