@@ -30,9 +30,14 @@ fi
 
 cmake "$folder" -DVELMORA_TEST_TIMEOUT=$((300 * slowdown)) > /dev/null
 
-# The program tests run the built program (instrumented too) and preload a small library into it.
-programs=(velmora_net_tests velmora_show_tests velmora_show_core_tests velmora_app_tests velmora_ui_tests
-          velmora_cloud_panel_tests Velmora velmora_allocator_lock_holder)
+# Each lane builds only the test programs it runs. The program tests run the built program
+# (instrumented too) and preload small libraries into it.
+if [ "$kind" = address ]; then
+    programs=(velmora_net_tests velmora_show_tests)
+else
+    programs=(velmora_net_tests velmora_show_tests velmora_show_core_tests velmora_app_tests velmora_ui_tests
+              velmora_cloud_panel_tests Velmora velmora_allocator_lock_holder)
+fi
 cmake --build "$folder" -j4 --target "${programs[@]}"
 
 # A report fails the test that caused it; the thread sanitizer's second report is as bad as

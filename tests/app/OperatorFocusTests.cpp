@@ -24,7 +24,7 @@ using namespace velmora::test;
 
 namespace
 {
-    constexpr int reactionMs = 15000;
+    const int reactionMs = 15000 * slowdown();
 
     using velmora::test::layoutToWindow;
     using velmora::test::ShippedLayoutAreas::secondRowCueName;

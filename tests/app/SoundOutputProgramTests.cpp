@@ -55,7 +55,7 @@ protected:
         writeSettings ({ { "EnableWebserver", "0" } });
     }
 
-    static constexpr int reactionMs = 15000;
+    static inline const int reactionMs = 15000 * velmora::test::slowdown();
 };
 
 TEST_F (SoundOutputProgram, AMissingSoundOutputIsNamedOnceWithItsReasonAndAnOpenOneIsNotMentioned)

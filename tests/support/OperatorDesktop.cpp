@@ -8,7 +8,7 @@ namespace velmora::test
 
 namespace
 {
-    constexpr int reactionMs = 15000;
+    const int reactionMs = 15000 * slowdown();
 
     juce::String firstLine (const std::optional<juce::String>& output)
     {
