@@ -71,6 +71,13 @@ namespace bench
         return events;
     }
 
+    /** The q-quantile (0 to 1) of samples in milliseconds; 0 without samples. */
+    inline double quantile (std::vector<double> values, double q)
+    {
+        std::sort (values.begin(), values.end());
+        return values.empty() ? 0.0 : values[(size_t) std::lround (q * (double) (values.size() - 1))];
+    }
+
     /** Samples in milliseconds, printed as their spread against an optional target. */
     struct Stats
     {
@@ -87,24 +94,17 @@ namespace bench
                 return;
             }
 
-            auto at = [&] (double q) { return sorted[(size_t) std::lround (q * (double) (sorted.size() - 1))]; };
+            const auto median = quantile (sorted, 0.5);
             std::printf ("%-34s n=%3zu  min %7.1f  median %7.1f  p90 %7.1f  max %7.1f ms", name, sorted.size(),
-                         sorted.front(), at (0.5), at (0.9), sorted.back());
+                         sorted.front(), median, quantile (sorted, 0.9), sorted.back());
 
             if (targetMs > 0.0)
                 std::printf ("  (target < %.0f ms: %s)", targetMs,
-                             sorted.back() < targetMs ? "met" : (at (0.5) < targetMs ? "median met" : "MISSED"));
+                             sorted.back() < targetMs ? "met" : (median < targetMs ? "median met" : "MISSED"));
 
             std::printf ("\n");
         }
     };
-
-    /** The q-quantile (0 to 1) of samples in milliseconds; 0 without samples. */
-    inline double quantile (std::vector<double> values, double q)
-    {
-        std::sort (values.begin(), values.end());
-        return values.empty() ? 0.0 : values[(size_t) std::lround (q * (double) (values.size() - 1))];
-    }
 
     /** Follows the show clock's ticks while the message loop runs: the lateness of each tick
         against the moment the clock's timer started plus one second a tick. Call note() after

@@ -11,6 +11,7 @@
 
 #include "bench/BenchSupport.h"
 #include "show/controller/MainComponent.h"
+#include "show/core/Commands.h"
 #include "tests/support/controller/MainComponentProbe.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -112,7 +113,7 @@ int main (int argc, char* argv[])
                          reader != nullptr ? (double) reader->lengthInSamples / reader->sampleRate : 0.0);
         }
 
-        shown.controller->handleCommand ("btn_Stop");
+        shown.controller->handleCommand (Commands::stop);
     }
 
     return 0;

@@ -29,58 +29,22 @@
 
 namespace
 {
-    /** Follows the show's running time on the message thread and keeps how late each tick
-        came after its whole second.
-    */
-    struct TickWatch
-    {
-        explicit TickWatch (MainComponentProbe& p) : probe (p) {}
-
-        void start()
-        {
-            startMs = bench::nowMs();
-            lastShown = probe.elapsedSeconds();
-            base = lastShown;
-        }
-
-        void look()
-        {
-            const auto shown = probe.elapsedSeconds();
-
-            if (shown == lastShown)
-                return;
-
-            lastShown = shown;
-            lateness.values.push_back (bench::nowMs() - startMs - (shown - base) * 1000.0);
-        }
-
-        MainComponentProbe& probe;
-        double startMs = 0.0;
-        int lastShown = 0, base = 0;
-        bench::Stats lateness;
-    };
-
-    void runFor (TickWatch& ticks, const std::function<bool()>& done)
+    /** Runs the message loop until done, noting the show's ticks meanwhile. */
+    void runFor (bench::TickFollower& ticks, const std::function<bool()>& done)
     {
         auto* mm = juce::MessageManager::getInstance();
 
         while (! done())
         {
             mm->runDispatchLoopUntil (2);
-            ticks.look();
+            ticks.note (bench::nowMs());
         }
-    }
-
-    double median (std::vector<double> values)
-    {
-        std::sort (values.begin(), values.end());
-        return values.empty() ? 0.0 : values[values.size() / 2];
     }
 
     /** Times the work on the message thread (where opening and importing run), repeated, with
         the show's ticks watched in between.
     */
-    double timeOnMessageThread (TickWatch& ticks, int repeats, const std::function<void()>& work)
+    double timeOnMessageThread (bench::TickFollower& ticks, int repeats, const std::function<void()>& work)
     {
         std::vector<double> times;
 
@@ -94,7 +58,7 @@ namespace
             runFor (ticks, [pauseUntil] { return bench::nowMs() >= pauseUntil; });
         }
 
-        return median (times);
+        return bench::quantile (times, 0.5);
     }
 
     juce::String projectWithOneWideElement (int attributes)
@@ -151,7 +115,8 @@ int main (int argc, char* argv[])
 
     auto controller = std::make_unique<MainComponent>();
     MainComponentProbe probe (*controller);
-    TickWatch ticks (probe);
+    bench::TickFollower ticks (probe, bench::nowMs());
+    bool met = true;
 
     std::printf ("list page over loopback (built on the server thread while the show runs):\n");
 
@@ -160,7 +125,7 @@ int main (int argc, char* argv[])
         controller->handleCommand (Commands::stop);
         probe.setEvents (velmora::test::makeEvents (std::vector<int> ((size_t) count, 3600)));
         controller->handleCommand (Commands::play);
-        ticks.start();
+        ticks.restart (bench::nowMs());
 
         std::vector<double> times;
         size_t bytes = 0;
@@ -187,18 +152,18 @@ int main (int argc, char* argv[])
             times.push_back (took);
         }
 
-        const auto ms = median (times);
+        const auto ms = bench::quantile (times, 0.5);
         std::printf ("  %6d events: %8.1f ms (%.3f ms per 1,000 events), %zu bytes, %zu requests\n", count, ms,
                      ms * 1000.0 / count, bytes, times.size());
     }
 
-    ticks.lateness.print ("tick lateness while pages are built", 50.0);
-    ticks.lateness.values.clear();
+    met = bench::printTickLateness ("tick lateness while pages are built", ticks.lateness) && met;
+    ticks.lateness.clear();
 
     controller->handleCommand (Commands::stop);
     probe.setEvents (velmora::test::makeEvents ({ 360000 }));
     controller->handleCommand (Commands::play);
-    ticks.start();
+    ticks.restart (bench::nowMs());
 
     std::printf ("project with one element of many attributes (refused by the checks):\n");
 
@@ -222,8 +187,8 @@ int main (int argc, char* argv[])
                      ok ? "" : ", NOT READ");
     }
 
-    ticks.lateness.print ("tick lateness while they are read", 50.0);
-    ticks.lateness.values.clear();
+    met = bench::printTickLateness ("tick lateness while they are read", ticks.lateness) && met;
+    ticks.lateness.clear();
 
     // Not hostile: the largest projects the checks let through. The operator opens a project
     // only with the show stopped (opening stops it), so its reading holds no running clock.
@@ -241,7 +206,7 @@ int main (int argc, char* argv[])
     }
 
     controller->handleCommand (Commands::stop);
-    ticks.lateness.print ("  (ticks meanwhile, for comparison)");
+    bench::Stats { ticks.lateness }.print ("  (ticks meanwhile, for comparison)");
     controller = nullptr;
-    return 0;
+    return met ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 
 #include "bench/BenchSupport.h"
 #include "show/controller/MainComponent.h"
+#include "show/core/Commands.h"
 #include "tests/support/controller/EchoingMidiRoute.h"
 #include "tests/support/controller/MainComponentProbe.h"
 #include "tests/support/controller/RecordingMidiDevices.h"
@@ -49,7 +50,7 @@ int main (int argc, char* argv[])
 
         const auto origin = nowMs();
         auto clockStart = origin;   // when the timer last started: its ticks come a second apart from there
-        controller->handleCommand ("btn_Play");
+        controller->handleCommand (Commands::play);
         ++commandsSent;
 
         bench::TickFollower ticks (probe, clockStart);
@@ -68,15 +69,15 @@ int main (int argc, char* argv[])
                 continue;
 
             const auto start = nowMs();
-            controller->handleCommand ("btn_Pause");
-            controller->handleCommand ("btn_Play");
+            controller->handleCommand (Commands::pause);
+            controller->handleCommand (Commands::play);
             commandCall.values.push_back (nowMs() - start);
             commandsSent += 2;
 
             ticks.restart (nowMs());
         }
 
-        controller->handleCommand ("btn_Stop");
+        controller->handleCommand (Commands::stop);
         ++commandsSent;
         mm->runDispatchLoopUntil (200);
 

@@ -12,6 +12,7 @@
 #include "bench/BenchSupport.h"
 #include "show/controller/MainComponent.h"
 #include "show/controller/OrvVideoWindow.h"
+#include "show/core/Commands.h"
 #include "tests/support/controller/MainComponentProbe.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -136,14 +137,14 @@ int main (int argc, char* argv[])
         {
             controller->loadEventMedia (0);
             probe.videoWindow().toggleFullScreen();
-            controller->handleCommand ("btn_Stop");
+            controller->handleCommand (Commands::stop);
         }
 
         mm->runDispatchLoopUntil (2000);
 
         Stats pictureShown, loopStep;
         const auto origin = nowMs();
-        controller->handleCommand ("btn_Play");
+        controller->handleCommand (Commands::play);
 
         bench::TickFollower ticks (probe, origin);
         auto stepStart = nowMs();
@@ -172,7 +173,7 @@ int main (int argc, char* argv[])
             }
         }
 
-        controller->handleCommand ("btn_Stop");
+        controller->handleCommand (Commands::stop);
 
         std::printf ("Show clock while picture events follow each other every %d s (%d s, %s window)\n",
                      eventSeconds, runSeconds, fullScreen ? "full-screen" : "640x360");

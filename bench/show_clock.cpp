@@ -5,6 +5,7 @@
 
 #include "bench/BenchSupport.h"
 #include "show/controller/MainComponent.h"
+#include "show/core/Commands.h"
 #include "tests/support/controller/MainComponentProbe.h"
 
 #include <cstdio>
@@ -30,7 +31,7 @@ int main (int argc, char* argv[])
         probe.setEvents ({ longEvent });
 
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        controller->handleCommand ("btn_Play");
+        controller->handleCommand (Commands::play);
 
         double worstLateness = 0.0, lastLateness = 0.0;
         int lastShown = 0;
@@ -73,7 +74,7 @@ int main (int argc, char* argv[])
                      lastLateness, worstLateness);
         std::printf ("seconds lost against the wall clock: %d\n", secondsLost);
 
-        controller->handleCommand ("btn_Stop");
+        controller->handleCommand (Commands::stop);
         controller = nullptr;
         exitCode = secondsLost == 0 ? 0 : 1;
     }

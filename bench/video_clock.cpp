@@ -13,6 +13,7 @@
 #include "bench/BenchSupport.h"
 #include "show/controller/MainComponent.h"
 #include "show/controller/OrvVideoWindow.h"
+#include "show/core/Commands.h"
 #include "tests/support/controller/MainComponentProbe.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -91,7 +92,7 @@ int main (int argc, char* argv[])
         juce::Random random (1234);
 
         const auto origin = nowMs();
-        controller->handleCommand ("btn_Play");
+        controller->handleCommand (Commands::play);
         openCall.values.push_back (nowMs() - origin);
 
         bench::TickFollower ticks (probe, origin);
@@ -145,7 +146,7 @@ int main (int argc, char* argv[])
             ticks.jumped();
         }
 
-        controller->handleCommand ("btn_Stop");
+        controller->handleCommand (Commands::stop);
 
         std::printf ("Show clock while videos open and move (%d s, one jump a second)\n", runSeconds);
         const bool met = bench::printTickLateness ("tick lateness", ticks.lateness);

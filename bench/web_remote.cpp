@@ -8,6 +8,7 @@
 
 #include "bench/BenchSupport.h"
 #include "show/controller/MainComponent.h"
+#include "show/core/Commands.h"
 #include "show/core/TimeText.h"
 #include "tests/support/net/LoopbackClient.h"
 #include "tests/support/controller/MainComponentProbe.h"
@@ -372,12 +373,12 @@ int main (int argc, char* argv[])
 
         std::printf ("%d WebSocket clients follow a show of 5 s events on 127.0.0.1 for %d s\n", clientCount, runSeconds);
         const auto start = Clock::now();
-        controller->handleCommand ("btn_Play");
+        controller->handleCommand (Commands::play);
 
         while (millisecondsBetween (start, Clock::now()) < runSeconds * 1000.0 + 300.0)
             mm->runDispatchLoopUntil (5);
 
-        controller->handleCommand ("btn_Pause");
+        controller->handleCommand (Commands::pause);
         mm->runDispatchLoopUntil (300);
 
         // Delay from each tick to the last client's update, and to every client's.
@@ -430,7 +431,7 @@ int main (int argc, char* argv[])
         exitCode = met ? 0 : 1;
 
         clients.clear();
-        controller->handleCommand ("btn_Stop");
+        controller->handleCommand (Commands::stop);
         controller = nullptr;
     }
 

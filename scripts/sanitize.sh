@@ -30,9 +30,14 @@ fi
 
 cmake "$folder" -DVELMORA_TEST_TIMEOUT=$((300 * slowdown)) > /dev/null
 
-# The program tests run the built program (instrumented too) and preload a small library into it.
-programs=(velmora_net_tests velmora_show_tests velmora_show_core_tests velmora_app_tests velmora_ui_tests
-          velmora_cloud_panel_tests Velmora velmora_allocator_lock_holder)
+# Each lane builds only the test programs it runs. The program tests run the built program
+# (instrumented too) and preload small libraries into it.
+if [ "$kind" = address ]; then
+    programs=(velmora_net_tests velmora_show_tests)
+else
+    programs=(velmora_net_tests velmora_show_tests velmora_show_core_tests velmora_app_tests velmora_ui_tests
+              velmora_cloud_panel_tests Velmora velmora_allocator_lock_holder)
+fi
 cmake --build "$folder" -j4 --target "${programs[@]}"
 
 # A report fails the test that caused it; the thread sanitizer's second report is as bad as
@@ -44,7 +49,9 @@ suppressions="$root/scripts/sanitizers"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0:${ASAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$suppressions/leaks.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/threads.supp:print_suppressions=0:${TSAN_OPTIONS:-}"
+# Libraries built without the sanitizer (GLib, GStreamer) hand memory between their threads in
+# ways it cannot see: the C library calls they make are not checked (see threads.supp).
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$suppressions/threads.supp:print_suppressions=0:${TSAN_OPTIONS:-}"
 export NO_PROXY=127.0.0.1,localhost no_proxy=127.0.0.1,localhost
 
 cd "$folder"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "show/core/ProjectFile.h"
+#include "tests/support/core/EventLists.h"
 #include "tests/support/MainLayoutPlacement.h"
 #include "tests/support/OperatorDesktop.h"
 #include "tests/support/PixelChecks.h"
@@ -45,25 +47,8 @@ namespace
         return count;
     }
 
-    juce::String lastValue (const juce::StringArray& messages, const juce::String& key)
-    {
-        for (int i = messages.size(); --i >= 0;)
-            if (messages[i].startsWith (key))
-                return messages[i].substring (key.length());
-
-        return {};
-    }
-
     /** The screen of the test's display. */
     const juce::Rectangle<int> screen (0, 0, 1920, 1080);
-
-    /** The Big Display's own maximise button (framework-drawn title bar), which switches full
-        screen.
-    */
-    juce::Point<int> maximiseButtonIn (juce::Rectangle<int> windowBounds)
-    {
-        return { windowBounds.getWidth() - 48, 13 };
-    }
 
     juce::File writeProject()
     {
@@ -104,15 +89,7 @@ protected:
     }
 
     /** The stored Big Display state as the program left it in its settings file. */
-    static juce::String storedBigDisplayState()
-    {
-        if (auto xml = juce::parseXML (getSettingsFolder().getChildFile ("Velmora.globals")))
-            for (auto* value : xml->getChildIterator())
-                if (value->getStringAttribute ("name") == "BigDisplayWindow")
-                    return value->getStringAttribute ("val");
-
-        return {};
-    }
+    static juce::String storedBigDisplayState() { return readStoredSetting ("BigDisplayWindow"); }
 };
 
 TEST_F (BigDisplayProgram, FollowsTheShowOpensOnceAndComesBackWhereItWasLeft)
@@ -140,13 +117,13 @@ TEST_F (BigDisplayProgram, FollowsTheShowOpensOnceAndComesBackWhereItWasLeft)
     ASSERT_TRUE (runUntil ([&]
     {
         first = bigDisplay.capture();
-        firstTime = lastValue (browser->messages(), "Line5=");
+        firstTime = lastRemoteValue ("Line5=");
         return first.isValid() && countPixels (first, area (bigDisplayCountdownLine), juce::Colour (0xFFF01010), 60) > 50
                    && firstTime.isNotEmpty() && firstTime != "00:00:00";
     }, reactionMs)) << "the countdown never showed in the Big Display";
     saveImage (first, "big-display-tick-1");
 
-    ASSERT_TRUE (runUntil ([&] { return lastValue (browser->messages(), "Line5=") != firstTime; }, reactionMs));
+    ASSERT_TRUE (runUntil ([&] { return lastRemoteValue ("Line5=") != firstTime; }, reactionMs));
     second = bigDisplay.captureUntil ([&] (const juce::Image& image)
     {
         return differingPixels (first, image, area (bigDisplayCountdownLine)) > 30
@@ -161,10 +138,7 @@ TEST_F (BigDisplayProgram, FollowsTheShowOpensOnceAndComesBackWhereItWasLeft)
     EXPECT_GT (countPixels (second, area (bigDisplayCueLine), juce::Colour (0xFFFFFFFF), 60), 50) << "no cue text";
 
     // Moved and resized by the operator, then the program quits and starts again.
-    const auto id = runTool ({ "xdotool", "search", "--all", "--pid", juce::String (program.getPid()), "--name", "^" + bigDisplayTitle + "$" });
-    ASSERT_TRUE (id.has_value());
-    const auto windowId = juce::StringArray::fromLines (id->trim())[0];
-    ASSERT_TRUE (runTool ({ "xdotool", "windowmove", windowId, "240", "160" }).has_value());
+    ASSERT_TRUE (bigDisplay.moveTo ({ 240, 160 }));
     ASSERT_TRUE (bigDisplay.setSize (900, 520));
     ASSERT_TRUE (runUntil ([&] { return bigDisplay.getBounds().getPosition() == juce::Point<int> (240, 160); }, reactionMs))
         << bigDisplay.getBounds().toString();
@@ -198,9 +172,7 @@ TEST_F (BigDisplayProgram, AStoredSizeBeyondTheScreenOpensOnScreenShowingTheCurr
     // A damaged or hand-edited settings file; an event without a description, so that the
     // layout's sample description would show as ink where nothing belongs.
     auto project = getTestHome().getChildFile ("plain.VLMprj");
-    project.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VelmoraProject>\n  <TimelineEntries>\n"
-                             "    <Event ID=\"1\" DurationSeconds=\"40\" CueName=\"Opening words\" Description=\"\" "
-                             "Annotation=\"\" Prompter=\"\" CameraText=\"\" MediaFile=\"\"/>\n  </TimelineEntries>\n</VelmoraProject>\n");
+    ASSERT_TRUE (ProjectFile::writeFile (project, makeMediaEvents ({ { 40, "Opening words", {} } })).wasOk());
     writeSettings ({ { "EnableWebserver", "1" }, { "WebserverPort", juce::String (port) },
                      { "BigDisplayWindow", "0 0 40000 40000" } });
     ASSERT_TRUE (startProgram ({ project.getFullPathName() }, false));
@@ -208,7 +180,11 @@ TEST_F (BigDisplayProgram, AStoredSizeBeyondTheScreenOpensOnScreenShowingTheCurr
     auto bigDisplay = openBigDisplay();
     ASSERT_NE (bigDisplay, nullptr) << "no Big Display";
     ASSERT_TRUE (bigDisplay->isValid());
-    ASSERT_TRUE (runUntil ([&] { return screen.contains (bigDisplay->getBounds()); }, reactionMs))
+    ASSERT_TRUE (runUntil ([&]
+    {
+        const auto bounds = bigDisplay->getBounds();
+        return ! bounds.isEmpty() && screen.contains (bounds);
+    }, reactionMs))
         << bigDisplay->getBounds().toString();
 
     // The show stands stopped: the first opening shows its current cue, and no sample text.
@@ -235,9 +211,7 @@ TEST_F (BigDisplayProgram, FullScreenLeftAfterARestartComesBackToTheStoredSize)
 
     auto bigDisplay = openBigDisplay();
     ASSERT_NE (bigDisplay, nullptr) << "no Big Display";
-    const auto id = runTool ({ "xdotool", "search", "--all", "--pid", juce::String (program.getPid()), "--name", "^" + bigDisplayTitle + "$" });
-    ASSERT_TRUE (id.has_value());
-    ASSERT_TRUE (runTool ({ "xdotool", "windowmove", juce::StringArray::fromLines (id->trim())[0], "240", "160" }).has_value());
+    ASSERT_TRUE (bigDisplay->moveTo ({ 240, 160 }));
     ASSERT_TRUE (bigDisplay->setSize (900, 520));
     ASSERT_TRUE (runUntil ([&] { return bigDisplay->getBounds().getPosition() == juce::Point<int> (240, 160); }, reactionMs))
         << bigDisplay->getBounds().toString();
@@ -311,13 +285,13 @@ TEST_F (BigDisplayProgram, SpaceRunsTheShowRightAfterEachOpening)
             // The operator's keys, where the focus stands, still run the show.
             for (auto* state : { "start", "stop" })
                 EXPECT_TRUE (giveInputAndWait ([] { return pressKeyOnKeyboard ("space"); },
-                                             [&] { return lastValue (browser->messages(), "Transport=") == state; },
+                                             [&] { return lastRemoteValue ("Transport=") == state; },
                                              reactionMs))
                     << "Space did not " << state << " the show; the focus is on " << focusedWindow()
                     << ", the main window is " << main;
 
             // Closed with its x (the framework's, at the right of its title bar) for the next opening.
-            ASSERT_TRUE (giveInputAndWait ([&] { return bigDisplay.clickAt ({ bigDisplay.getBounds().getWidth() - 17, 13 }); },
+            ASSERT_TRUE (giveInputAndWait ([&] { return bigDisplay.clickAt (closeButtonIn (bigDisplay.getBounds())); },
                                          [&] { return program.countWindowsTitled (bigDisplayTitle) == 0; }, reactionMs))
                 << "the x did not close the Big Display";
 

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "show/core/CrashLog.h"
+#include "show/core/ProjectFile.h"
+#include "tests/support/core/EventLists.h"
 #include "tests/support/MainLayoutPlacement.h"
+#include "tests/support/MediaFiles.h"
 #include "tests/support/OperatorDesktop.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/ProgramWithRemoteTest.h"
@@ -21,51 +24,30 @@ using namespace velmora::test;
 
 namespace
 {
-    constexpr int reactionMs = 15000;
+    const int reactionMs = 15000 * slowdown();
 
     using velmora::test::layoutToWindow;
     using velmora::test::ShippedLayoutAreas::secondRowCueName;
-
-    /** A project of three events; the first shows a picture in the video window. */
-    juce::File writeProject (const juce::File& picture)
-    {
-        auto file = getTestHome().getChildFile ("show.VLMprj");
-        file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VelmoraProject>\r\n  <TimelineEntries>\r\n"
-                              "    <Event ID=\"1\" DurationSeconds=\"30\" CueName=\"Picture\" MediaFile=\"" + picture.getFullPathName() + "\"/>\r\n"
-                              "    <Event ID=\"2\" DurationSeconds=\"10\" CueName=\"Two\"/>\r\n"
-                              "    <Event ID=\"3\" DurationSeconds=\"10\" CueName=\"Three\"/>\r\n"
-                              "  </TimelineEntries>\r\n</VelmoraProject>\r\n");
-        return file;
-    }
-
-    juce::File writePicture()
-    {
-        auto file = getTestHome().getChildFile ("slide.png");
-        juce::Image image (juce::Image::RGB, 64, 36, true);
-        juce::Graphics (image).fillAll (juce::Colours::orange);
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
-        return file;
-    }
 
     const juce::String videoTitle ("Velmora - Video Output");
     const juce::Colour pictureOrange (juce::Colours::orange);
     const juce::Colour clipRed (0xFFE01010);
 
-    /** A Motion-JPEG AVI of red frames, the given number of seconds long. */
-    juce::File writeClip (int seconds)
+    juce::File writeProject (const juce::String& name, const EventList& events)
     {
-        auto file = getTestHome().getChildFile ("clip.avi");
-        juce::ChildProcess process;
+        auto file = getTestHome().getChildFile (name);
+        return ProjectFile::writeFile (file, events).wasOk() ? file : juce::File();
+    }
 
-        if (! process.start (juce::StringArray { "gst-launch-1.0", "-q", "videotestsrc", "pattern=solid-color",
-                                                 "foreground-color=0xFFE01010", "num-buffers=" + juce::String (seconds * 25),
-                                                 "!", "video/x-raw,width=320,height=240,framerate=25/1", "!", "jpegenc",
-                                                 "!", "avimux", "!", "filesink", "location=" + file.getFullPathName() }, 0)
-            || ! process.waitForProcessToFinish (30000) || process.getExitCode() != 0)
-            return {};
+    /** A project of three events; the first shows a picture in the video window. */
+    juce::File writeProject (const juce::File& picture)
+    {
+        return writeProject ("show.VLMprj", makeMediaEvents ({ { 30, "Picture", picture }, { 10, "Two", {} }, { 10, "Three", {} } }));
+    }
 
-        return file;
+    juce::File writePicture()
+    {
+        return MediaFiles::makePng (getTestHome(), "slide.png", 64, 36, pictureOrange);
     }
 
     /** A show whose output window comes and goes: a lead-in, a video, a picture, a long talk
@@ -73,49 +55,14 @@ namespace
     */
     juce::File writeMediaShow (const juce::File& clip, const juce::File& picture)
     {
-        const auto event = [] (int id, int seconds, const char* cue, const juce::File& media)
-        {
-            return "    <Event ID=\"" + juce::String (id) + "\" DurationSeconds=\"" + juce::String (seconds) + "\" CueName=\""
-                   + cue + "\" MediaFile=\"" + (media == juce::File() ? juce::String() : media.getFullPathName()) + "\"/>\n";
-        };
-
-        auto file = getTestHome().getChildFile ("media-show.VLMprj");
-        file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VelmoraProject>\n  <TimelineEntries>\n"
-                              + event (1, 2, "Lead", {}) + event (2, 4, "Clip", clip) + event (3, 4, "Slide", picture)
-                              + event (4, 600, "Talk", {}) + event (5, 600, "Second slide", picture)
-                              + event (6, 600, "Second clip", clip)
-                              + "  </TimelineEntries>\n</VelmoraProject>\n");
-        return file;
-    }
-
-    bool isNear (juce::Colour actual, juce::Colour expected)
-    {
-        return std::abs ((int) actual.getRed() - (int) expected.getRed()) <= 40
-            && std::abs ((int) actual.getGreen() - (int) expected.getGreen()) <= 40
-            && std::abs ((int) actual.getBlue() - (int) expected.getBlue()) <= 40;
-    }
-
-    /** The running state the remote was told last ("Transport=start" or "Transport=stop"). */
-    juce::String lastTransport (const juce::StringArray& messages)
-    {
-        for (int i = messages.size(); --i >= 0;)
-            if (messages[i].startsWith ("Transport="))
-                return messages[i];
-
-        return {};
+        return writeProject ("media-show.VLMprj", makeMediaEvents ({ { 2, "Lead", {} }, { 4, "Clip", clip }, { 4, "Slide", picture },
+                                                                     { 600, "Talk", {} }, { 600, "Second slide", picture },
+                                                                     { 600, "Second clip", clip } }));
     }
 
     juce::String nameOf (const juce::String& windowId)
     {
         return runTool ({ "xdotool", "getwindowname", windowId }).value_or ("no window").trim();
-    }
-
-    /** Where the close button (the framework's, drawn at the right of the title bar) stands in a
-        window of this size.
-    */
-    juce::Point<int> closeButtonIn (juce::Rectangle<int> windowBounds)
-    {
-        return { windowBounds.getWidth() - 17, 13 };
     }
 
     /** The window manager's close: the WM_DELETE_WINDOW message sent to the window. */
@@ -183,7 +130,7 @@ protected:
     */
     ::testing::AssertionResult playWithSpace (const std::function<bool()>& pressSpace)
     {
-        if (giveInputAndWait (pressSpace, [this] { return lastTransport (browser->messages()) == "Transport=start"; },
+        if (giveInputAndWait (pressSpace, [this] { return lastRemoteValue ("Transport=") == "start"; },
                             reactionMs))
             return ::testing::AssertionSuccess();
 
@@ -349,7 +296,7 @@ TEST_F (OperatorFocusTest, TheOutputWindowComesUpWithoutTheFocusAndAboveTheMainW
     WindowManager manager;
     ASSERT_TRUE (manager.started) << "openbox is not installed";
 
-    const auto clip = writeClip (4);
+    const auto clip = MediaFiles::makeAvi (getTestHome(), "clip.avi", clipRed, 320, 240, 4 * 25);
     ASSERT_TRUE (clip.existsAsFile()) << "gst-launch-1.0 could not make the clip";
     ASSERT_TRUE (startProgram ({ writeMediaShow (clip, writePicture()).getFullPathName() }));
     ASSERT_TRUE (connectBrowser());
@@ -380,7 +327,7 @@ TEST_F (OperatorFocusTest, TheOutputWindowComesUpWithoutTheFocusAndAboveTheMainW
     const auto middleShows = [&] (juce::Colour colour)
     {
         const auto image = output.capture();
-        return image.isValid() && isNear (image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2), colour);
+        return image.isValid() && isNear (image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2), colour, 40);
     };
 
     // (The short events pass too quickly to read their pictures on a loaded machine: the long
@@ -436,7 +383,7 @@ TEST_F (OperatorFocusTest, SettingsAndAboutOpenedDuringAPictureStandAboveTheOutp
     // The output window and what opens stand in the middle of the screen, one over the other.
     const auto videoBounds = ProgramWindow (program.getPid(), videoTitle).getBounds();
     const auto middle = videoBounds.getCentre();
-    ASSERT_TRUE (runUntil ([&] { return isNear (screenAt (middle), pictureOrange); }, reactionMs))
+    ASSERT_TRUE (runUntil ([&] { return isNear (screenAt (middle), pictureOrange, 40); }, reactionMs))
         << "the picture does not show in the middle of the screen";
 
     // FILE > Global Settings: the settings window over the picture, all of it readable.
@@ -446,7 +393,7 @@ TEST_F (OperatorFocusTest, SettingsAndAboutOpenedDuringAPictureStandAboveTheOutp
     ProgramWindow settingsWindow (program.getPid(), "Velmora - Global Settings");
     ASSERT_TRUE (settingsWindow.getBounds().intersects (videoBounds));
     const auto settingsMiddle = settingsWindow.getBounds().getIntersection (videoBounds).getCentre();
-    EXPECT_TRUE (runUntil ([&] { return isStackedAbove (settings, video) && ! isNear (screenAt (settingsMiddle), pictureOrange); },
+    EXPECT_TRUE (runUntil ([&] { return isStackedAbove (settings, video) && ! isNear (screenAt (settingsMiddle), pictureOrange, 40); },
                            reactionMs))
         << "the settings window is under the output window: stacking " << stackingOrder().joinIntoString (" ")
         << "; " << saveImage (captureScreen(), "settings-under-output").getFullPathName();
@@ -462,7 +409,7 @@ TEST_F (OperatorFocusTest, SettingsAndAboutOpenedDuringAPictureStandAboveTheOutp
     const auto aboutMiddle = mainWindow->getBounds().getPosition()
                              + layoutToWindow (mainWindow->getBounds(), ShippedLayoutAreas::layoutCentre);
     ASSERT_TRUE (videoBounds.contains (aboutMiddle));
-    EXPECT_TRUE (runUntil ([&] { return isStackedAbove (main, video) && ! isNear (screenAt (aboutMiddle), pictureOrange); },
+    EXPECT_TRUE (runUntil ([&] { return isStackedAbove (main, video) && ! isNear (screenAt (aboutMiddle), pictureOrange, 40); },
                            reactionMs))
         << "About is under the output window: stacking " << stackingOrder().joinIntoString (" ")
         << "; " << saveImage (captureScreen(), "about-under-output").getFullPathName();
@@ -472,7 +419,7 @@ TEST_F (OperatorFocusTest, SettingsAndAboutOpenedDuringAPictureStandAboveTheOutp
                     [&] { return windowStates (video).contains ("_NET_WM_STATE_ABOVE") && isStackedAbove (video, main); },
                     reactionMs);
     EXPECT_TRUE (outputWindowAbove (video, main));
-    EXPECT_TRUE (runUntil ([&] { return isNear (screenAt (middle), pictureOrange); }, reactionMs))
+    EXPECT_TRUE (runUntil ([&] { return isNear (screenAt (middle), pictureOrange, 40); }, reactionMs))
         << "the picture did not come back over the main window";
 }
 
@@ -484,16 +431,14 @@ TEST_F (OperatorFocusTest, ReturnAndEscapeAnswerTheErrorAboutADamagedProject)
     auto damaged = getTestHome().getChildFile ("damaged.VLMprj");
     damaged.replaceWithText ("<?xml version=\"1.0\"?>\n<VelmoraProject><TimelineEntries><Event ID=\"1\"");
 
-    // A part of the red panel, scaled 1.5 and centred in the layout, that no text or button covers.
-    const juce::Rectangle<float> redPanelPart { 460, 410, 100, 40 };
-    const juce::Colour panelRed (0xFFC02020);
+    const auto panelRed = ShippedLayoutAreas::errorPanelColour;
 
     for (auto* key : { "Return", "Escape" })
     {
         SCOPED_TRACE (key);
         ASSERT_TRUE (startProgram ({ damaged.getFullPathName() }));
         const auto main = windowOf (program.getPid(), "Velmora");
-        const auto panel = layoutToWindow (mainWindow->getBounds(), redPanelPart);
+        const auto panel = layoutToWindow (mainWindow->getBounds(), ShippedLayoutAreas::errorPanelSample);
 
         const auto shown = mainWindow->captureUntil ([&] (const juce::Image& image)
         {
@@ -506,13 +451,16 @@ TEST_F (OperatorFocusTest, ReturnAndEscapeAnswerTheErrorAboutADamagedProject)
         ASSERT_TRUE (runUntil ([&] { return focusedWindow() == main; }, reactionMs)) << "the main window was not activated";
 
         juce::Image answered;
-        giveInputAndWait ([&] { return pressKeyOnKeyboard (key); }, [&]
+        const auto gone = giveInputAndWait ([&] { return pressKeyOnKeyboard (key); }, [&]
         {
             answered = mainWindow->capture();
             return answered.isValid() && countPixels (answered, panel, panelRed, 12) == 0;
         }, reactionMs);
-        EXPECT_EQ (countPixels (answered, panel, panelRed, 12), 0)
-            << key << " did not answer the dialog: " << saveImage (answered, "error-dialog-stays").getFullPathName();
+        ASSERT_TRUE (answered.isValid()) << "the main window could not be captured after " << key;
+        ASSERT_TRUE (gone) << key << " did not answer the dialog: " << saveImage (answered, "error-dialog-stays").getFullPathName();
+        EXPECT_EQ (countPixels (answered, panel, panelRed, 12), 0);
+        // Answering the dialog leaves the program running with its window.
+        EXPECT_TRUE (program.isRunning()) << key << " ended the program";
 
         quitProgram();
     }

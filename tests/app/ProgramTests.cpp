@@ -63,7 +63,11 @@ TEST_F (ProgramTest, AStoredMainWindowSizeBeyondTheScreenOpensOnScreen)
     ASSERT_TRUE (mainWindow.isValid());
 
     const juce::Rectangle<int> screen (0, 0, 1920, 1080);
-    ASSERT_TRUE (velmora::test::runUntil ([&] { return screen.contains (mainWindow.getBounds()); }, 15000))
+    ASSERT_TRUE (velmora::test::runUntil ([&]
+    {
+        const auto bounds = mainWindow.getBounds();
+        return ! bounds.isEmpty() && screen.contains (bounds);
+    }, 15000))
         << mainWindow.getBounds().toString();
     EXPECT_TRUE (mainWindow.capture().isValid());
     EXPECT_TRUE (program.isRunning());

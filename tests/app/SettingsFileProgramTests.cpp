@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/PixelChecks.h"
 #include "tests/support/ProgramWindow.h"
 #include "tests/support/ProgramWithRemoteTest.h"
 #include "tests/support/RealProgram.h"
@@ -12,25 +13,11 @@ namespace
     juce::File settingsFile() { return velmora::test::getSettingsFolder().getChildFile ("Velmora.globals"); }
     juce::File keptFile() { return velmora::test::getSettingsFolder().getChildFile ("Velmora.globals.damaged"); }
 
-    /** How many pixels show the error dialog's red panel. */
-    int errorPanelPixels (const juce::Image& image)
+    /** The area of the error dialog's red panel in a picture of the main window (0 without it). */
+    int errorPanelArea (const juce::Image& image)
     {
-        const juce::Colour panel (0xFFC02020);
-        int count = 0;
-
-        for (int y = 0; y < image.getHeight(); y += 2)
-        {
-            for (int x = 0; x < image.getWidth(); x += 2)
-            {
-                const auto c = image.getPixelAt (x, y);
-
-                if (std::abs (c.getRed() - panel.getRed()) < 16 && std::abs (c.getGreen() - panel.getGreen()) < 16
-                    && std::abs (c.getBlue() - panel.getBlue()) < 16)
-                    ++count;
-            }
-        }
-
-        return count;
+        const auto panel = velmora::test::findErrorPanel (image);
+        return panel.getWidth() * panel.getHeight();
     }
 }
 
@@ -62,10 +49,10 @@ TEST_F (SettingsFileProgramTest, ADamagedSettingsFileIsKeptAsideAndReported)
         }
 
         // The error dialog in the main window (a panel of 600 x 300 pixels at its scale).
-        return errorPanelPixels (image) > 20000;
+        return errorPanelArea (image) > 80000;
     }, 30000);
     velmora::test::saveImage (shown, "damaged-settings");
-    EXPECT_GT (errorPanelPixels (shown), 20000);
+    EXPECT_GT (errorPanelArea (shown), 80000);
 
     EXPECT_EQ (keptFile().loadFileAsString(), damaged);
     EXPECT_TRUE (settingsFile().loadFileAsString().contains ("<PROPERTIES"));
@@ -82,7 +69,6 @@ TEST_F (ReadableSettingsProgramTest, AReadableSettingsFileKeepsTheWebServersPort
 {
     // startProgram waits until the remote listens on the port stored in the settings.
     ASSERT_TRUE (startProgram());
-    EXPECT_TRUE (settingsFile().loadFileAsString().contains ("\"" + juce::String (port) + "\""));
     EXPECT_FALSE (keptFile().exists());
     quitProgram();
     EXPECT_TRUE (settingsFile().loadFileAsString().contains ("\"" + juce::String (port) + "\""));

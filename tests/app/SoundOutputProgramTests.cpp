@@ -7,78 +7,23 @@
 #include "tests/support/core/EventLists.h"
 #include "tests/support/core/EventTestHelpers.h"
 #include "tests/support/MainLayoutPlacement.h"
+#include "tests/support/MediaFiles.h"
+#include "tests/support/PixelChecks.h"
 #include "tests/support/ProgramWindow.h"
 #include "tests/support/ProgramWithRemoteTest.h"
 #include "tests/support/RealProgram.h"
 #include "tests/support/ShippedLayoutAreas.h"
 
 #include <csignal>
-#include <vector>
 
 using namespace velmora::test;
 
 namespace
 {
-    const juce::Colour errorPanelRed (0xFFC02020);
     const juce::Colour pictureGreen (0xFF10E010);
     const juce::Colour videoBlue (0xFF1010E0);
     const juce::String messageStart ("No sound output: ");
     const juce::String messageEnd (". Audio events will be silent.");
-
-    bool isNear (juce::Colour actual, juce::Colour expected)
-    {
-        return std::abs ((int) actual.getRed() - (int) expected.getRed()) <= 24
-            && std::abs ((int) actual.getGreen() - (int) expected.getGreen()) <= 24
-            && std::abs ((int) actual.getBlue() - (int) expected.getBlue()) <= 24;
-    }
-
-    /** The longest run of neighbouring indices whose count reaches the least. */
-    juce::Range<int> longestRun (const std::vector<int>& counts, int least)
-    {
-        juce::Range<int> longest, current;
-
-        for (int i = 0; i < (int) counts.size(); ++i)
-        {
-            current = counts[(size_t) i] >= least ? (current.isEmpty() ? juce::Range<int> (i, i + 1) : current.withEnd (i + 1))
-                                                  : juce::Range<int>();
-
-            if (current.getLength() > longest.getLength())
-                longest = current;
-        }
-
-        return longest;
-    }
-
-    /** Where the error dialog's red panel shows in a picture of the main window (empty when it
-        does not): the longest band of rows red over a long stretch, and in it the columns red
-        over most of the band. The red digits of the clocks have edges of that colour too, in
-        bands of their own.
-    */
-    juce::Rectangle<int> findErrorPanel (const juce::Image& image)
-    {
-        if (! image.isValid())
-            return {};
-
-        std::vector<int> rows ((size_t) image.getHeight());
-
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                rows[(size_t) y] += isNear (image.getPixelAt (x, y), errorPanelRed) ? 1 : 0;
-
-        const auto down = longestRun (rows, 150);
-
-        if (down.getLength() < 100)
-            return {};
-
-        std::vector<int> columns ((size_t) image.getWidth());
-
-        for (int y = down.getStart(); y < down.getEnd(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                columns[(size_t) x] += isNear (image.getPixelAt (x, y), errorPanelRed) ? 1 : 0;
-
-        const auto across = longestRun (columns, down.getLength() / 2);
-        return { across.getStart(), down.getStart(), across.getLength(), down.getLength() };
-    }
 
     /** The lines of the program's standard error that report a missing sound output. */
     juce::StringArray soundMessages (const RealProgram& program)
@@ -96,39 +41,6 @@ namespace
     {
         return image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2);
     }
-
-    /** A 320 x 240 picture of one colour. */
-    juce::File makePicture (const juce::File& file, juce::Colour colour)
-    {
-        juce::Image image (juce::Image::RGB, 320, 240, true);
-        image.clear (image.getBounds(), colour);
-        juce::PNGImageFormat png;
-        juce::FileOutputStream out (file);
-
-        if (! out.openedOk() || ! png.writeImageToStream (image, out))
-            return {};
-
-        return file;
-    }
-
-    /** A 4 s Motion-JPEG AVI of one colour with a tone beside it (the tone goes to the sound
-        output the program has, or to none).
-    */
-    juce::File makeClipWithSound (const juce::File& file, juce::Colour colour)
-    {
-        const juce::StringArray command { "gst-launch-1.0", "-q",
-            "videotestsrc", "pattern=solid-color", "foreground-color=0x" + colour.toDisplayString (true), "num-buffers=100",
-            "!", "video/x-raw,width=320,height=240,framerate=25/1", "!", "jpegenc", "!", "avimux", "name=mux",
-            "!", "filesink", "location=" + file.getFullPathName(),
-            "audiotestsrc", "num-buffers=173", "!", "audio/x-raw,format=S16LE,rate=44100,channels=2", "!", "mux." };
-
-        juce::ChildProcess process;
-
-        if (! process.start (command, 0) || ! process.waitForProcessToFinish (30000) || process.getExitCode() != 0)
-            return {};
-
-        return file;
-    }
 }
 
 /** The real program, its own settings without the web remote, started with one of the tests'
@@ -143,7 +55,7 @@ protected:
         writeSettings ({ { "EnableWebserver", "0" } });
     }
 
-    static constexpr int reactionMs = 15000;
+    static inline const int reactionMs = 15000 * velmora::test::slowdown();
 };
 
 TEST_F (SoundOutputProgram, AMissingSoundOutputIsNamedOnceWithItsReasonAndAnOpenOneIsNotMentioned)
@@ -214,8 +126,9 @@ class SoundlessShowProgram : public ProgramWithRemoteTest
 TEST_F (SoundlessShowProgram, WithASoundOutputThatCannotOpenTheShowPlaysItsPictureAndVideoAfterOneMessage)
 {
     TempFolder temp;
-    const auto picture = makePicture (temp["green.png"], pictureGreen);
-    const auto clip = makeClipWithSound (temp["blue.avi"], videoBlue);
+    const auto picture = MediaFiles::makePng (temp.folder, "green.png", 320, 240, pictureGreen);
+    // 4 s with a tone beside it (the tone goes to the sound output the program has, or to none).
+    const auto clip = MediaFiles::makeAvi (temp.folder, "blue.avi", videoBlue, 320, 240, 100, 25, true);
     ASSERT_TRUE (picture.existsAsFile());
     ASSERT_TRUE (clip.existsAsFile()) << "gst-launch-1.0 could not make the clip";
 
@@ -252,15 +165,15 @@ TEST_F (SoundlessShowProgram, WithASoundOutputThatCannotOpenTheShowPlaysItsPictu
     ASSERT_TRUE (videoWindow.isValid()) << "the video window did not show";
 
     const auto pictureShown = videoWindow.captureUntil ([] (const juce::Image& image)
-                                                        { return image.isValid() && isNear (centreOf (image), pictureGreen); },
+                                                        { return image.isValid() && isNear (centreOf (image), pictureGreen, 24); },
                                                         reactionMs);
-    EXPECT_TRUE (pictureShown.isValid() && isNear (centreOf (pictureShown), pictureGreen))
+    EXPECT_TRUE (pictureShown.isValid() && isNear (centreOf (pictureShown), pictureGreen, 24))
         << "the picture did not show; " << saveImage (pictureShown, "soundless-show-picture").getFullPathName();
 
     const auto videoShown = videoWindow.captureUntil ([] (const juce::Image& image)
-                                                      { return image.isValid() && isNear (centreOf (image), videoBlue); },
+                                                      { return image.isValid() && isNear (centreOf (image), videoBlue, 24); },
                                                       reactionMs);
-    EXPECT_TRUE (videoShown.isValid() && isNear (centreOf (videoShown), videoBlue))
+    EXPECT_TRUE (videoShown.isValid() && isNear (centreOf (videoShown), videoBlue, 24))
         << "the video did not play; " << saveImage (videoShown, "soundless-show-video").getFullPathName();
 
     // The clock ran on into the video's event, and the message did not come again.

@@ -7,6 +7,8 @@
 #include "tests/support/core/EventLists.h"
 #include "tests/support/core/EventTestHelpers.h"
 #include "tests/support/MainLayoutPlacement.h"
+#include "tests/support/MediaFiles.h"
+#include "tests/support/PixelChecks.h"
 #include "tests/support/ProgramWithRemoteTest.h"
 #include "tests/support/ShippedLayoutAreas.h"
 
@@ -18,31 +20,12 @@ namespace
     const juce::Colour lastBlue (0xFF1010E0);
 
     /** A 2 s Motion-JPEG AVI: one second of red, then one second of blue. */
-    juce::File makeRedThenBlueClip (const juce::File& file)
+    juce::File makeRedThenBlueClip (const juce::File& folder, const juce::String& name)
     {
-        juce::StringArray command { "gst-launch-1.0", "-q", "concat", "name=parts", "!", "jpegenc", "!", "avimux",
-                                    "!", "filesink", "location=" + file.getFullPathName() };
-
-        for (auto colour : { "0xFFE01010", "0xFF1010E0" })
-            command.addArray ({ "videotestsrc", "pattern=solid-color", juce::String ("foreground-color=") + colour,
-                                "num-buffers=25", "!", "video/x-raw,width=320,height=240,framerate=25/1", "!", "parts." });
-
-        juce::ChildProcess process;
-
-        if (! process.start (command, 0) || ! process.waitForProcessToFinish (30000) || process.getExitCode() != 0)
-            return {};
-
-        return file;
+        return MediaFiles::makeTwoColourAvi (folder, name, firstRed, lastBlue, 320, 240, 25);
     }
 
     using velmora::test::layoutToWindow;
-
-    bool isNear (juce::Colour actual, juce::Colour expected)
-    {
-        return std::abs ((int) actual.getRed() - (int) expected.getRed()) <= 24
-            && std::abs ((int) actual.getGreen() - (int) expected.getGreen()) <= 24
-            && std::abs ((int) actual.getBlue() - (int) expected.getBlue()) <= 24;
-    }
 }
 
 class VideoEventProgram : public ProgramWithRemoteTest
@@ -52,7 +35,7 @@ class VideoEventProgram : public ProgramWithRemoteTest
 TEST_F (VideoEventProgram, AVideoShorterThanItsEventShowsItsLastFrameLateInTheEvent)
 {
     TempFolder temp;
-    const auto clip = makeRedThenBlueClip (temp["red-blue.avi"]);
+    const auto clip = makeRedThenBlueClip (temp.folder, "red-blue.avi");
     ASSERT_TRUE (clip.existsAsFile()) << "gst-launch-1.0 could not make the clip";
 
     const auto project = temp["clip.VLMprj"];
@@ -79,7 +62,7 @@ TEST_F (VideoEventProgram, AVideoShorterThanItsEventShowsItsLastFrameLateInTheEv
         const auto image = videoWindow.capture();
         ASSERT_TRUE (image.isValid());
         const auto centre = image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2);
-        EXPECT_TRUE (isNear (centre, lastBlue))
+        EXPECT_TRUE (isNear (centre, lastBlue, 24))
             << "the video window shows " << centre.toDisplayString (false) << " at " << second << "; "
             << saveImage (image, juce::String ("video-event-at-") + second).getFullPathName();
     }
@@ -88,7 +71,7 @@ TEST_F (VideoEventProgram, AVideoShorterThanItsEventShowsItsLastFrameLateInTheEv
 TEST_F (VideoEventProgram, QuittingWhileAVideoOnASourceThatNeverAnswersIsOpeningEndsWithinTwoSeconds)
 {
     TempFolder temp;
-    const auto clip = makeRedThenBlueClip (temp["on-a-stalled-mount.avi"]);
+    const auto clip = makeRedThenBlueClip (temp.folder, "on-a-stalled-mount.avi");
     ASSERT_TRUE (clip.existsAsFile()) << "gst-launch-1.0 could not make the clip";
     const auto stalled = temp["reads-stalled"];
 

@@ -8,7 +8,7 @@ namespace velmora::test
 
 namespace
 {
-    constexpr int reactionMs = 15000;
+    const int reactionMs = 15000 * slowdown();
 
     juce::String firstLine (const std::optional<juce::String>& output)
     {
@@ -68,6 +68,16 @@ juce::String OtherProgram::takeFocus (bool underWindowManager)
     }, reactionMs);
 
     return focus;
+}
+
+juce::Point<int> closeButtonIn (juce::Rectangle<int> windowBounds)
+{
+    return { windowBounds.getWidth() - 17, 13 };
+}
+
+juce::Point<int> maximiseButtonIn (juce::Rectangle<int> windowBounds)
+{
+    return { windowBounds.getWidth() - 48, 13 };
 }
 
 juce::String windowOf (pid_t pid, const juce::String& title)

@@ -51,6 +51,16 @@ namespace velmora::test
         JUCE_DECLARE_NON_COPYABLE (OtherProgram)
     };
 
+    /** Where the framework's close button (the x at the right of a window's own title bar)
+        stands in a window of this size, in window coordinates.
+    */
+    juce::Point<int> closeButtonIn (juce::Rectangle<int> windowBounds);
+
+    /** Where the framework's maximise button (beside the close button; it switches a window that
+        has one to full screen and back) stands in a window of this size, in window coordinates.
+    */
+    juce::Point<int> maximiseButtonIn (juce::Rectangle<int> windowBounds);
+
     /** The visible window of the process with exactly this title (xdotool's decimal id), or empty. */
     juce::String windowOf (pid_t pid, const juce::String& title);
 

@@ -98,6 +98,11 @@ bool ProgramWindow::setSize (int width, int height)
     return false;
 }
 
+bool ProgramWindow::moveTo (juce::Point<int> topLeft)
+{
+    return runTool ({ "xdotool", "windowmove", windowId, juce::String (topLeft.x), juce::String (topLeft.y) }).has_value();
+}
+
 bool ProgramWindow::clickAt (juce::Point<int> pointInWindow)
 {
     // The pointer comes to the point from beside it, as a hand moves it there. One command, so

@@ -33,6 +33,11 @@ namespace velmora::test
         */
         bool setSize (int width, int height);
 
+        /** Asks for the window's top-left corner at a point of the screen; false when the asking
+            failed. The window manager may take its time: wait on getBounds for the place.
+        */
+        bool moveTo (juce::Point<int> topLeft);
+
         /** Moves the pointer to a point in window coordinates and clicks the left button there. */
         bool clickAt (juce::Point<int> pointInWindow);
 

@@ -51,3 +51,14 @@ void ProgramWithRemoteTest::quitProgram()
     EXPECT_EQ (program.waitForExit (15000), 0) << "the program did not quit cleanly";
     EXPECT_FALSE (velmora::test::getSettingsFolder().getChildFile ("CrashLog.txt").exists());
 }
+
+juce::String ProgramWithRemoteTest::lastRemoteValue (const juce::String& key) const
+{
+    const auto messages = browser != nullptr ? browser->messages() : juce::StringArray();
+
+    for (int i = messages.size(); --i >= 0;)
+        if (messages[i].startsWith (key))
+            return messages[i].substring (key.length());
+
+    return {};
+}

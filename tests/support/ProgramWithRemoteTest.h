@@ -32,9 +32,15 @@ protected:
     /** Asks the program to quit (SIGINT): it must end with exit code 0 and leave no crash log. */
     void quitProgram();
 
+    /** What the remote was told last under the key (lastRemoteValue ("Transport=") gives "start"
+        or "stop"); empty when it was told nothing under it.
+    */
+    juce::String lastRemoteValue (const juce::String& key) const;
+
     // How long the program may take to show the effect of a click, a key or a tick. Generous: on
     // a machine busy with a whole test run it may be starved for seconds; a lost input still fails.
-    static constexpr int reactionMs = 15000;
+    // A sanitizer lane's slower build gets as much longer.
+    static inline const int reactionMs = 15000 * velmora::test::slowdown();
 
     int port = velmora::test::findFreePort();
     velmora::test::RealProgram program;

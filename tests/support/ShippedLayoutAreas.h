@@ -21,6 +21,8 @@ namespace velmora::test::ShippedLayoutAreas
     inline const juce::Point<float> layoutCentre { 720.0f, 400.0f };                // where the About panel and dialogs centre
     inline const juce::Rectangle<float> menuPanelSample { 100, 740, 100, 40 };      // the slid-in menu below its last entry
     inline const juce::Colour menuPanelColour { 0xFF666A77 };                       // the menu's own colour there
+    inline const juce::Colour errorPanelColour { 0xFFC02020 };                      // the "Error!" dialog's red panel
+    inline const juce::Rectangle<float> errorPanelSample { 460, 410, 100, 40 };     // a part of it (scaled 1.5, centred) no text covers
 
     // The Big Display layout, 1200 x 675 (stretched to its window).
     inline const juce::Rectangle<float> bigDisplayCueLine { 10, 100, 1180, 80 };         // the cue name (white)

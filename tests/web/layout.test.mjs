@@ -23,7 +23,7 @@ afterEach (async () =>
 
 const longShow = [ 'Event=3',
                    'Line1=Event: 3 - Duration: 01:02:05 - Next in 00:00:17',
-                   'Line2=Intro with a rather long cue name for the opening number',
+                   'Line2=Intro: Supercalifragilisticexpialidocious_opening_number',
                    'Line3=Opening of the evening with the whole band on stage and the lights up',
                    'Line4=-00:12:34',
                    'Line5=01:02:03',
@@ -53,13 +53,17 @@ async function openAt (width, height, phone)
 }
 
 /** The width the page lays out at, how wide its content is, and the right and lower edges of
-    the text of each element named (its text's own boxes, so a text cut by its box shows too). */
+    the text of each element named (its text's own boxes, so a text cut by its box shows too; a
+    control, which holds no text, by its own box). */
 function measure (page, ids)
 {
     return page.evaluate ((list) =>
     {
         const textEdge = (element, side) =>
         {
+            if (element instanceof HTMLInputElement)
+                return element.getBoundingClientRect()[side];
+
             const range = document.createRange();
             range.selectNodeContents (element);
             return Math.max (0, ...[ ...range.getClientRects() ].map ((r) => r[side]));
@@ -96,6 +100,9 @@ for (const width of [ 360, 390 ])
 
         for (const [ id, right ] of Object.entries (m.rights))
             assert.ok (right <= width, `${id} reaches ${right} px`);
+
+        // The cue name's long word is broken to the screen's width, not left to stick out.
+        assert.ok ((await textBoxes (page, '#Line2')).length > 1, 'the cue name stands on one line');
 
         // The lines take the height they need: the last one is on the screen too.
         for (const [ id, bottom ] of Object.entries (m.bottoms))

@@ -245,16 +245,7 @@ TEST_F (BigDisplay, ComesBackAtItsStoredPlace)
     probe = nullptr;
     ASSERT_TRUE (bigDisplayWindows().isEmpty());
 
-    juce::PropertiesFile::Options options;
-    const auto settingsFile = getSettingsFolder().getChildFile ("Velmora.globals");
-    auto xml = juce::parseXML (settingsFile);
-    ASSERT_NE (xml, nullptr);
-    juce::String stored;
-
-    for (auto* value : xml->getChildIterator())
-        if (value->getStringAttribute ("name") == "BigDisplayWindow")
-            stored = value->getStringAttribute ("val");
-
+    const auto stored = readStoredSetting ("BigDisplayWindow");
     EXPECT_EQ (stored, state);
 
     createController ({ { "BigDisplayWindow", stored } });

@@ -50,16 +50,17 @@ namespace velmora::test
     /** One event per entry, in list order, with IDs 1, 2, 3, ... and every other text empty. */
     inline EventList makeMediaEvents (const std::vector<MediaEvent>& entries)
     {
-        EventList events;
+        std::vector<int> durations;
+
+        for (auto& entry : entries)
+            durations.push_back (entry.seconds);
+
+        auto events = makeEvents (durations);
 
         for (size_t i = 0; i < entries.size(); ++i)
         {
-            TimelineEvent e;
-            e.ID = (juce::int32) i + 1;
-            e.DurationSeconds = entries[i].seconds;
-            e.CueName = entries[i].cueName;
-            e.MediaFile = entries[i].media.getFullPathName();
-            events.push_back (e);
+            events[i].CueName = entries[i].cueName;
+            events[i].MediaFile = entries[i].media.getFullPathName();
         }
 
         return events;

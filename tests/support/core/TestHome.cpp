@@ -74,6 +74,16 @@ void writeSettings (const std::map<juce::String, juce::String>& values)
     folder.getChildFile ("Velmora.globals").replaceWithText (root.toString());
 }
 
+juce::String readStoredSetting (const juce::String& key)
+{
+    if (auto xml = juce::parseXML (getSettingsFolder().getChildFile ("Velmora.globals")))
+        for (auto* value : xml->getChildIterator())
+            if (value->getStringAttribute ("name") == key)
+                return value->getStringAttribute ("val");
+
+    return {};
+}
+
 // Every test process gets a fresh HOME, so nothing touches the real settings, and talks to
 // loopback only.
 void isolateHome()

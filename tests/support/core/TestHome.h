@@ -40,6 +40,11 @@ namespace velmora::test
     /** Writes the settings file of the test HOME with these keys before the program reads it. */
     void writeSettings (const std::map<juce::String, juce::String>& values);
 
+    /** The value the settings file holds under the key, as the program left it; empty when the
+        file, or the key in it, is missing.
+    */
+    juce::String readStoredSetting (const juce::String& key);
+
     /** Gives the process a fresh temporary HOME and keeps its network traffic on loopback. */
     void isolateHome();
 
