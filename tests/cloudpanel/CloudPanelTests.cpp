@@ -620,13 +620,15 @@ TEST_F (CloudPanel, ClosingDuringAListRequestEndsItAndReopeningListsAfresh)
         if (request.param ("a") != "list")
             return std::nullopt;
 
-        Reply never;
-        never.neverAnswer = true;
-        return never;
+        // Under way for minutes, and past the connection time-out however slowly this test runs.
+        Reply slow;
+        slow.body = std::string (20000, ' ');
+        slow.bytesPerSecond = 100;
+        return slow;
     });
 
     openDownloadList();
-    ASSERT_TRUE (runUntil ([this] { return server->requestCount() == 2; }, 10000));
+    ASSERT_TRUE (runUntil ([this] { return server->bytesTrickled() > 0; }, 10000));
     panel->close();
 
     server->setHandler ({});
@@ -635,5 +637,5 @@ TEST_F (CloudPanel, ClosingDuringAListRequestEndsItAndReopeningListsAfresh)
     ASSERT_TRUE (runUntil ([&] { return list.getTable().isVisible(); }, 10000));
     EXPECT_EQ (list.getTable().getNumRows(), 1);
     EXPECT_EQ (server->requestCount(), 3u);
-    EXPECT_FALSE (box().isVisible());
+    EXPECT_FALSE (box().isVisible()) << box().getMessage();
 }
