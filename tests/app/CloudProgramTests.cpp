@@ -248,8 +248,9 @@ TEST_F (CloudProgram, ASignalWhileADownloadADeleteOrAnUpdateCheckWaitsEndsThePro
         file.date = "5/3/2022";
         server.addFile (file);
 
-        // Every answer but the find and the list trickles in at 100 bytes a second; the version
-        // stays within the update check's bound, so that only the signal can end the check.
+        // Every answer but the find and the list trickles in at 200 bytes a second (twice the
+        // slowest transfer the requests bear for a second); the version stays within the update
+        // check's bound, so that only the signal can end the check.
         server.setHandler ([] (const CloudTestServer::Request& request) -> std::optional<CloudTestServer::Reply>
         {
             const auto action = request.param ("a");
@@ -259,7 +260,7 @@ TEST_F (CloudProgram, ASignalWhileADownloadADeleteOrAnUpdateCheckWaitsEndsThePro
 
             CloudTestServer::Reply slow;
             slow.body = std::string (request.path == "/verifyversion.asp" ? 1000 : 20000, '1');
-            slow.bytesPerSecond = 100;
+            slow.bytesPerSecond = 200;
             return slow;
         });
 
@@ -294,10 +295,11 @@ TEST_F (CloudProgram, ASignalWhileADownloadADeleteOrAnUpdateCheckWaitsEndsThePro
             }, reactionMs));
         }
 
+        saveImage (window.capture(), "cloud-waiting-" + juce::String ((int) c.action));
+
         // The program is still taking the answer in: a request that had given up would take no more.
         ASSERT_TRUE (runUntil ([&] { return server.bytesTrickled() >= 100; }, reactionMs));
         EXPECT_LT (server.answersSent(), server.requestCount());
-        saveImage (window.capture(), "cloud-waiting-" + juce::String ((int) c.action));
         program.sendSignal (c.signal);
         EXPECT_EQ (program.waitForExit (3000), 0);
 

@@ -620,10 +620,11 @@ TEST_F (CloudPanel, ClosingDuringAListRequestEndsItAndReopeningListsAfresh)
         if (request.param ("a") != "list")
             return std::nullopt;
 
-        // Under way for minutes, and past the connection time-out however slowly this test runs.
+        // Under way for over a minute, above the slowest transfer a request bears, and past the
+        // connection time-out however slowly this test runs.
         Reply slow;
         slow.body = std::string (20000, ' ');
-        slow.bytesPerSecond = 100;
+        slow.bytesPerSecond = 200;
         return slow;
     });
 
