@@ -11,6 +11,7 @@
 #include "bench/BenchSupport.h"
 #include "cloudpanel/CloudManager.h"
 #include "net/cloud/CloudTexts.h"
+#include "show/core/Commands.h"
 #include "tests/support/net/CloudTestServer.h"
 #include "tests/support/net/HostileFileLists.h"
 #include "xml/SafeXml.h"
@@ -182,7 +183,7 @@ int main (int argc, char* argv[])
         mm->runDispatchLoopUntil (1000);
 
         const auto origin = bench::nowMs();
-        controller->handleCommand ("btn_Play");
+        controller->handleCommand (Commands::play);
         bench::TickFollower ticks (probe, origin);
 
         // Runs the message loop for the phase's length, noting each tick's lateness and calling
@@ -302,7 +303,7 @@ int main (int argc, char* argv[])
             panel.close();
         }
 
-        controller->handleCommand ("btn_Stop");
+        controller->handleCommand (Commands::stop);
         openingStep.print ("opening the panel: message loop turn (5 ms asked)");
 
         if (! opening.empty())

@@ -48,13 +48,13 @@ int main (int argc, char* argv[])
         Stats commandCall;
         int commandsSent = 1;   // the start-up Stop
 
+        // The timer starts with Play: its ticks come a second apart from there.
         const auto origin = nowMs();
-        auto clockStart = origin;   // when the timer last started: its ticks come a second apart from there
         controller->handleCommand (Commands::play);
         ++commandsSent;
 
-        bench::TickFollower ticks (probe, clockStart);
-        double lastTickAt = clockStart;
+        bench::TickFollower ticks (probe, origin);
+        double lastTickAt = origin;
 
         while (nowMs() - origin < runSeconds * 1000.0)
         {

@@ -31,12 +31,12 @@ fi
 cmake "$folder" -DVELMORA_TEST_TIMEOUT=$((300 * slowdown)) > /dev/null
 
 # Each lane builds only the test programs it runs. The program tests run the built program
-# (instrumented too) and preload small libraries into it.
+# (instrumented too); the small libraries they preload into it are built with their test program.
 if [ "$kind" = address ]; then
     programs=(velmora_net_tests velmora_show_tests velmora_cloud_panel_tests)
 else
     programs=(velmora_net_tests velmora_show_tests velmora_show_core_tests velmora_app_tests velmora_ui_tests
-              velmora_cloud_panel_tests Velmora velmora_allocator_lock_holder)
+              velmora_cloud_panel_tests Velmora)
 fi
 cmake --build "$folder" -j4 --target "${programs[@]}"
 

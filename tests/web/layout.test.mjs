@@ -3,22 +3,24 @@
 
 import assert from 'node:assert/strict';
 import { after, afterEach, before, test } from 'node:test';
-import { launchBrowser, push, waitForText } from './harness/Browser.mjs';
+import { launchBrowser, openRemotePage, push, waitForText } from './harness/Browser.mjs';
 import { RemoteHarness, listPage } from './harness/RemoteHarness.mjs';
 
 let browser = null;
 let harness = null;
-let context = null;
+let session = null;
 
 before (async () => { browser = await launchBrowser(); });
 after (async () => { await browser?.close(); });
 
 afterEach (async () =>
 {
-    await context?.close();
+    const errors = session?.errors ?? [];
+    await session?.context.close();
     await harness?.stop();
-    context = null;
+    session = null;
     harness = null;
+    assert.deepEqual (errors, [], 'the page threw a script error');
 });
 
 const longShow = [ 'Event=3',
@@ -41,11 +43,8 @@ async function openAt (width, height, phone)
     harness.listAnswer = listPage (longList);
     await harness.start();
 
-    context = await browser.newContext ({ viewport: { width, height }, isMobile: phone, hasTouch: phone });
-    const page = await context.newPage();
-    await page.goto (harness.url());
-    await harness.waitForConnections (1);
-    await waitForText (page, 'Line6', 'Ready.');
+    session = await openRemotePage (browser, harness, { viewport: { width, height }, phone });
+    const page = session.page;
     await push (page, harness, ...longShow.slice (0, -1));
     harness.send (longShow.at (-1));
     await waitForText (page, 'Line6', longShow.at (-1).substring (6));

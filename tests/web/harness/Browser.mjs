@@ -21,10 +21,13 @@ export async function launchBrowser()
 /** A fresh context and page (own storage, own clock) showing the harness's page, with the
     socket open and the welcome texts shown. Pass { fakeClock: true } to drive time by hand:
     the page's timers, animation frames and performance.now() then stand still between
-    page.clock.runFor (ms) calls. */
+    page.clock.runFor (ms) calls. Pass { viewport: { width, height } } for another window
+    size than 1280 by 720, and { phone: true } for a phone's mobile viewport and touch. */
 export async function openRemotePage (browser, harness, options = {})
 {
-    const context = await browser.newContext ({ viewport: { width: 1280, height: 720 } });
+    const phone = options.phone === true;
+    const context = await browser.newContext ({ viewport: options.viewport ?? { width: 1280, height: 720 },
+                                                isMobile: phone, hasTouch: phone });
     const page = await context.newPage();
     const errors = [];
 
