@@ -253,8 +253,7 @@ TEST_F (OperatorFocusTest, PlayingMediaNeverTakesTheFocusFromAnotherProgram)
 
         // Several ticks load the playing event's media again; the focus stays where it is.
         browser->clear();
-        const auto ticksSeen = [&] { int n = 0; for (auto& m : browser->messages()) n += m.startsWith ("Line5=") ? 1 : 0; return n; };
-        ASSERT_TRUE (runUntil ([&] { return ticksSeen() >= 4; }, reactionMs));
+        ASSERT_TRUE (runUntil ([&] { return ticksReceived() >= 4; }, reactionMs));
         EXPECT_EQ (focusedWindow(), otherFocus) << "a tick took the input focus";
 
         program.sendSignal (SIGINT);
