@@ -236,8 +236,8 @@ TEST_F (OperatorFocusTest, PlayingMediaNeverTakesTheFocusFromAnotherProgram)
         // (so nothing of the controller holds the focus), then works in another program.
         ASSERT_TRUE (mainWindow->pressKey ("space"));
         ASSERT_TRUE (browser->waitFor ("Transport=start", reactionMs));
-        ASSERT_TRUE (program.waitForWindowTitled ("Velmora - Video Output", 1, reactionMs));
-        const auto video = program.windowsTitled ("Velmora - Video Output")[0];
+        ASSERT_TRUE (program.waitForWindowTitled (videoTitle, 1, reactionMs));
+        const auto video = program.windowsTitled (videoTitle)[0];
         ASSERT_TRUE (runTool ({ "xdotool", "mousemove", "--window", video, "100", "100", "click", "1" }).has_value());
 
         OtherProgram other;
