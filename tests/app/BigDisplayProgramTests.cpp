@@ -250,7 +250,7 @@ TEST_F (BigDisplayProgram, SpaceRunsTheShowRightAfterEachOpening)
         ASSERT_TRUE (manager == nullptr || manager->started) << "openbox is not installed";
 
         start (writeProject());
-        const auto main = windowOf (program.getPid(), "Velmora");
+        const auto main = program.windowsTitled ("Velmora")[0];
 
         // The main window holds the focus (a window manager gives it; on a bare display the
         // operator's first key does).
@@ -277,7 +277,7 @@ TEST_F (BigDisplayProgram, SpaceRunsTheShowRightAfterEachOpening)
             // In front of the main window that the operator clicked.
             if (withWindowManager)
             {
-                EXPECT_TRUE (runUntil ([&] { return isStackedAbove (windowOf (program.getPid(), bigDisplayTitle), main); },
+                EXPECT_TRUE (runUntil ([&] { return isStackedAbove (program.windowsTitled (bigDisplayTitle)[0], main); },
                                        reactionMs))
                     << "the Big Display is behind the main window: " << stackingOrder().joinIntoString (" ");
             }

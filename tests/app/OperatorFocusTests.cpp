@@ -236,13 +236,13 @@ TEST_F (OperatorFocusTest, PlayingMediaNeverTakesTheFocusFromAnotherProgram)
         // (so nothing of the controller holds the focus), then works in another program.
         ASSERT_TRUE (mainWindow->pressKey ("space"));
         ASSERT_TRUE (browser->waitFor ("Transport=start", reactionMs));
-        ASSERT_TRUE (program.waitForWindowTitled ("Velmora - Video Output", 1, reactionMs));
-        const auto video = windowOf (program.getPid(), "Velmora - Video Output");
+        ASSERT_TRUE (program.waitForWindowTitled (videoTitle, 1, reactionMs));
+        const auto video = program.windowsTitled (videoTitle)[0];
         ASSERT_TRUE (runTool ({ "xdotool", "mousemove", "--window", video, "100", "100", "click", "1" }).has_value());
 
         OtherProgram other;
         ASSERT_TRUE (other.windowId.isNotEmpty()) << "xmessage did not show";
-        const auto main = windowOf (program.getPid(), "Velmora");
+        const auto main = program.windowsTitled ("Velmora")[0];
         runTool ({ "xdotool", withWindowManager ? "windowactivate" : "windowfocus", other.windowId });
         juce::String otherFocus;
         ASSERT_TRUE (runUntil ([&]
@@ -253,8 +253,7 @@ TEST_F (OperatorFocusTest, PlayingMediaNeverTakesTheFocusFromAnotherProgram)
 
         // Several ticks load the playing event's media again; the focus stays where it is.
         browser->clear();
-        const auto ticksSeen = [&] { int n = 0; for (auto& m : browser->messages()) n += m.startsWith ("Line5=") ? 1 : 0; return n; };
-        ASSERT_TRUE (runUntil ([&] { return ticksSeen() >= 4; }, reactionMs));
+        ASSERT_TRUE (runUntil ([&] { return ticksReceived() >= 4; }, reactionMs));
         EXPECT_EQ (focusedWindow(), otherFocus) << "a tick took the input focus";
 
         program.sendSignal (SIGINT);
@@ -282,7 +281,7 @@ TEST_F (OperatorFocusTest, EveryQuitAfterAClickInTheCueTableEndsCleanly)
         else if (route == "SIGINT")
             program.sendSignal (SIGINT);
         else
-            ASSERT_TRUE (sendDeleteWindow (windowOf (program.getPid(), "Velmora")));
+            ASSERT_TRUE (sendDeleteWindow (program.windowsTitled ("Velmora")[0]));
 
         EXPECT_EQ (program.waitForExit (15000), 0);
         EXPECT_FALSE (CrashLog::getLogFile().existsAsFile()) << CrashLog::getLogFile().loadFileAsString();
@@ -300,7 +299,7 @@ TEST_F (OperatorFocusTest, TheOutputWindowComesUpWithoutTheFocusAndAboveTheMainW
     ASSERT_TRUE (clip.existsAsFile()) << "gst-launch-1.0 could not make the clip";
     ASSERT_TRUE (startProgram ({ writeMediaShow (clip, writePicture()).getFullPathName() }));
     ASSERT_TRUE (connectBrowser());
-    const auto main = windowOf (program.getPid(), "Velmora");
+    const auto main = program.windowsTitled ("Velmora")[0];
 
     // The operator's state: working in another program, the output window hidden.
     OtherProgram other;
@@ -317,7 +316,7 @@ TEST_F (OperatorFocusTest, TheOutputWindowComesUpWithoutTheFocusAndAboveTheMainW
     juce::String video;
     ASSERT_TRUE (waitKeepingFocus (focus, [&]
     {
-        video = windowOf (program.getPid(), videoTitle);
+        video = program.windowsTitled (videoTitle)[0];
         return received ("Event=2") && video.isNotEmpty();
     }, "the video event's output window"));
     EXPECT_TRUE (outputWindowAbove (video, main));
@@ -355,7 +354,7 @@ TEST_F (OperatorFocusTest, TheOutputWindowComesUpWithoutTheFocusAndAboveTheMainW
         ASSERT_TRUE (sendKeyTo (main, "Down"));
         ASSERT_TRUE (waitKeepingFocus (focus, [&]
         {
-            return received (comeback.event) && windowOf (program.getPid(), videoTitle) == video;
+            return received (comeback.event) && program.windowsTitled (videoTitle)[0] == video;
         }, "the output window's return"));
         EXPECT_TRUE (outputWindowAbove (video, main));
         ASSERT_TRUE (waitKeepingFocus (focus, [&] { return middleShows (comeback.colour) && ticksReceived() >= 2; },
@@ -374,10 +373,10 @@ TEST_F (OperatorFocusTest, SettingsAndAboutOpenedDuringAPictureStandAboveTheOutp
     ASSERT_TRUE (manager.started) << "openbox is not installed";
 
     startWithProject();
-    const auto main = windowOf (program.getPid(), "Velmora");
+    const auto main = program.windowsTitled ("Velmora")[0];
     ASSERT_TRUE (playWithSpace ([&] { return mainWindow->pressKey ("space"); }));
     ASSERT_TRUE (program.waitForWindowTitled (videoTitle, 1, reactionMs)) << "the picture did not come up";
-    const auto video = windowOf (program.getPid(), videoTitle);
+    const auto video = program.windowsTitled (videoTitle)[0];
     ASSERT_TRUE (outputWindowAbove (video, main));
 
     // The output window and what opens stand in the middle of the screen, one over the other. A
@@ -402,7 +401,7 @@ TEST_F (OperatorFocusTest, SettingsAndAboutOpenedDuringAPictureStandAboveTheOutp
     // FILE > Global Settings: the settings window over the picture, all of it readable.
     chooseFromMainMenu (ShippedLayoutAreas::globalSettingsItem);
     ASSERT_TRUE (program.waitForWindowTitled ("Velmora - Global Settings", 1, reactionMs)) << "no settings window";
-    const auto settings = windowOf (program.getPid(), "Velmora - Global Settings");
+    const auto settings = program.windowsTitled ("Velmora - Global Settings")[0];
     ProgramWindow settingsWindow (program.getPid(), "Velmora - Global Settings");
     ASSERT_TRUE (settingsWindow.getBounds().intersects (videoBounds));
     const auto settingsMiddle = settingsWindow.getBounds().getIntersection (videoBounds).getCentre();
@@ -450,7 +449,7 @@ TEST_F (OperatorFocusTest, ReturnAndEscapeAnswerTheErrorAboutADamagedProject)
     {
         SCOPED_TRACE (key);
         ASSERT_TRUE (startProgram ({ damaged.getFullPathName() }));
-        const auto main = windowOf (program.getPid(), "Velmora");
+        const auto main = program.windowsTitled ("Velmora")[0];
         const auto panel = layoutToWindow (mainWindow->getBounds(), ShippedLayoutAreas::errorPanelSample);
 
         const auto shown = mainWindow->captureUntil ([&] (const juce::Image& image)

@@ -80,12 +80,6 @@ juce::Point<int> maximiseButtonIn (juce::Rectangle<int> windowBounds)
     return { windowBounds.getWidth() - 48, 13 };
 }
 
-juce::String windowOf (pid_t pid, const juce::String& title)
-{
-    return firstLine (runTool ({ "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (pid),
-                                 "--name", "^" + title + "$" }));
-}
-
 juce::String focusedWindow()
 {
     // xdotool fails to name a client when the focus stands on none (PointerRoot, the root, a

@@ -3,8 +3,6 @@
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
 
-#include <sys/types.h>
-
 #include <functional>
 #include <memory>
 
@@ -60,9 +58,6 @@ namespace velmora::test
         has one to full screen and back) stands in a window of this size, in window coordinates.
     */
     juce::Point<int> maximiseButtonIn (juce::Rectangle<int> windowBounds);
-
-    /** The visible window of the process with exactly this title (xdotool's decimal id), or empty. */
-    juce::String windowOf (pid_t pid, const juce::String& title);
 
     /** The window that holds the display's input focus (decimal id), or empty. */
     juce::String focusedWindow();

@@ -64,11 +64,13 @@ namespace velmora::test
         /** The number of this program's visible windows with exactly this title. */
         int countWindowsTitled (const juce::String& title);
 
+        /** This program's visible windows with exactly this title (xdotool's decimal ids). */
+        juce::StringArray windowsTitled (const juce::String& title);
+
         /** What the program has written to its standard error so far. */
         juce::String getErrorOutput() const;
 
     private:
-        juce::StringArray windowsTitled (const juce::String& title);
         void checkErrorOutput();
 
         juce::File errorOutput;
