@@ -96,11 +96,7 @@ MainComponent::MainComponent (std::unique_ptr<MidiDevices> midiDevicesToUse)
         keepInSight (nullptr);
 
         // From the message loop: a question's answer, which may open the next dialog, runs first.
-        juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<MainComponent> (this)]
-                                         {
-                                             if (safeThis != nullptr)
-                                                 safeThis->showNextPendingError();
-                                         });
+        showNextPendingErrorSoon();
     };
 
     videoWindow = std::make_unique<OrvVideoWindow> (ProjectTexts::videoWindowTitle, juce::Colour (0xFF000000),
@@ -221,7 +217,11 @@ void MainComponent::reportMissingSoundOutput (const juce::String& reason)
 void MainComponent::showErrorWhenDialogFree (const juce::String& message)
 {
     pendingErrors.add (message);
+    showNextPendingErrorSoon();
+}
 
+void MainComponent::showNextPendingErrorSoon()
+{
     juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<MainComponent> (this)]
                                      {
                                          if (safeThis != nullptr)

@@ -492,6 +492,11 @@ private:
     */
     void showNextPendingError();
 
+    /** Calls showNextPendingError from the message loop; nothing when the controller is gone by
+        then.
+    */
+    void showNextPendingErrorSoon();
+
     //==============================================================================
     const juce::String csvHeader;
     juce::String settingsFolder;

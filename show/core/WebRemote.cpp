@@ -39,11 +39,6 @@ namespace
         }
     }
 
-    void appendText (std::string& out, const juce::String& text)
-    {
-        out += text.toRawUTF8();
-    }
-
     // How many rows are built between two looks at the stop check.
     constexpr size_t rowsBetweenStopChecks = 256;
 }
@@ -68,7 +63,7 @@ juce::String buildEventListTable (const EventList& events, const StopCheck& shou
         const auto number = std::to_string (e.Number);
 
         out += "<tr id='ListRow_" + number + "'><td>" + number + "</td><td>";
-        appendText (out, formatTime ((float) e.DurationSeconds));
+        out += formatTime ((float) e.DurationSeconds).toRawUTF8();
         out += "</td><td>";
         appendEscaped (out, e.CueName);
         out += "</td><td>";
