@@ -79,13 +79,13 @@ void CloudDownloadList::refresh (int type)
     downloadButton->setVisible (false);
     busy = false;
 
-    if (! refreshCancelled && isThreadRunning())
+    if (! request.isCancelled() && isThreadRunning())
         return;
 
     fileType = type;
     ++refreshCount;
 
-    if (refreshCancelled && isThreadRunning())
+    if (request.isCancelled() && isThreadRunning())
     {
         startTimer (20);
         return;
@@ -98,11 +98,10 @@ void CloudDownloadList::startRequest()
 {
     stopTimer();
 
-    if (refreshCancelled)
+    if (request.isCancelled())
     {
         waitForThreadToExit (-1);   // has ended already
         request.rearm();
-        refreshCancelled = false;
     }
 
     startThread();
@@ -124,7 +123,6 @@ void CloudDownloadList::cancelRefresh()
     if (! isThreadRunning())
         return;
 
-    refreshCancelled = true;
     signalThreadShouldExit();
     request.cancel();
 }

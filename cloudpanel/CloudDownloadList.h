@@ -116,12 +116,13 @@ private:
     juce::String selectedFileName;
     std::vector<CloudFileInfo> files;
 
-    CloudRequest request;   // the list thread's request, cancelled by the destructor and cancelRefresh
+    // The list thread's request, cancelled by the destructor and cancelRefresh; once cancelled,
+    // it holds the next refresh back until its thread has ended and it has been rearmed.
+    CloudRequest request;
 
     // Counts refreshes and cancels: a reading of an earlier count is dropped. Written on the
     // message thread before the thread starts, read by it.
     std::atomic<int> refreshCount { 0 };
-    bool refreshCancelled = false;   // message thread only
     bool busy = false;
     bool deleteShownBeforeBusy = false, downloadShownBeforeBusy = false;
 

@@ -47,24 +47,11 @@ std::optional<juce::String> CloudRequest::readBody (juce::WebInputStream& stream
     if (stream.getTotalLength() > (juce::int64) maxReplyBytes)
         return std::nullopt;
 
+    // One byte beyond the bound tells a body that is too long; a cancel ends the read at once.
     juce::MemoryOutputStream body;
-    juce::HeapBlock<char> buffer (16384);
+    body.writeFromInputStream (stream, (juce::int64) maxReplyBytes + 1);
 
-    while (! stream.isExhausted() && ! isCancelled())
-    {
-        const int wanted = (int) juce::jmin ((juce::int64) 16384, (juce::int64) maxReplyBytes + 1 - (juce::int64) body.getDataSize());
-        const int got = stream.read (buffer.get(), wanted);
-
-        if (got <= 0)
-            break;
-
-        body.write (buffer.get(), (size_t) got);
-
-        if (body.getDataSize() > (size_t) maxReplyBytes)
-            return std::nullopt;
-    }
-
-    if (isCancelled())
+    if (isCancelled() || body.getDataSize() > (size_t) maxReplyBytes)
         return std::nullopt;
 
     // As the framework's own whole-body read: UTF-8, or UTF-16 when a byte-order mark says so.

@@ -22,7 +22,6 @@ ThreadedHttp::~ThreadedHttp()
 
 void ThreadedHttp::cancel()
 {
-    cancelled = true;
     signalThreadShouldExit();
     request.cancel();
 }
@@ -37,7 +36,7 @@ void ThreadedHttp::run()
 
 void ThreadedHttp::actionListenerCallback (const juce::String& message)
 {
-    if (cancelled || finished)
+    if (threadShouldExit() || finished)
         return;
 
     finished = true;

@@ -33,7 +33,7 @@ public:
     bool hasEnded() const { return ! isThreadRunning() && ! delivering; }
 
     /** True until the result has been handed over or the request was cancelled. */
-    bool isPending() const { return ! finished && ! cancelled; }
+    bool isPending() const { return ! finished && ! threadShouldExit(); }
 
 private:
     void run() override;
@@ -46,7 +46,6 @@ private:
     const int maxReplyBytes;
 
     CloudRequest request;   // cancelled from the message thread while the thread waits on it
-    bool cancelled = false; // message thread only
     bool finished = false;  // message thread only
     bool delivering = false; // message thread only: true while onResult runs
 

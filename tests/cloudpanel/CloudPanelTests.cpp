@@ -560,7 +560,9 @@ TEST_F (CloudPanel, ADownloadOrDeleteWaitsOnItsOwnThreadShowsItAndEndsWhenThePan
         EXPECT_FALSE (panel->isVisible());
         EXPECT_FALSE (panel->isWaitingForFile());
 
-        velmora::test::pumpFor (900);   // the late answer has come by now, and must change nothing
+        // Once the service has sent its late answer, time for a result, which must change nothing.
+        ASSERT_TRUE (runUntil ([this] { return server->answersSent() == server->requestCount(); }, 10000));
+        velmora::test::pumpFor (200);
         EXPECT_FALSE (loaded);
         EXPECT_FALSE (box().isVisible());
     }
@@ -598,7 +600,9 @@ TEST_F (CloudPanel, ClosingDuringAnUploadDropsItsLateAnswer)
 
         velmora::test::click (*panel->getUploadForm().cancelButton, { 25, 25 });
         EXPECT_FALSE (panel->isVisible());
-        velmora::test::pumpFor (900);   // the late answer has come by now, and must change nothing
+        // Once the service has sent its late answer, time for a result, which must change nothing.
+        ASSERT_TRUE (runUntil ([this] { return server->answersSent() == server->requestCount(); }, 10000));
+        velmora::test::pumpFor (200);
 
         EXPECT_FALSE (box().isVisible());
         EXPECT_EQ (panel->getFileType(), 1);
