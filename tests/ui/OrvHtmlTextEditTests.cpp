@@ -180,8 +180,7 @@ TEST_F (HtmlView, FixtureRendersEveryTagAndEntityWithItsStyle)
 
     const auto pictureAt = fixtureTextBeforePicture.length();
     const auto lineFeeds = text.length() - pictureAt - 6;
-    const auto lineHeight = view.getTextEditor().getCaretRectangleForCharIndex (pictureAt).getHeight();
-    EXPECT_EQ (lineFeeds, (int) std::lround (50.0 / lineHeight));
+    EXPECT_GT (lineFeeds, 0);
     EXPECT_EQ (text.substring (pictureAt, pictureAt + lineFeeds), juce::String::repeatedString ("\n", lineFeeds));
 
     // What the editor shows: the picture at its place, the red and the link text.
@@ -191,7 +190,7 @@ TEST_F (HtmlView, FixtureRendersEveryTagAndEntityWithItsStyle)
     EXPECT_TRUE (areaHasColour (image, pictureInView.reduced (2), pictureBlue, 3)) << pictureInView.toString();
 
     const auto endOfText = view.getTextEditor().getCaretRectangleForCharIndex (pictureAt + lineFeeds);
-    EXPECT_GE (view.getLocalPoint (&view.getTextEditor(), endOfText.getPosition()).y, pictureInView.getBottom() - 2);
+    EXPECT_GE (view.getLocalPoint (&view.getTextEditor(), endOfText.getPosition()).y, pictureInView.getBottom());
 
     const auto linkArea = juce::Rectangle<int>::leftTopRightBottom (pointOfCharacter (links[0].start).x - 6, pointOfCharacter (links[0].start).y - 10,
                                                                      pointOfCharacter (links[0].end - 1).x + 6, pointOfCharacter (links[0].start).y + 12);
@@ -365,6 +364,95 @@ TEST_F (HtmlView, ScrollContainerScrollsTheWholeTextByDragging)
     click (view, pointOfCharacter (link.start + 1));
     ASSERT_TRUE (runUntil ([this] { return passed.size() == 1; }));
     EXPECT_EQ (passed[0], "cue:end");
+}
+
+//==============================================================================
+struct PictureLineCase
+{
+    const char* name;
+    juce::String html;
+    juce::String shownBeforeTag;   // the text the view shows before the picture's tag
+};
+
+TEST (HtmlViewLayoutType, TheTextAfterAPictureGoesOnBelowItInBothStyles)
+{
+    LayoutFixtures::addImage ("wide.png", LayoutFixtures::makeSolid (400, 200, pictureBlue));
+
+    juce::String longPage;
+
+    for (int i = 0; i < 40; ++i)
+        longPage << "line " << i << "<br>";
+
+    const PictureLineCase cases[] = {
+        { "after a line break", "<h2>Heading</h2>BEFORE PICTURE<br><img src=\"wide.png\" width=\"200\">AFTER PICTURE<br>tail",
+          "BEFORE PICTURE\n" },
+        { "in the middle of a line", "BEFORE PICTURE <img src=\"wide.png\" width=\"200\">AFTER PICTURE", "BEFORE PICTURE " },
+        { "at its own size", "BEFORE PICTURE<br><img src=\"wide.png\">AFTER PICTURE", "BEFORE PICTURE\n" },
+        { "with a width in a larger font", "Intro<br><font size=\"30\">BEFORE <img src=\"wide.png\" width=\"130\">AFTER PICTURE</font>",
+          "BEFORE " },
+        { "followed by smaller text", "BEFORE PICTURE<br><img src=\"wide.png\" width=\"150\"><small>AFTER PICTURE</small>",
+          "BEFORE PICTURE\n" },
+        { "first in the text", "<img src=\"wide.png\" width=\"100\">AFTER PICTURE", "" },
+        { "at the end of a long page", longPage + "<img src=\"wide.png\" width=\"200\">AFTER PICTURE", "line 39\n" },
+    };
+
+    int page = 0;
+
+    for (auto& c : cases)
+    {
+        for (const bool mobileStyle : { false, true })
+        {
+            SCOPED_TRACE (juce::String (c.name) + (mobileStyle ? ", MobileStyle" : ", plain"));
+
+            const auto source = "page" + juce::String (++page) + ".htm";
+            LayoutFixtures::addBytes (source.replace (".", "_"), juce::MemoryBlock (c.html.toRawUTF8(), c.html.getNumBytesAsUTF8()));
+            PluginUI ui;
+            ui.setResourceLookup (LayoutFixtures::lookup());
+            ui.buildFromXml (LayoutFixtures::document (
+                "<Parameter ID=\"html_Page\" Type=\"HtmlView\" PosX=\"0\" PosY=\"0\" Width=\"400\" Height=\"380\">"
+                "<HtmlView src=\"" + source + "\" MobileStyle=\"" + (mobileStyle ? "true" : "false") + "\"/></Parameter>",
+                400, 380));
+
+            ASSERT_EQ (ui.getWidgets().htmlViews.size(), 1);
+            auto* view = dynamic_cast<OrvHtmlTextEdit*> (ui.getWidgets().htmlViews[0]);
+            ASSERT_NE (view, nullptr);
+            ASSERT_EQ (view->getImages().size(), 1);
+            auto& editor = view->getTextEditor();
+            auto* holder = view->getTextHolder();
+            ASSERT_NE (holder, nullptr);
+
+            // Lines as the editor lays them out, in the coordinates of the text and its pictures.
+            const auto lineAt = [&] (int index)
+            {
+                const auto caret = editor.getCaretRectangleForCharIndex (index);
+                return caret.withPosition (holder->getLocalPoint (&editor, caret.getPosition()));
+            };
+
+            const auto text = editor.getText();
+            ASSERT_TRUE (c.shownBeforeTag.isEmpty() || text.contains (c.shownBeforeTag)) << text;
+            const auto tagLine = lineAt (text.indexOf (c.shownBeforeTag) + c.shownBeforeTag.length());
+            const auto nextLine = lineAt (text.indexOf ("AFTER PICTURE"));
+            const auto lastFeedLine = lineAt (text.indexOf ("AFTER PICTURE") - 1);
+            const auto picture = view->getImages()[0]->getBounds();
+
+            EXPECT_GE (picture.getY(), tagLine.getBottom()) << "the picture covers its tag's line";
+            EXPECT_GE (nextLine.getY(), picture.getBottom()) << "the next line starts inside the picture, at " << nextLine.getY()
+                                                            << " of " << picture.toString();
+
+            // No more empty lines than it takes.
+            EXPECT_LT ((float) nextLine.getY(), (float) picture.getBottom() + (float) lastFeedLine.getHeight() * editor.getLineSpacing() + 1.0f);
+
+            // What the reader sees: the next line's words, and nothing of the picture over them or
+            // over the line of its tag.
+            const auto drawn = holder->createComponentSnapshot (holder->getLocalBounds());
+            const auto band = [&] (juce::Rectangle<int> line) { return juce::Rectangle<int> (0, line.getY(), holder->getWidth(), line.getHeight()); };
+            EXPECT_GT (countPixels (drawn, band (nextLine), juce::Colours::white, 60), 20)
+                << saveImage (drawn, "html-picture-next-line").getFullPathName();
+            EXPECT_EQ (countPixels (drawn, band (nextLine), pictureBlue, 3), 0);
+            EXPECT_EQ (countPixels (drawn, band (tagLine), pictureBlue, 3), 0);
+            EXPECT_TRUE (areaHasColour (drawn, picture.reduced (2).getIntersection (drawn.getBounds()), pictureBlue, 3));
+        }
+    }
 }
 
 //==============================================================================

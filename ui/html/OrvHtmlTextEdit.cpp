@@ -74,9 +74,14 @@ void OrvHtmlTextEdit::reset (bool restoreDefaults)
     images.clear();
     editor->clear();
     editor->setCaretPosition (0);
+    firstLineFont.reset();
+    firstLineEnded = false;
 
     if (! restoreDefaults)
+    {
+        editor->setFont (markupFont);
         return;
+    }
 
     face = savedFace = "Verdana";
     size = savedSize = 18.0f;
@@ -136,7 +141,8 @@ juce::Component* OrvHtmlTextEdit::getTextHolder() const
 //==============================================================================
 void OrvHtmlTextEdit::applyCurrentFont()
 {
-    editor->setFont (juce::Font (face, size, styleFlags));
+    markupFont = juce::Font (face, size, styleFlags);
+    editor->setFont (firstLineFont.value_or (markupFont));
 }
 
 void OrvHtmlTextEdit::setEditorTextColour (juce::Colour newColour)
@@ -155,11 +161,26 @@ void OrvHtmlTextEdit::insertText (const juce::String& text)
     // The markup's font is what the run records; the editor draws it with a face that has the
     // run's glyphs (a face not installed here, or Japanese text in the default face, would
     // otherwise show boxes).
-    const auto markupFont = editor->getFont();
     editor->setFont (FontFallback::forText (markupFont, text));
     editor->insertTextAtCaret (text);
-    editor->setFont (markupFont);
     insertedRuns.push_back ({ start, text, markupFont, editor->findColour (juce::TextEditor::textColourId) });
+
+    // The editor lays its first line out at the height of its font of the moment, not of the
+    // text on it: left at the markup's font, every later change of font would move all the text
+    // under pictures already placed. Between insertions it holds the tallest font of the first
+    // line (as any other line is laid out), or the markup's font while that line is empty.
+    if (! firstLineEnded)
+    {
+        const auto lineFeed = text.indexOfChar ('\n');
+
+        if (lineFeed != 0 || ! firstLineFont.has_value())
+            if (! firstLineFont.has_value() || firstLineFont->getHeight() < markupFont.getHeight())
+                firstLineFont = markupFont;
+
+        firstLineEnded = lineFeed >= 0;
+    }
+
+    editor->setFont (firstLineFont.value_or (markupFont));
 }
 
 void OrvHtmlTextEdit::flushRun (ParseState& state)
@@ -489,17 +510,23 @@ void OrvHtmlTextEdit::insertPicture (ParseState& state, const juce::String& tagT
     auto* component = images.add (std::make_unique<juce::ImageComponent> (fileName));
     component->setImage (picture);
 
-    editor->setCaretPosition (insertionPosition);
     auto* holder = getTextHolder();
 
     // The caret is given in the editor's coordinates, which move as the editor scrolls while it
     // is filled; the picture lives on the text holder, with the text, so it is placed in the
     // holder's own coordinates.
-    auto caret = editor->getCaretRectangle();
+    const auto caretInHolder = [this, holder]
+    {
+        editor->setCaretPosition (insertionPosition);
+        auto caret = editor->getCaretRectangle();
 
-    if (holder != nullptr)
-        caret.setPosition (holder->getLocalPoint (editor.get(), caret.getPosition()));
+        if (holder != nullptr)
+            caret.setPosition (holder->getLocalPoint (editor.get(), caret.getPosition()));
 
+        return caret;
+    };
+
+    const auto caret = caretInHolder();
     const auto lineHeight = caret.getHeight();
 
     auto width = juce::jmin (picture.getWidth(), maximumPictureSide);
@@ -523,16 +550,32 @@ void OrvHtmlTextEdit::insertPicture (ParseState& state, const juce::String& tagT
     if (lineHeight <= 0)
         return;
 
-    const auto lines = (int) std::lround ((double) height / (double) lineHeight);
+    // The text goes on at or below the picture's bottom. Counting lines by the caret's height
+    // falls short (a line is taller than its caret by the line spacing, and the picture starts
+    // below the tag's own line), so line feeds go in until the editor's own layout puts the next
+    // line there: the one that ends the tag's line, then an estimate from the height of the lines
+    // added, then whatever is still missing.
+    const auto pictureBottom = component->getBottom();
+    const auto lineAdvance = juce::jmax (1.0f, markupFont.getHeight() * editor->getLineSpacing());
+    const auto maximumLineFeeds = height + 2;   // lines of less than a pixel would never get there
+    auto top = caret.getY();
+    auto missing = 1;
+    auto lineFeeds = 0;
 
-    for (int i = 0; i < lines; ++i)
+    while (missing > 0 && lineFeeds < maximumLineFeeds)
     {
-        ++insertionPosition;
-        insertText ("\n");
+        missing = juce::jmin (missing, maximumLineFeeds - lineFeeds);
+        insertionPosition += missing;
+        insertText (juce::String::repeatedString ("\n", missing));
+        lineFeeds += missing;
+
+        // Without a layout to measure (an editor not given a width yet) the estimate stands.
+        const auto measured = caretInHolder().getY();
+        top = measured > top ? measured : top + (int) std::ceil (lineAdvance * (float) missing);
+        missing = (int) std::ceil ((float) (pictureBottom - top) / lineAdvance);
     }
 
-    if (lines > 0)
-        state.last = '\n';
+    state.last = '\n';
 }
 
 //==============================================================================

@@ -5,6 +5,7 @@
 #include "ui/layout/LayoutResources.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 /** A read-only view that renders a small subset of HTML into a text editor: runs of text with
@@ -110,6 +111,9 @@ private:
     juce::Viewport viewport;
 
     juce::String face { "Verdana" }, savedFace { "Verdana" };
+    juce::Font markupFont { "Verdana", 18.0f, juce::Font::plain };   // new text's font (applyCurrentFont)
+    std::optional<juce::Font> firstLineFont;                        // the font the first line is laid out with
+    bool firstLineEnded = false;
     float size = 18.0f, savedSize = 18.0f;
     int styleFlags = 0;
     juce::Colour colour { 0xFFFFFFFF }, savedColour { 0xFFFFFFFF };
