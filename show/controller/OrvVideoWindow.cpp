@@ -117,11 +117,13 @@ void MainComponent::OrvVideoWindow::restoreSavedState (const juce::String& saved
     normalBounds = bounds;
     setBounds (bounds);
 
+    // Full screen while still hidden: nothing of the window may reach the screen before media is
+    // loaded into it.
     if (state.fullScreen)
     {
-        setTitleBarHeightAndLayOut (0);
         setCentrePosition (bounds.getCentre());
-        setFullScreen (true);
+        StoredWindowState::enterFullScreenWhileHidden (*this, bounds);
+        setTitleBarHeightAndLayOut (0);
     }
 }
 
@@ -228,11 +230,9 @@ juce::String MainComponent::OrvVideoWindow::getVideoInfo() const
 
 void MainComponent::OrvVideoWindow::showWindowIfHidden()
 {
+    // A minimised window is not showing either: it comes back the same way, without the focus.
     if (isShowing())
         return;
-
-    if (isMinimised())
-        setMinimised (false);
 
     // Stepped down, it comes up under the window the operator reads or answers in.
     WindowStacking::showWithoutFocus (*this, staysAbove ? WindowStacking::Place::aboveAll : WindowStacking::Place::back);

@@ -48,15 +48,35 @@ bool restoreBeforeShowing (juce::ResizableWindow& window, const juce::String& fi
     if (wasOnDesktop)
     {
         window.addToDesktop();
-
-        if (auto* peer = window.getPeer())
-        {
-            peer->setNonFullScreenBounds (normal);
-            peer->setFullScreen (true);
-        }
+        enterFullScreenWhileHidden (window, normal);
     }
 
     return true;
+}
+
+void enterFullScreenWhileHidden (juce::ResizableWindow& window, juce::Rectangle<int> normal)
+{
+    jassert (! window.isVisible());
+
+    auto* peer = window.getPeer();
+
+    if (peer == nullptr)
+        return;
+
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = displays.getDisplayForPoint (normal.getCentre());
+
+    if (display == nullptr)
+        display = displays.getDisplayForRect (normal);
+
+    // What the framework's full screen does for a window with its own title bar, but for the
+    // mapping: the display's area, marked as full screen, and the place to come back to.
+    peer->setNonFullScreenBounds (normal);
+    peer->setBounds (display != nullptr ? display->userArea : normal, true);
+
+    // Laid out for full screen (no resize border) also when the size stayed as it was.
+    static_cast<juce::Component&> (window).resized();
+    window.repaint();
 }
 
 bool restore (juce::ResizableWindow& window, const juce::String& stateText)

@@ -25,6 +25,14 @@ namespace StoredWindowState
     */
     bool restoreBeforeShowing (juce::ResizableWindow& window, const juce::String& fitted);
 
+    /** For a window on the desktop that is not shown: makes it full screen on the display that
+        holds the centre of `normal`, keeping `normal` as its place outside full screen, without
+        mapping it. The framework's setFullScreen maps the native window on X11 (through
+        setMinimised (false)) while the window still counts as hidden: it would cover the screen
+        unpainted and deaf to input. Here it shows full screen when it is next made visible.
+    */
+    void enterFullScreenWhileHidden (juce::ResizableWindow& window, juce::Rectangle<int> normal);
+
     /** For a window that already shows: its place outside full screen from the stored rectangle,
         fitted within the displays, then full screen when the text says so. Returns false,
         changing nothing, when the text has no usable place.

@@ -367,6 +367,63 @@ TEST_F (OperatorFocusTest, TheOutputWindowComesUpWithoutTheFocusAndAboveTheMainW
     EXPECT_TRUE (outputWindowAbove (video, main)) << "the main window came over the output window";
 }
 
+TEST_F (OperatorFocusTest, AMinimisedOutputWindowComesBackWithoutTakingTheKeysFromAnotherProgram)
+{
+    WindowManager manager;
+    ASSERT_TRUE (manager.started) << "openbox is not installed";
+
+    startWithProject();
+    const auto main = program.windowsTitled ("Velmora")[0];
+    ASSERT_TRUE (playWithSpace ([&] { return sendKeyTo (main, "space"); }));
+    ASSERT_TRUE (program.waitForWindowTitled (videoTitle, 1, reactionMs)) << "the picture did not come up";
+
+    // Paused, the show loads nothing, so the minimised window stays so until the show goes on.
+    ASSERT_TRUE (giveInputAndWait ([&] { return sendKeyTo (main, "space"); },
+                                   [&] { return lastRemoteValue ("Transport=") == "stop"; }, reactionMs))
+        << "Space did not pause the show";
+
+    // The operator minimises the output window with its button, then works in another program.
+    ProgramWindow output (program.getPid(), videoTitle);
+    ASSERT_TRUE (output.isValid());
+    const auto video = program.windowsTitled (videoTitle)[0];
+    const auto minimised = [&]
+    {
+        return program.countWindowsTitled (videoTitle) == 0
+               && runTool ({ "xprop", "-id", video, "WM_STATE" }).value_or ("").contains ("Iconic");
+    };
+    ASSERT_TRUE (clickFrameCloseUntil ([&] { return output.clickAt (minimiseButtonIn (output.getBounds())); }, minimised,
+                                       reactionMs))
+        << "the minimise button did not minimise the output window";
+
+    KeyRecordingProgram other;
+    ASSERT_TRUE (other.windowId.isNotEmpty()) << "xev did not show";
+    const auto focus = other.takeFocus (true);
+    ASSERT_TRUE (focus.isNotEmpty() && focus != main && focus != video) << "the other program never got the focus";
+
+    // The show goes on (its key sent to the main window, the focus left where it is): the output
+    // window comes back with the picture, and the next ticks pass, the focus with the other program.
+    ASSERT_TRUE (playWithSpace ([&] { return sendKeyTo (main, "space"); }));
+    browser->clear();
+    ASSERT_TRUE (waitKeepingFocus (focus, [&]
+    {
+        return program.windowsTitled (videoTitle).contains (video) && ticksReceived() >= 2;
+    }, "the output window's return and two ticks"));
+
+    // Every key the operator types goes to the other program; none reaches the show, which plays on.
+    const int presses = 8;
+    const auto ticksBefore = ticksReceived();
+
+    for (int i = 0; i < presses; ++i)
+        ASSERT_TRUE (pressKeyOnKeyboard ("space"));
+
+    EXPECT_TRUE (runUntil ([&] { return other.pressesReceived ("space") >= presses; }, reactionMs))
+        << "the other program received " << other.pressesReceived ("space") << " of " << presses << " presses";
+    EXPECT_EQ (other.pressesReceived ("space"), presses);
+    EXPECT_EQ (focusedWindow(), focus) << "the focus went to " << nameOf (focusedWindow());
+    EXPECT_TRUE (runUntil ([&] { return ticksReceived() >= ticksBefore + 2; }, reactionMs)) << "the show stopped";
+    EXPECT_FALSE (received ("Transport=stop")) << "a key meant for the other program paused the show";
+}
+
 TEST_F (OperatorFocusTest, SettingsAndAboutOpenedDuringAPictureStandAboveTheOutputWindow)
 {
     WindowManager manager;

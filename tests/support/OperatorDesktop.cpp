@@ -14,6 +14,44 @@ namespace
     {
         return output.has_value() ? juce::StringArray::fromLines (output->trim())[0] : juce::String();
     }
+
+    /** The first visible window found by an xdotool search, waited for. */
+    juce::String waitForWindow (const juce::StringArray& search)
+    {
+        juce::StringArray command { "xdotool", "search", "--onlyvisible" };
+        command.addArray (search);
+        juce::String found;
+        runUntil ([&]
+        {
+            found = firstLine (runTool (command));
+            return found.isNotEmpty();
+        }, reactionMs);
+
+        return found;
+    }
+
+    /** Activates a window through the window manager when one runs, else focuses it directly;
+        waits until the display's focus stands on it or on a window inside it, and returns where
+        the focus then stands (empty when it never came).
+    */
+    juce::String giveFocusTo (const juce::String& windowId, bool underWindowManager)
+    {
+        runTool ({ "xdotool", underWindowManager ? "windowactivate" : "windowfocus", windowId });
+
+        juce::String focus;
+        runUntil ([&]
+        {
+            focus = focusedWindow();
+
+            if (focus == windowId)
+                return true;
+
+            const auto tree = runTool ({ "xwininfo", "-tree", "-id", windowId }).value_or ("");
+            return focus.isNotEmpty() && tree.contains ("0x" + juce::String::toHexString (focus.getLargeIntValue()) + " ");
+        }, reactionMs);
+
+        return focus;
+    }
 }
 
 WindowManager::WindowManager()
@@ -38,11 +76,7 @@ WindowManager::~WindowManager()
 OtherProgram::OtherProgram()
 {
     process.start (juce::StringArray { "xmessage", "-name", "otherprogram", "-geometry", "+1500+900", "Another program" });
-    runUntil ([this]
-    {
-        windowId = firstLine (runTool ({ "xdotool", "search", "--onlyvisible", "--classname", "otherprogram" }));
-        return windowId.isNotEmpty();
-    }, reactionMs);
+    windowId = waitForWindow ({ "--classname", "otherprogram" });
 }
 
 OtherProgram::~OtherProgram()
@@ -52,22 +86,39 @@ OtherProgram::~OtherProgram()
 
 juce::String OtherProgram::takeFocus (bool underWindowManager)
 {
-    runTool ({ "xdotool", underWindowManager ? "windowactivate" : "windowfocus", windowId });
+    return giveFocusTo (windowId, underWindowManager);
+}
 
-    // The focus stands on the program's window or on one inside it.
-    juce::String focus;
-    runUntil ([&]
-    {
-        focus = focusedWindow();
+KeyRecordingProgram::KeyRecordingProgram()
+    : keyLog (getTestHome().getNonexistentChildFile ("keys-received", ".txt"))
+{
+    // xev prints each key event it gets; line-buffered into a file, read while it runs.
+    process.start (juce::StringArray { "sh", "-c", "exec stdbuf -oL xev -name keyrecorder -geometry 320x120+1500+760 "
+                                                   "-event keyboard > '" + keyLog.getFullPathName() + "'" });
+    windowId = waitForWindow ({ "--name", "^keyrecorder$" });
+}
 
-        if (focus == windowId)
-            return true;
+KeyRecordingProgram::~KeyRecordingProgram()
+{
+    process.kill();
+}
 
-        const auto tree = runTool ({ "xwininfo", "-tree", "-id", windowId }).value_or ("");
-        return focus.isNotEmpty() && tree.contains ("0x" + juce::String::toHexString (focus.getLargeIntValue()) + " ");
-    }, reactionMs);
+juce::String KeyRecordingProgram::takeFocus (bool underWindowManager)
+{
+    return giveFocusTo (windowId, underWindowManager);
+}
 
-    return focus;
+int KeyRecordingProgram::pressesReceived (const juce::String& keyName) const
+{
+    // "KeyPress event, serial 25, ..." and, two lines on, "... (keysym 0x20, space), ...".
+    const auto lines = juce::StringArray::fromLines (keyLog.loadFileAsString());
+    int presses = 0;
+
+    for (int i = 0; i + 2 < lines.size(); ++i)
+        if (lines[i].startsWith ("KeyPress event") && lines[i + 2].contains (", " + keyName + "),"))
+            ++presses;
+
+    return presses;
 }
 
 juce::Point<int> closeButtonIn (juce::Rectangle<int> windowBounds)
@@ -78,6 +129,11 @@ juce::Point<int> closeButtonIn (juce::Rectangle<int> windowBounds)
 juce::Point<int> maximiseButtonIn (juce::Rectangle<int> windowBounds)
 {
     return { windowBounds.getWidth() - 48, 13 };
+}
+
+juce::Point<int> minimiseButtonIn (juce::Rectangle<int> windowBounds)
+{
+    return { windowBounds.getWidth() - 79, 13 };
 }
 
 juce::String focusedWindow()

@@ -49,6 +49,27 @@ namespace velmora::test
         JUCE_DECLARE_NON_COPYABLE (OtherProgram)
     };
 
+    /** Another program that notes every key the display delivers to it (xev), for the operator
+        to type in. windowId is empty when it did not show.
+    */
+    struct KeyRecordingProgram
+    {
+        KeyRecordingProgram();
+        ~KeyRecordingProgram();
+
+        /** As OtherProgram::takeFocus. */
+        juce::String takeFocus (bool underWindowManager);
+
+        /** How many presses of the key (its X name: "space") it has received so far. */
+        int pressesReceived (const juce::String& keyName) const;
+
+        juce::ChildProcess process;
+        juce::File keyLog;
+        juce::String windowId;
+
+        JUCE_DECLARE_NON_COPYABLE (KeyRecordingProgram)
+    };
+
     /** Where the framework's close button (the x at the right of a window's own title bar)
         stands in a window of this size, in window coordinates.
     */
@@ -58,6 +79,11 @@ namespace velmora::test
         has one to full screen and back) stands in a window of this size, in window coordinates.
     */
     juce::Point<int> maximiseButtonIn (juce::Rectangle<int> windowBounds);
+
+    /** Where the framework's minimise button (left of the maximise button) stands in a window of
+        this size, in window coordinates.
+    */
+    juce::Point<int> minimiseButtonIn (juce::Rectangle<int> windowBounds);
 
     /** The window that holds the display's input focus (decimal id), or empty. */
     juce::String focusedWindow();

@@ -103,16 +103,16 @@ bool ProgramWindow::moveTo (juce::Point<int> topLeft)
     return runTool ({ "xdotool", "windowmove", windowId, juce::String (topLeft.x), juce::String (topLeft.y) }).has_value();
 }
 
-bool ProgramWindow::clickAt (juce::Point<int> pointInWindow)
+bool ProgramWindow::clickAt (juce::Point<int> pointInWindow, int button, int clicks)
 {
     // The pointer comes to the point from beside it, as a hand moves it there. One command, so
     // the server handles the moves before the press. (A move waited for with --sync never ends
-    // when the pointer already stands there.)
+    // when the pointer already stands there.) Repeated clicks come as fast as a hand's double click.
     const auto beside = pointInWindow.translated (5, 5);
 
     return runTool ({ "xdotool", "mousemove", "--window", windowId, juce::String (beside.x), juce::String (beside.y),
                       "mousemove", "--window", windowId, juce::String (pointInWindow.x), juce::String (pointInWindow.y),
-                      "click", "1" }).has_value();
+                      "click", "--repeat", juce::String (clicks), "--delay", "80", juce::String (button) }).has_value();
 }
 
 bool ProgramWindow::pressKey (const juce::String& keyName)

@@ -38,8 +38,11 @@ namespace velmora::test
         */
         bool moveTo (juce::Point<int> topLeft);
 
-        /** Moves the pointer to a point in window coordinates and clicks the left button there. */
-        bool clickAt (juce::Point<int> pointInWindow);
+        /** Moves the pointer to a point in window coordinates and clicks a mouse button there (1
+            the left, 3 the right), the given number of times in quick succession (2: a double
+            click).
+        */
+        bool clickAt (juce::Point<int> pointInWindow, int button = 1, int clicks = 1);
 
         /** Gives the window the keyboard focus, presses and releases a key, by its X name
             ("space", "Home", "ctrl+n").

@@ -86,15 +86,28 @@ void WindowStacking::showWithoutFocus (juce::Component& window, Place place)
     auto raiseWindow = XlibSymbols::find<int (*) (Display*, Window)> ("XRaiseWindow");
     auto lowerWindow = XlibSymbols::find<int (*) (Display*, Window)> ("XLowerWindow");
     auto sync = XlibSymbols::find<int (*) (Display*, Bool)> ("XSync");
+    auto withdraw = XlibSymbols::find<Status (*) (Display*, Window, int)> ("XWithdrawWindow");
+    auto defaultScreen = XlibSymbols::find<int (*) (Display*)> ("XDefaultScreen");
 
     if (peer == nullptr || display == nullptr || intern == nullptr || getProperty == nullptr || changeProperty == nullptr
-        || freeData == nullptr || raiseWindow == nullptr || lowerWindow == nullptr || sync == nullptr)
+        || freeData == nullptr || raiseWindow == nullptr || lowerWindow == nullptr || sync == nullptr
+        || withdraw == nullptr || defaultScreen == nullptr)
     {
         window.setVisible (true);
         return;
     }
 
     const auto native = nativeWindowOf (*peer);
+
+    // A minimised window mapped again is activated by the window manager (openbox does so
+    // whatever its user time). It is withdrawn first, the way the desktop conventions ask (the
+    // manager is told by a synthetic UnmapNotify, as its window is unmapped already), and then
+    // mapped as a new window, which the manager places without the focus.
+    if (window.isVisible() && peer->isMinimised())
+    {
+        withdraw (display, native, defaultScreen (display));
+        window.setVisible (false);
+    }
 
     // A user time of 0 asks the window manager not to focus the window when it maps it.
     const long notAskedForByTheUser = 0;
@@ -145,6 +158,11 @@ void WindowStacking::showWithoutFocus (juce::Component& window, Place place)
         lowerWindow (display, native);
     else
         raiseWindow (display, native);
+
+    // Asked again now that the manager has the map request: one that withdrew the window just
+    // before may have dropped the state written above after it was written.
+    if (place == Place::aboveAll)
+        keepAbove (window, true);
 
     sync (display, False);
 }

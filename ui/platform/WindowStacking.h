@@ -27,15 +27,17 @@ namespace WindowStacking
         back        // under the normal windows
     };
 
-    /** Shows a hidden top-level window without activating it, at the given place.
+    /** Shows a hidden or minimised top-level window without activating it, at the given place.
 
         The window manager is told beforehand that no action of the user asked for the window (a
         user time of 0), so it does not give it the input focus when it maps it, and, for
         Place::aboveAll, that the window belongs above normal windows: a manager forgets that
         state when a window is hidden, so it is set again at each showing. Then the window is
-        made visible (setVisible) and raised or lowered. The window's visibilityChanged must not
-        activate it (the framework's TopLevelWindow does so; OrvDocumentWindow and the video
-        window skip that step). Without an X display only setVisible is done. Message thread.
+        made visible (setVisible) and raised or lowered. A minimised window is withdrawn first and
+        then shown as a hidden one is: a window manager activates a minimised window that is
+        simply mapped again. The window's visibilityChanged must not activate it (the framework's
+        TopLevelWindow does so; OrvDocumentWindow and the video window skip that step). Without
+        an X display only setVisible is done. Message thread.
     */
     void showWithoutFocus (juce::Component& window, Place place);
 }

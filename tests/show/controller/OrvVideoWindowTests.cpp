@@ -215,12 +215,32 @@ TEST_F (VideoWindowTest, TakesItsSavedPlaceWhenThatIsOnADisplay)
 
 TEST_F (VideoWindowTest, SavedFullScreenStateOpensFullScreenAndKeepsTheNormalBounds)
 {
-    window = std::make_unique<MainComponent::OrvVideoWindow> ("t", juce::Colours::black, "FS 200 150 800 450");
+    for (auto* stored : { "fs 200 150 800 450", "FS 200 150 800 450" })
+    {
+        SCOPED_TRACE (stored);
+        window = std::make_unique<MainComponent::OrvVideoWindow> ("t", juce::Colours::black, stored);
 
-    EXPECT_TRUE (window->isFullScreen());
-    EXPECT_EQ (window->getTitleBarHeight(), 0);
-    EXPECT_EQ (window->getBounds(), displayArea());
-    EXPECT_EQ (window->getWindowStateText(), "fs 200 150 800 450");
+        EXPECT_TRUE (window->isFullScreen());
+        EXPECT_EQ (window->getTitleBarHeight(), 0);
+        EXPECT_EQ (window->getBounds(), displayArea());
+        EXPECT_EQ (window->getWindowStateText(), "fs 200 150 800 450");
+
+        // Nothing of it reaches the display before it is shown. (A question asked on the
+        // framework's connection has every request sent there before it done.)
+        window->getPeer()->isMinimised();
+        EXPECT_FALSE (velmora::test::isViewableOnDisplay (*window->getPeer())) << "mapped while hidden";
+
+        // Shown, it covers the display, and leaving full screen brings the stored place.
+        window->showWindowIfHidden();
+        ASSERT_TRUE (runUntil ([&] { return velmora::test::isViewableOnDisplay (*window->getPeer()); }, 5000));
+        EXPECT_TRUE (window->isFullScreen());
+        EXPECT_EQ (window->getBounds(), displayArea());
+
+        window->toggleFullScreen();
+        EXPECT_FALSE (window->isFullScreen());
+        EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (200, 150, 800, 450));
+        EXPECT_GT (window->getTitleBarHeight(), 0);
+    }
 }
 
 TEST_F (VideoWindowTest, FullScreenTogglesAndReturnsToTheBoundsOfBefore)
