@@ -408,6 +408,7 @@ TEST_F (OperatorFocusTest, AMinimisedOutputWindowComesBackWithoutTakingTheKeysFr
     {
         return program.windowsTitled (videoTitle).contains (video) && ticksReceived() >= 2;
     }, "the output window's return and two ticks"));
+    EXPECT_TRUE (outputWindowAbove (video, main));
 
     // Every key the operator types goes to the other program; none reaches the show, which plays on.
     const int presses = 8;
