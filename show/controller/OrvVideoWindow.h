@@ -23,7 +23,7 @@ class MainComponent::OrvVideoWindow : public OrvDocumentWindow,
 public:
     /** Builds the window hidden, centred at 640 x 360, then moves it to the saved place (the
         text written by getWindowStateText) when that lies on a display, full screen when the
-        text begins with "fs ".
+        text begins with "fs ". Nothing of it is mapped until it is first shown.
     */
     OrvVideoWindow (const juce::String& title, juce::Colour backgroundColour, const juce::String& savedState);
     ~OrvVideoWindow() override;
@@ -67,9 +67,9 @@ public:
     */
     juce::String getVideoInfo() const;
 
-    /** Shows the window and brings it to the front when it is not showing, without taking the
-        keyboard focus (not from another program either), above normal windows unless told
-        otherwise (setStaysAbove).
+    /** Shows the window and brings it to the front when it is not showing (hidden, or minimised
+        by the operator), without taking the keyboard focus (not from another program either),
+        above normal windows unless told otherwise (setStaysAbove).
     */
     void showWindowIfHidden();
 
