@@ -37,7 +37,9 @@ namespace
     /** Sets the peak (VmHWM) back to what is resident now. */
     bool resetPeak()
     {
-        return juce::File ("/proc/self/clear_refs").replaceWithText ("5");
+        auto* file = std::fopen ("/proc/self/clear_refs", "w");
+        const bool written = file != nullptr && std::fputs ("5", file) >= 0;
+        return file != nullptr && std::fclose (file) == 0 && written;
     }
 
     double megabytes (juce::int64 kilobytes) { return (double) kilobytes / 1024.0; }

@@ -58,6 +58,21 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    /** Starts the program with a show of one long event, whose media is a PNG of the kind with
+        as many pixels as a picture may have: orange, its lower half see-through where it can be.
+    */
+    ::testing::AssertionResult startWithTheLargestPicture (const juce::File& folder, PF::Kind kind)
+    {
+        static_assert (16000LL * 10000 == PictureDecoder::maxPixels);
+        const auto largest = PF::write (folder, "largest.png", PF::make (kind, 16000, 10000, slideOrange, slideOrange.withAlpha (0.5f)));
+        const auto project = folder.getChildFile ("largest.VLMprj");
+
+        if (! largest.existsAsFile() || ! ProjectFile::writeFile (project, makeMediaEvents ({ { 600, "Largest", largest } })).wasOk())
+            return ::testing::AssertionFailure() << "the picture or the project could not be written";
+
+        return startProgram ({ project.getFullPathName() });
+    }
+
     /** Waits until the centre of the video window shows the colour; the last picture on failure. */
     ::testing::AssertionResult waitForCentre (ProgramWindow& window, juce::Colour colour, const juce::String& name)
     {
@@ -136,16 +151,9 @@ TEST_F (DamagedPictureProgram, EveryDamagedPictureCountsAsMissingAndTheShowGoesO
 
 TEST_F (DamagedPictureProgram, TheLargestPictureAllowedShows)
 {
+    // Opaque: 3 bytes a pixel, 480 MB decoded.
     TempFolder temp;
-
-    // As many pixels as a picture may have, opaque (3 bytes a pixel: 480 MB decoded).
-    const auto largest = PF::write (temp.folder, "largest.png", PF::make (PF::Kind::png, 16000, 10000, slideOrange, slideOrange));
-    ASSERT_TRUE (largest.existsAsFile());
-    static_assert (16000LL * 10000 == PictureDecoder::maxPixels);
-
-    const auto project = temp["largest.VLMprj"];
-    ASSERT_TRUE (ProjectFile::writeFile (project, makeMediaEvents ({ { 600, "Largest", largest } })).wasOk());
-    ASSERT_TRUE (startProgram ({ project.getFullPathName() }));
+    ASSERT_TRUE (startWithTheLargestPicture (temp.folder, PF::Kind::png));
     ASSERT_TRUE (playFromTheStart());
 
     ProgramWindow videoWindow (program.getPid(), "Velmora - Video Output", reactionMs);
@@ -157,18 +165,9 @@ TEST_F (DamagedPictureProgram, TheLargestPictureAllowedShows)
 
 TEST_F (DamagedPictureProgram, SigtermWhileTheLargestPictureAllowedIsDecodedEndsTheProgramWithinTwoSeconds)
 {
+    // With transparency: 4 bytes a pixel, 640 MB decoded.
     TempFolder temp;
-
-    // As many pixels as a picture may have, with transparency (4 bytes a pixel: 640 MB decoded).
-    const auto largest = PF::write (temp.folder, "largest.png",
-                                    PF::make (PF::Kind::pngWithAlpha, 16000, 10000, slideOrange, slideOrange.withAlpha (0.5f)));
-    ASSERT_TRUE (largest.existsAsFile());
-    static_assert (16000LL * 10000 == PictureDecoder::maxPixels);
-
-    const auto project = temp["largest.VLMprj"];
-    ASSERT_TRUE (ProjectFile::writeFile (project, makeMediaEvents ({ { 600, "Largest", largest } })).wasOk());
-    ASSERT_TRUE (startProgram ({ project.getFullPathName() }));
-    ASSERT_TRUE (connectBrowser());
+    ASSERT_TRUE (startWithTheLargestPicture (temp.folder, PF::Kind::pngWithAlpha));
 
     const auto pid = program.getPid();
     const auto before = statusKilobytes (pid, "VmRSS");
