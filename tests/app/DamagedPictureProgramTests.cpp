@@ -74,12 +74,13 @@ protected:
     }
 
     /** Waits until the centre of the video window shows the colour; the last picture on failure. */
-    ::testing::AssertionResult waitForCentre (ProgramWindow& window, juce::Colour colour, const juce::String& name)
+    ::testing::AssertionResult waitForCentre (ProgramWindow& window, juce::Colour colour, const juce::String& name,
+                                              int timeoutMs = reactionMs)
     {
         const auto image = window.captureUntil ([&] (const juce::Image& picture)
         {
             return picture.isValid() && isNear (picture.getPixelAt (picture.getWidth() / 2, picture.getHeight() / 2), colour, 24);
-        }, reactionMs);
+        }, timeoutMs);
 
         if (image.isValid() && isNear (image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2), colour, 24))
             return ::testing::AssertionSuccess();
@@ -158,7 +159,9 @@ TEST_F (DamagedPictureProgram, TheLargestPictureAllowedShows)
 
     ProgramWindow videoWindow (program.getPid(), "Velmora - Video Output", reactionMs);
     ASSERT_TRUE (videoWindow.isValid()) << "the video window did not show";
-    ASSERT_TRUE (waitForCentre (videoWindow, slideOrange, "largest-picture"));
+    // Decoding 160 million pixels takes seconds on a quiet machine, many times that on one busy
+    // with a whole test run.
+    ASSERT_TRUE (waitForCentre (videoWindow, slideOrange, "largest-picture", 6 * reactionMs));
     std::cout << "peak memory of the program showing the largest picture allowed: "
               << megabytes (statusKilobytes (program.getPid(), "VmHWM")) << std::endl;
 }
