@@ -1,6 +1,7 @@
 #include "show/controller/PictureLoader.h"
 
 #include "show/core/MediaRules.h"
+#include "show/core/PictureDecoder.h"
 
 namespace
 {
@@ -108,7 +109,13 @@ void PictureLoader::decodeRequests()
         auto picture = findDecoded (path).value_or (juce::Image());
 
         if (picture.isNull() && juce::File::isAbsolutePath (path) && MediaRules::isRegularFile (path))
-            picture = juce::ImageFileFormat::loadFrom (juce::File (path));
+            picture = PictureDecoder::decodeFile (juce::File (path), [this, number]
+                                                  {
+                                                      // A later request, a cancel or the quit ends the
+                                                      // decoding between two rows, letting its memory go.
+                                                      const std::lock_guard<std::mutex> stillWanted (lock);
+                                                      return quitting || number != requestNumber;
+                                                  }).picture;
 
         auto shown = fitted (picture, area);
         sl.lock();

@@ -32,7 +32,7 @@ public:
 
     explicit PictureLoader (Callback onPictureReady);
 
-    /** Waits for a picture being decoded (its decode is not interrupted). */
+    /** Waits for a picture being decoded, whose decoding ends at its next row. */
     ~PictureLoader() override;
 
     /** The picture of the file when the image cache holds it (decoded before and still kept). */
@@ -66,7 +66,8 @@ private:
     juce::Rectangle<int> loadingArea;
 
     /** Guards everything below: taken by the message thread and the decoding thread, never
-        while a picture is decoded or reported.
+        while a picture is reported, and while one is decoded only for a moment between its rows
+        to see whether it is still wanted.
     */
     std::mutex lock;
     std::condition_variable wanted;
