@@ -69,7 +69,7 @@ TEST_F (SoundOutputProgram, AMissingSoundOutputIsNamedOnceWithItsReasonAndAnOpen
     const Case cases[] = {
         { "unopenable-output.conf", "the device \"Sound card that is not there\" cannot be opened (" },  // listed, cannot open
         { "no-output.conf", "no sound device was found" },   // no device at all
-        { "null-output.conf", "" },
+        { "paced-output.conf", "" },
     };
 
     for (const auto& c : cases)
