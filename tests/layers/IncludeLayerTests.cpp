@@ -29,6 +29,25 @@ namespace
 Text after the map.
 )";
 
+    /** Writes a tree of a README and files into a temporary folder, checks it, removes it. */
+    juce::StringArray checkTree (const juce::String& readme, const std::map<juce::String, juce::String>& files)
+    {
+        juce::TemporaryFile folder;
+        const auto root = folder.getFile();
+        root.getChildFile ("README.md").create();
+        root.getChildFile ("README.md").replaceWithText (readme);
+
+        for (auto& [path, text] : files)
+        {
+            root.getChildFile (path).create();
+            root.getChildFile (path).replaceWithText (text);
+        }
+
+        const auto problems = IncludeLayerCheck::check (root);
+        root.deleteRecursively();
+        return problems;
+    }
+
     struct TreeCase
     {
         const char* what;
@@ -78,23 +97,12 @@ TEST (IncludeLayers, TheCheckNamesEachWrongIncludeAndCycleByFileAndLine)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        juce::TemporaryFile folder;
-        const auto root = folder.getFile();
-        ASSERT_TRUE (root.createDirectory());
-        root.getChildFile ("README.md").replaceWithText (fixtureReadme);
-
         auto files = allowed;
 
         for (auto& [path, text] : c.files)
             files[path] = text;
 
-        for (auto& [path, text] : files)
-        {
-            ASSERT_TRUE (root.getChildFile (path).getParentDirectory().createDirectory());
-            ASSERT_TRUE (root.getChildFile (path).replaceWithText (text));
-        }
-
-        const auto problems = IncludeLayerCheck::check (root);
+        const auto problems = checkTree (fixtureReadme, files);
         EXPECT_EQ (problems.size(), (int) c.problems.size()) << problems.joinIntoString ("\n");
 
         for (auto& expected : c.problems)
@@ -106,8 +114,6 @@ TEST (IncludeLayers, TheCheckNamesEachWrongIncludeAndCycleByFileAndLine)
 
             EXPECT_EQ (matching, 1) << expected << "\nin:\n" << problems.joinIntoString ("\n");
         }
-
-        root.deleteRecursively();
     }
 }
 
@@ -125,14 +131,8 @@ TEST (IncludeLayers, AMapThatCannotBeReadIsAFault)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        juce::TemporaryFile folder;
-        const auto root = folder.getFile();
-        ASSERT_TRUE (root.createDirectory());
-        root.getChildFile ("README.md").replaceWithText (c.readme);
-
-        const auto problems = IncludeLayerCheck::check (root);
+        const auto problems = checkTree (c.readme, {});
         ASSERT_EQ (problems.size(), 1) << problems.joinIntoString ("\n");
         EXPECT_TRUE (problems[0].startsWith (c.problem)) << problems[0];
-        root.deleteRecursively();
     }
 }
