@@ -69,7 +69,7 @@ TEST_F (SoundOutputProgram, AMissingSoundOutputIsNamedOnceWithItsReasonAndAnOpen
     const Case cases[] = {
         { "unopenable-output.conf", "the device \"Sound card that is not there\" cannot be opened (" },  // listed, cannot open
         { "no-output.conf", "no sound device was found" },   // no device at all
-        { "null-output.conf", "" },
+        { "paced-output.conf", "" },
     };
 
     for (const auto& c : cases)
@@ -133,7 +133,9 @@ TEST_F (SoundlessShowProgram, WithASoundOutputThatCannotOpenTheShowPlaysItsPictu
     ASSERT_TRUE (clip.existsAsFile()) << "gst-launch-1.0 could not make the clip";
 
     const auto project = temp["show.VLMprj"];
-    ASSERT_TRUE (ProjectFile::writeFile (project, velmora::test::makeMediaEvents ({ { 2, "Picture", picture },
+    // The picture stands for 8 s: on a loaded machine finding the output window and the first
+    // captures can take seconds, and a shorter event would be over before the test looked.
+    ASSERT_TRUE (ProjectFile::writeFile (project, velmora::test::makeMediaEvents ({ { 8, "Picture", picture },
                                                                                    { 4, "Clip", clip } })).wasOk());
 
     juce::StringPairArray environment;
@@ -177,7 +179,7 @@ TEST_F (SoundlessShowProgram, WithASoundOutputThatCannotOpenTheShowPlaysItsPictu
         << "the video did not play; " << saveImage (videoShown, "soundless-show-video").getFullPathName();
 
     // The clock ran on into the video's event, and the message did not come again.
-    EXPECT_TRUE (browser->waitFor ("Line5=00:00:03", reactionMs)) << "the clock did not reach the video's event";
+    EXPECT_TRUE (browser->waitFor ("Line5=00:00:09", reactionMs)) << "the clock did not reach the video's event";
     const auto afterShow = mainWindow->capture();
     EXPECT_TRUE (findErrorPanel (afterShow).isEmpty()) << saveImage (afterShow, "soundless-show-end").getFullPathName();
 

@@ -4,6 +4,12 @@
 #include "ui/platform/QueuedXEvents.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+// What follows relies on JUCE 7.0.5's internals; any other version must be checked by hand first.
+static_assert (JUCE_MAJOR_VERSION == 7 && JUCE_MINOR_VERSION == 0 && JUCE_BUILDNUMBER == 5,
+               "QueuedXEvents.cpp relies on JUCE 7.0.5's internals (juce_linux_EventLoopInternal.h and "
+               "juce::dispatchNextMessageOnSystemQueue): check them in this version of JUCE, then change the number here");
+
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 #include <optional>

@@ -106,6 +106,12 @@ void isolateHome()
 
 juce::File getSoundConfiguration (const juce::String& name)
 {
+    // The one that names the plug-in's path is written by the build, beside the plug-in.
+    const juce::File built (VELMORA_TEST_SOUND_OUTPUT);
+
+    if (name == built.getFileName())
+        return built;
+
     return juce::File (VELMORA_TEST_DATA_DIR).getChildFile ("sound").getChildFile (name);
 }
 
@@ -113,7 +119,7 @@ juce::File getSoundConfiguration (const juce::String& name)
 // server that is missing, or plays, changes nothing in a test.
 void useTestSoundOutput()
 {
-    setenv ("ALSA_CONFIG_PATH", getSoundConfiguration ("null-output.conf").getFullPathName().toRawUTF8(), 1);
+    setenv ("ALSA_CONFIG_PATH", getSoundConfiguration ("paced-output.conf").getFullPathName().toRawUTF8(), 1);
 }
 
 void removeTestHome()

@@ -49,12 +49,14 @@ namespace velmora::test
     void isolateHome();
 
     /** Gives the process (and the programs it starts) the tests' own sound output, whatever the
-        host's sound is: ALSA's default device is a null device that always opens.
+        host's sound is: ALSA's default device is the tests' plug-in, which always opens and takes
+        sound at the pace of a card.
     */
     void useTestSoundOutput();
 
-    /** An ALSA configuration of the tests, to be named in ALSA_CONFIG_PATH: "null-output.conf"
-        (opens always), "unopenable-output.conf" (listed, never opens), "no-output.conf" (no device).
+    /** An ALSA configuration of the tests, to be named in ALSA_CONFIG_PATH: "paced-output.conf"
+        (the tests' sound output, written by the build beside its plug-in; opens always),
+        "unopenable-output.conf" (listed, never opens), "no-output.conf" (no device).
     */
     juce::File getSoundConfiguration (const juce::String& name);
 
