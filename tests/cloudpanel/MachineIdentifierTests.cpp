@@ -4,12 +4,14 @@
 #include "cloudpanel/CloudManager.h"
 #include "cloudpanel/MachineIdentifier.h"
 #include "tests/support/core/EventTestHelpers.h"
+#include "tests/support/core/ProgramStandIns.h"
 #include "tests/support/net/CloudTestServer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+using velmora::test::ProgramStandIns;
 using velmora::test::TempFolder;
 
 namespace
@@ -117,25 +119,18 @@ TEST (MachineIdentifier, OnThisComputerIsTheFrameworksOwnIdentifier)
 
 TEST (MachineIdentifier, DerivingTheDeviceIdentifierStartsNoProgram)
 {
-    // Every program that the framework's own query starts (cat, lscpu) is found on PATH: here it
-    // finds only stand-ins that leave a mark.
-    TempFolder temp;
-    const auto mark = temp["a program ran"];
+    // Every program that the framework's own query starts (cat, lscpu) is looked up on PATH: here
+    // only stand-ins that leave a mark are found.
+    juce::String id;
 
-    for (auto* name : { "cat", "lscpu" })
     {
-        const auto standIn = temp[name];
-        ASSERT_TRUE (standIn.replaceWithText ("#!/bin/sh\n: > \"" + mark.getFullPathName() + "\"\n", false, false, "\n"));
-        ASSERT_TRUE (standIn.setExecutePermission (true));
+        ProgramStandIns standIns ({ "cat", "lscpu" }, false);
+        ASSERT_TRUE (standIns.ok);
+        id = CloudManager::deriveDeviceId();
+        EXPECT_FALSE (standIns.ran()) << "deriving the identifier started a program";
     }
 
-    const juce::String savedPath (std::getenv ("PATH"));
-    ::setenv ("PATH", temp.folder.getFullPathName().toRawUTF8(), 1);
-    const auto id = CloudManager::deriveDeviceId();
-    ::setenv ("PATH", savedPath.toRawUTF8(), 1);
-
     EXPECT_EQ (id.length(), 64);
-    EXPECT_FALSE (mark.exists()) << "deriving the identifier started a program";
 }
 
 TEST (MachineIdentifier, APanelMadeWithoutAnIdentifierTakesThisRunsDerivedOne)
