@@ -1,9 +1,11 @@
 #include "app/VelmoraApplication.h"
 
+#include "cloudpanel/CloudManager.h"
 #include "show/controller/MainComponent.h"
 #include "show/controller/StoredWindowState.h"
 #include "show/core/SettingsKeys.h"
 #include "show/media/GStreamerSession.h"
+#include "ui/platform/DesktopQueries.h"
 #include "ui/platform/QueuedXEvents.h"
 
 namespace
@@ -42,6 +44,14 @@ void VelmoraApplication::setInstanceGuard (SingleInstance* guard)
 
 void VelmoraApplication::initialise (const juce::String&)
 {
+    // The framework starts child processes for these questions and closes their pipes twice:
+    // only while no other thread runs can that close nobody else's descriptor.
+    DesktopQueries::askBeforeAnyThread();
+
+    // The cloud panel's device identifier is read from system files on a thread of its own, so
+    // that it is ready when the controller makes the panel.
+    CloudManager::beginDerivingDeviceId();
+
     if (instanceGuard != nullptr)
     {
         instanceGuard->startListening ([] (const juce::String& commandLine)

@@ -2,15 +2,27 @@
 
 #include "net/cloud/CloudTexts.h"
 #include "net/cloud/CloudTransport.h"
+#include "cloudpanel/MachineIdentifier.h"
 #include "net/cloud/Sha256.h"
 
 #include <algorithm>
+#include <future>
+
+namespace
+{
+    // The one derivation of this run, on a thread of its own (see beginDerivingDeviceId).
+    const std::shared_future<juce::String>& deviceIdDerivation()
+    {
+        static const auto derivation = std::async (std::launch::async, &CloudManager::deriveDeviceId).share();
+        return derivation;
+    }
+}
 
 CloudManager::CloudManager (const juce::String& deviceIdentifier)
     : juce::Thread ("OrvCloudManager")
 {
     CLOUD_ENDPOINT_URL();   // the address is settled here, before any request thread starts
-    deviceId = deviceIdentifier.isNotEmpty() ? deviceIdentifier : deriveDeviceId();
+    deviceId = deviceIdentifier.isNotEmpty() ? deviceIdentifier : deviceIdDerivation().get();
     addChildComponent (messageBox);
     createForms();
 }
@@ -66,13 +78,19 @@ void CloudManager::handleAsyncUpdate()
     purgeEndedRequests();
 }
 
+void CloudManager::beginDerivingDeviceId()
+{
+    deviceIdDerivation();
+}
+
 juce::String CloudManager::deriveDeviceId()
 {
     juce::String material = juce::SystemStats::getOperatingSystemName();
     material << juce::SystemStats::getLogonName();
 
-    // The framework's stable successor of its deprecated list of device identifiers.
-    material << juce::SystemStats::getUniqueDeviceID();
+    // The framework's identifier of this computer, read as it reads it but without the child
+    // processes that its own query starts.
+    material << MachineIdentifier::get();
 
     material << juce::String ((juce::int64) juce::File::getSpecialLocation (juce::File::globalApplicationsDirectory)
                                                .getFileIdentifier());

@@ -29,7 +29,9 @@ class CloudManager : public juce::Component,
                      private juce::AsyncUpdater
 {
 public:
-    /** deviceIdentifier: used when not empty, otherwise derived from this computer and user. */
+    /** deviceIdentifier: used when not empty, otherwise this run's derived identifier (see
+        beginDerivingDeviceId).
+    */
     explicit CloudManager (const juce::String& deviceIdentifier);
     ~CloudManager() override;
 
@@ -85,10 +87,19 @@ public:
     void resized() override;
 
     /** The device identifier: SHA-256 (hex) of the system's name, the login name, the
-        framework's device identifiers and the applications folder's file identifier, so that
-        no login name travels and nothing in it needs escaping. Stable for one computer and user.
+        framework's identifier of this computer (MachineIdentifier) and the applications folder's
+        file identifier, so that no login name travels and nothing in it needs escaping. Stable
+        for one computer and user. Starts no program; reads kernel files, so not on the message
+        thread: any other thread.
     */
     static juce::String deriveDeviceId();
+
+    /** Starts deriving this run's device identifier on a thread of its own, once; later calls do
+        nothing. The program calls it at start-up, so that a panel constructed with an empty
+        identifier finds it ready; a constructor that comes first begins it and waits for it
+        (a few small kernel files). Any thread.
+    */
+    static void beginDerivingDeviceId();
 
     /** Whether a trimmed "find" reply names a user (or none, when empty) rather than a failure. */
     static bool isUserNameReply (const juce::String& trimmedReply);

@@ -110,5 +110,12 @@ function (velmora_add_library target folder)
     endif()
 endfunction()
 
+# The framework's desktop file dialogs on Linux are zenity or kdialog, run as a child process whose
+# pipe it closes twice, racing every other thread that opens a descriptor: its own chooser window is
+# used instead. The switch is read only inside this one source of the framework (no header looks at
+# it), so it is given to that source alone.
+set_property (SOURCE "${JUCE_MODULES_DIR}/juce_gui_basics/juce_gui_basics.cpp"
+              APPEND PROPERTY COMPILE_DEFINITIONS JUCE_DISABLE_NATIVE_FILECHOOSERS=1)
+
 # Debian's curl marks a call inside JUCE deprecated; that is not ours to change.
 target_compile_options (velmora_juce PRIVATE -Wno-deprecated-declarations)

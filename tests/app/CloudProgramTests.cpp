@@ -6,6 +6,10 @@
 #include "tests/support/net/HostileFileLists.h"
 #include "tests/support/net/CloudTestServer.h"
 #include "tests/support/controller/ControllerFixture.h"
+#include "tests/support/core/EventLists.h"
+#include "tests/support/DescriptorWatch.h"
+#include "tests/support/MediaFiles.h"
+#include "tests/support/OperatorDesktop.h"
 #include "tests/support/MainLayoutPlacement.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/ProgramWithRemoteTest.h"
@@ -370,4 +374,49 @@ TEST_F (CloudProgram, ADeepOrAWideListReplyLeavesTheProgramRunningWithTheUnavail
     }
 
     quitProgram();
+}
+
+TEST_F (CloudProgram, AShowWithSoundVideoAndAPictureAndTheOpenedPanelCloseNoDescriptorTwiceWhileThreadsRun)
+{
+    // Under a window manager the framework also asks the desktop for its scale at start-up.
+    WindowManager manager;
+    ASSERT_TRUE (manager.started) << "openbox is not installed";
+
+    auto& server = CloudTestServer::shared();
+    const auto places = measurePlaces();
+    server.reset();
+
+    const auto media = MediaFiles::makeFolder();
+    const auto tone = MediaFiles::makeToneWav (media, "tone.wav", 0.5f, 3.0);
+    const auto clip = MediaFiles::makeAvi (media, "clip.avi", juce::Colour (0xFFE01010), 320, 240, 50);
+    const auto still = MediaFiles::makePng (media, "still.png", 320, 240, juce::Colour (0xFF1010E0));
+    ASSERT_TRUE (tone.existsAsFile() && clip.existsAsFile() && still.existsAsFile()) << "the media could not be made";
+
+    TempFolder temp;
+    const auto project = temp["media.VLMprj"];
+    ASSERT_TRUE (ProjectFile::writeFile (project, makeMediaEvents ({ { 2, "Tone", tone }, { 2, "Clip", clip },
+                                                                     { 2, "Still", still } })).wasOk());
+    const auto log = temp["descriptors.log"];
+
+    ASSERT_TRUE (startProgram ({ project.getFullPathName() }, true, DescriptorWatch::environment (log)));
+    ASSERT_TRUE (DescriptorWatch::wasLoaded (log));
+    ASSERT_TRUE (connectBrowser());
+
+    auto& window = *mainWindow;
+    ASSERT_TRUE (window.clickAt (layoutToWindow (window.getBounds(), ShippedLayoutAreas::countdownLabel.getCentre())));
+    ASSERT_TRUE (window.pressKey ("space"));
+    ASSERT_TRUE (browser->waitFor ("Transport=start", reactionMs)) << "Space did not start the show";
+    ASSERT_TRUE (browser->waitFor ("Event=3", reactionMs)) << "the show did not reach the picture";
+    ASSERT_TRUE (browser->waitFor ("Line5=00:00:05", reactionMs)) << "the picture's event did not run on";
+
+    const int lists = countRequests (server, "list");
+    ASSERT_TRUE (pickMenuItem (window, places.fileButton, places.downloadItem,
+                               [&] { return countRequests (server, "list") > lists; }))
+        << "the cloud panel's list was never asked for";
+
+    program.sendSignal (SIGTERM);
+    ASSERT_EQ (program.waitForExit (reactionMs), 0);
+
+    EXPECT_EQ (DescriptorWatch::whileOtherThreadsRan (log, "close"), juce::StringArray())
+        << log.loadFileAsString();
 }
