@@ -98,3 +98,39 @@ TEST_F (UpdateCheckService, AServiceThatNeverAnswersEndsTheCheckAsUnreachable)
     EXPECT_EQ (result->first, 0);
     EXPECT_EQ (result->second, CloudTexts::updateServiceUnreachable);
 }
+
+TEST_F (UpdateCheckService, AVersionCutShortOrGivenUpForItsSlownessIsNoReply)
+{
+    // Each part that arrives would read as a version: 1 of 10.2.0 as older, 1.0.0 before its
+    // trailing blanks as the same.
+    struct Case { const char* name; std::string body; int cutAfterBytes; int bytesPerSecond; };
+    const Case cases[] = {
+        { "closed after one byte of the announced length", "10.2.0", 1, 0 },
+        { "sent too slowly until the transfer gives up", "1.0.0" + std::string (1000, ' '), -1, 40 },
+    };
+
+    auto& server = CloudTestServer::shared();
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        server.reset();
+        const auto handling = server.useHandler ([&c] (const CloudTestServer::Request&)
+        {
+            CloudTestServer::Reply reply;
+            reply.body = c.body;
+            reply.cutAfterBytes = c.cutAfterBytes;
+            reply.bytesPerSecond = c.bytesPerSecond;
+            return std::optional<CloudTestServer::Reply> (reply);
+        });
+
+        std::optional<std::pair<int, juce::String>> result;
+        AsyncCheckUpdate check;
+        check.onCheckFinished = [&] (int status, juce::String message) { result.emplace (status, message); };
+        check.start();
+
+        ASSERT_TRUE (runUntil ([&] { return result.has_value(); }, AsyncCheckUpdate::requestTimeoutMs + 10000));
+        EXPECT_EQ (result->first, updateNoReply);
+        EXPECT_EQ (result->second, CloudTexts::updateServiceUnreachable);
+    }
+}

@@ -391,9 +391,12 @@ void CloudTestServer::sendReply (int connection, const Reply& reply)
                     + (reply.sendLength ? "Content-Length: " + std::to_string (reply.body.size()) + "\r\n" : std::string())
                     + "Connection: close\r\n\r\n";
 
+    // What is sent of the body: all of it, or the part before the cut.
+    const auto body = reply.cutAfterBytes >= 0 ? reply.body.substr (0, (size_t) reply.cutAfterBytes) : reply.body;
+
     if (reply.bytesPerSecond <= 0)
     {
-        if (sendAll (connection, head + reply.body))
+        if (sendAll (connection, head + body))
             ++answered;
 
         return;
@@ -402,21 +405,25 @@ void CloudTestServer::sendReply (int connection, const Reply& reply)
     if (! sendAll (connection, head))
         return;
 
-    // A slice every 50 ms; a client that went away ends it (the send fails).
+    // A slice every 50 ms, or one byte at a time at rates below 20 bytes a second; a client that
+    // went away ends it (the send fails).
     const size_t slice = (size_t) std::max (1, reply.bytesPerSecond / 20);
+    const auto interval = std::chrono::milliseconds (std::max (50, 1000 / reply.bytesPerSecond));
     auto next = std::chrono::steady_clock::now();
 
-    for (size_t sent = 0; sent < reply.body.size() && ! stopping;)
+    for (size_t sent = 0; sent < body.size() && ! stopping;)
     {
-        const auto part = reply.body.substr (sent, slice);
+        const auto part = body.substr (sent, slice);
 
         if (! sendAll (connection, part))
             return;
 
         sent += part.size();
         trickled += part.size();
-        next += std::chrono::milliseconds (50);
-        std::this_thread::sleep_until (next);
+        next += interval;
+
+        while (! stopping && std::chrono::steady_clock::now() < next)
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
     }
 
     if (! stopping)
