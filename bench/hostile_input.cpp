@@ -110,8 +110,9 @@ namespace
         return text.toString();
     }
 
-    /** The median time of opening the settings store of a folder holding this file, as the
-        start-up does, in milliseconds; says whether the file was kept aside.
+    /** The median time of opening the settings store of a folder holding this file (none for
+        an empty text), as the start-up does, in milliseconds; says whether the file was kept
+        aside.
     */
     double timeSettingsOpen (const juce::File& folder, const juce::String& text, int repeats, bool& keptAside)
     {
@@ -121,7 +122,9 @@ namespace
         {
             folder.deleteRecursively();
             folder.createDirectory();
-            SettingsStore::getSettingsFile (folder.getFullPathName() + "/").replaceWithText (text);
+            if (text.isNotEmpty())
+                SettingsStore::getSettingsFile (folder.getFullPathName() + "/").replaceWithText (text);
+
             juce::File keptAs;
             const auto from = bench::nowMs();
             auto store = SettingsStore::open (folder.getFullPathName() + "/", &keptAs);
@@ -288,8 +291,7 @@ int main (int argc, char* argv[])
     for (auto& c : settingsCases)
     {
         bool keptAside = false;
-        const auto ms = c.text.isEmpty() ? timeSettingsOpen (folder, {}, repeats, keptAside)
-                                         : timeSettingsOpen (folder, c.text, repeats, keptAside);
+        const auto ms = timeSettingsOpen (folder, c.text, repeats, keptAside);
         std::printf ("  %-55s %9d bytes: %8.2f ms%s\n", c.name, (int) c.text.getNumBytesAsUTF8(), ms,
                      keptAside ? ", kept aside" : "");
     }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -51,6 +52,8 @@ namespace velmora::test
             bool sendLength = true;          // false: no Content-Length, the body ends with the connection
             int cutAfterBytes = -1;          // 0 or more: only this many body bytes are sent (the
                                              // whole length still announced), then the connection closes
+            std::shared_ptr<const std::string> sharedBody;   // when set, sent instead of body, never
+                                                             // copied: a large reply starts at once
         };
 
         struct StoredFile
