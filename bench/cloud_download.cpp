@@ -11,13 +11,12 @@
 //
 // A first phase with the panel idle shows what the machine alone gives, for comparison.
 
-#include "bench/BenchSupport.h"
+#include "bench/CloudServiceBench.h"
 #include "cloudpanel/CloudManager.h"
 #include "net/cloud/CloudTexts.h"
 #include "net/cloud/CloudTransport.h"
 #include "show/core/Commands.h"
 #include "show/core/ProjectFile.h"
-#include "tests/support/net/CloudTestServer.h"
 
 #include <atomic>
 #include <cstdio>
@@ -97,21 +96,12 @@ int main (int argc, char* argv[])
     const int downloads = argc > 1 ? std::max (1, std::atoi (argv[1])) : 5;
     const int secondsAfterLoad = argc > 2 ? std::max (1, std::atoi (argv[2])) : 8;
 
-    CloudTestServer server;
+    bench::CloudServiceBench cloudBench;
 
-    if (! server.start())
-    {
-        std::printf ("no loopback port for the service\n");
+    if (! cloudBench.isReady())
         return 1;
-    }
 
-    // The program reads the service's address once, when its cloud panel is made.
-    setenv ("VELMORA_SERVER_BASE_URL", server.baseUrl().c_str(), 1);
-
-    const bench::GuiBench guiBench ({ { "EnableWebserver", "0" } });
-
-    if (! guiBench.hasDisplay())
-        return 1;
+    auto& server = cloudBench.server;
 
     const auto projectText = ProjectFile::toXmlText (longTextEvents());
     const auto project = base64Of (projectText);

@@ -120,6 +120,15 @@ protected:
         panel->open();
     }
 
+    /** Opens the upload form for a pending project "Show" and uploads it as Jo. */
+    void uploadShowAsJo()
+    {
+        panel->prepareUpload (1, "Show", "QUJD");
+        panel->open();
+        typeInto (*panel->getUploadForm().fldUserName, "Jo");
+        velmora::test::click (*panel->getUploadForm().uploadButton, { 25, 25 });
+    }
+
     CloudTestServer* server = nullptr;
     std::unique_ptr<CloudManager> panel;
 };
@@ -237,10 +246,7 @@ TEST_F (CloudPanel, AFailedUploadShowsTheUploadErrorAndStaysOpen)
     {
         SCOPED_TRACE (c.status);
         server->setHandler (answerAction ("save", c.status, c.body));
-        panel->prepareUpload (1, "Show", "QUJD");
-        panel->open();
-        typeInto (*panel->getUploadForm().fldUserName, "Jo");
-        velmora::test::click (*panel->getUploadForm().uploadButton, { 25, 25 });
+        uploadShowAsJo();
         ASSERT_TRUE (runUntil ([this] { return showsMessage (CloudTexts::uploadFailed); }, 10000)) << box().getMessage();
 
         answer (false);
@@ -730,10 +736,7 @@ TEST_F (CloudPanel, AReplyThatStopsShortFailsWithTheMessageOfItsRequest)
         if (c.kind == Kind::upload)
         {
             server->setHandler (answerActionShort ("save", "Your file has been uploaded.", c.trickle));
-            panel->prepareUpload (1, "Show", "QUJD");
-            panel->open();
-            typeInto (*panel->getUploadForm().fldUserName, "Jo");
-            velmora::test::click (*panel->getUploadForm().uploadButton, { 25, 25 });
+            uploadShowAsJo();
             ASSERT_TRUE (runUntil ([this] { return showsMessage (CloudTexts::uploadFailed); }, 10000)) << box().getMessage();
             answer (false);
             EXPECT_TRUE (panel->isVisible());

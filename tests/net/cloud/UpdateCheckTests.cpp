@@ -79,22 +79,35 @@ TEST_F (UpdateCheckService, AsksForTheProductsVersionAndReportsOnTheMessageThrea
     }
 }
 
+namespace
+{
+    /** One check against the stand-in service answering every request with the reply: its
+        report, once it has come (nothing when none came in time).
+    */
+    std::optional<std::pair<int, juce::String>> checkAgainst (CloudTestServer& server, const CloudTestServer::Reply& reply)
+    {
+        const auto handling = server.useHandler ([reply] (const CloudTestServer::Request&)
+        {
+            return std::optional<CloudTestServer::Reply> (reply);
+        });
+
+        std::optional<std::pair<int, juce::String>> result;
+        AsyncCheckUpdate check;
+        check.onCheckFinished = [&] (int status, juce::String message) { result.emplace (status, message); };
+        check.start();
+
+        runUntil ([&] { return result.has_value(); }, AsyncCheckUpdate::requestTimeoutMs + 10000);
+        return result;
+    }
+}
+
 TEST_F (UpdateCheckService, AServiceThatNeverAnswersEndsTheCheckAsUnreachable)
 {
-    auto& server = CloudTestServer::shared();
-    server.setHandler ([] (const CloudTestServer::Request&)
-    {
-        CloudTestServer::Reply reply;
-        reply.neverAnswer = true;
-        return std::optional<CloudTestServer::Reply> (reply);
-    });
+    CloudTestServer::Reply reply;
+    reply.neverAnswer = true;
 
-    std::optional<std::pair<int, juce::String>> result;
-    AsyncCheckUpdate check;
-    check.onCheckFinished = [&] (int status, juce::String message) { result.emplace (status, message); };
-    check.start();
-
-    ASSERT_TRUE (runUntil ([&] { return result.has_value(); }, AsyncCheckUpdate::requestTimeoutMs + 10000));
+    const auto result = checkAgainst (CloudTestServer::shared(), reply);
+    ASSERT_TRUE (result.has_value());
     EXPECT_EQ (result->first, 0);
     EXPECT_EQ (result->second, CloudTexts::updateServiceUnreachable);
 }
@@ -115,21 +128,13 @@ TEST_F (UpdateCheckService, AVersionCutShortOrGivenUpForItsSlownessIsNoReply)
     {
         SCOPED_TRACE (c.name);
         server.reset();
-        const auto handling = server.useHandler ([&c] (const CloudTestServer::Request&)
-        {
-            CloudTestServer::Reply reply;
-            reply.body = c.body;
-            reply.cutAfterBytes = c.cutAfterBytes;
-            reply.bytesPerSecond = c.bytesPerSecond;
-            return std::optional<CloudTestServer::Reply> (reply);
-        });
+        CloudTestServer::Reply reply;
+        reply.body = c.body;
+        reply.cutAfterBytes = c.cutAfterBytes;
+        reply.bytesPerSecond = c.bytesPerSecond;
 
-        std::optional<std::pair<int, juce::String>> result;
-        AsyncCheckUpdate check;
-        check.onCheckFinished = [&] (int status, juce::String message) { result.emplace (status, message); };
-        check.start();
-
-        ASSERT_TRUE (runUntil ([&] { return result.has_value(); }, AsyncCheckUpdate::requestTimeoutMs + 10000));
+        const auto result = checkAgainst (server, reply);
+        ASSERT_TRUE (result.has_value());
         EXPECT_EQ (result->first, updateNoReply);
         EXPECT_EQ (result->second, CloudTexts::updateServiceUnreachable);
     }
