@@ -63,7 +63,12 @@ std::optional<juce::String> decodeContent (const juce::String& base64)
 std::optional<EventList> readProject (const juce::String& base64)
 {
     const auto text = decodeContent (base64);
-    return text.has_value() ? ProjectFile::parse (*text) : std::nullopt;
+
+    // A download ended meanwhile (the panel closed, the program quitting) is read no further.
+    if (! text.has_value() || juce::Thread::currentThreadShouldExit())
+        return std::nullopt;
+
+    return ProjectFile::parse (*text);
 }
 
 } // namespace CloudDownloadText

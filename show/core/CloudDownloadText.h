@@ -16,8 +16,9 @@ namespace CloudDownloadText
     std::optional<juce::String> decodeContent (const juce::String& base64);
 
     /** The events of the project that the payload carries (decodeContent, then
-        ProjectFile::parse); nothing when it is no Base64 or holds no project. The time grows
-        linearly with the payload: a large one is read away from the message thread.
+        ProjectFile::parse); nothing when it is no Base64 or holds no project, and nothing when
+        the calling thread has been asked to exit before the parse. The time grows linearly
+        with the payload: a large one is read away from the message thread.
     */
     std::optional<EventList> readProject (const juce::String& base64);
 }

@@ -81,3 +81,35 @@ TEST (CloudDownloadText, ReadsTheProjectThePayloadCarries)
     const auto otherRoot = ProjectFile::toXmlText (events).replace ("VelmoraProject", "VelmoraArchive");
     EXPECT_FALSE (CloudDownloadText::readProject (base64Of (otherRoot)).has_value());
 }
+
+TEST (CloudDownloadText, AThreadAskedToExitStopsBeforeTheParse)
+{
+    // Where a download is read: a panel closed or a program quitting meanwhile waits no longer.
+    struct Reader : public juce::Thread
+    {
+        Reader (juce::String text, bool exitFirst) : juce::Thread ("reader"), payload (std::move (text)), askedToExit (exitFirst) {}
+
+        void run() override
+        {
+            if (askedToExit)
+                signalThreadShouldExit();
+
+            read = CloudDownloadText::readProject (payload);
+        }
+
+        const juce::String payload;
+        const bool askedToExit;
+        std::optional<EventList> read;
+    };
+
+    const auto payload = base64Of (ProjectFile::toXmlText (velmora::test::makeEvents ({ 5, 10 })));
+
+    for (bool exitFirst : { false, true })
+    {
+        SCOPED_TRACE (exitFirst);
+        Reader reader (payload, exitFirst);
+        reader.startThread();
+        ASSERT_TRUE (reader.waitForThreadToExit (10000));
+        EXPECT_EQ (reader.read.has_value(), ! exitFirst);
+    }
+}
