@@ -8,11 +8,10 @@
 // Target: no tick later than 50 ms in any phase. A first phase with the panel idle shows what
 // the machine alone gives, for comparison on a loaded machine.
 
-#include "bench/BenchSupport.h"
+#include "bench/CloudServiceBench.h"
 #include "cloudpanel/CloudManager.h"
 #include "net/cloud/CloudTexts.h"
 #include "show/core/Commands.h"
-#include "tests/support/net/CloudTestServer.h"
 #include "tests/support/net/HostileFileLists.h"
 #include "xml/SafeXml.h"
 
@@ -82,21 +81,12 @@ int main (int argc, char* argv[])
     const int slowSeconds = argc > 1 ? std::atoi (argv[1]) : 35;
     const int listSeconds = argc > 2 ? std::atoi (argv[2]) : 15;
 
-    CloudTestServer server;
+    bench::CloudServiceBench cloudBench;
 
-    if (! server.start())
-    {
-        std::printf ("no loopback port for the service\n");
+    if (! cloudBench.isReady())
         return 1;
-    }
 
-    // The program reads the service's address once, when its cloud panel is made.
-    setenv ("VELMORA_SERVER_BASE_URL", server.baseUrl().c_str(), 1);
-
-    const bench::GuiBench guiBench ({ { "EnableWebserver", "0" } });
-
-    if (! guiBench.hasDisplay())
-        return 1;
+    auto& server = cloudBench.server;
 
     auto printReading = [] (int count, const char* what, const std::string& reply, double bestMs)
     {

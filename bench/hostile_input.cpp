@@ -4,7 +4,9 @@
 // of many elements at the widest allowed, and a CSV whose one quoted field is 0.25 to 1 MB long
 // (both read on the message thread, as opening or importing does). For each it prints the time
 // and the time per unit of input, which stays flat when the cost grows linearly, and how late
-// the show's ticks came meanwhile (target: within 50 ms).
+// the show's ticks came meanwhile (target: within 50 ms). Last, what opening the settings store
+// at start-up takes for a file as the program writes it and for files beyond its bounds (kept
+// aside unread by the framework), beside the framework's own reading of growing key counts.
 //
 //     xvfb-run -a -s "-screen 0 1920x1080x24" build/test/bench/bench_hostile_input [repeats=3]
 
@@ -13,6 +15,7 @@
 #include "show/core/Commands.h"
 #include "show/core/CsvFile.h"
 #include "show/core/ProjectFile.h"
+#include "show/core/SettingsStore.h"
 #include "tests/support/net/LoopbackClient.h"
 #include "tests/support/net/WebSocketRecorder.h"
 #include "tests/support/controller/MainComponentProbe.h"
@@ -91,6 +94,65 @@ namespace
 
         text << "</TimelineEntries></VelmoraProject>";
         return text.toString();
+    }
+
+    /** A settings file of the given number of keys with values of the given length. */
+    juce::String settingsOfKeys (int keys, int valueLength)
+    {
+        juce::MemoryOutputStream text;
+        text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PROPERTIES>\r\n";
+        const auto value = juce::String::repeatedString ("v", valueLength);
+
+        for (int k = 0; k < keys; ++k)
+            text << "  <VALUE name=\"" << juce::String::toHexString (k) << "\" val=\"" << value << "\"/>\r\n";
+
+        text << "</PROPERTIES>\r\n";
+        return text.toString();
+    }
+
+    /** The median time of opening the settings store of a folder holding this file (none for
+        an empty text), as the start-up does, in milliseconds; says whether the file was kept
+        aside.
+    */
+    double timeSettingsOpen (const juce::File& folder, const juce::String& text, int repeats, bool& keptAside)
+    {
+        std::vector<double> times;
+
+        for (int i = 0; i < repeats; ++i)
+        {
+            folder.deleteRecursively();
+            folder.createDirectory();
+            if (text.isNotEmpty())
+                SettingsStore::getSettingsFile (folder.getFullPathName() + "/").replaceWithText (text);
+
+            juce::File keptAs;
+            const auto from = bench::nowMs();
+            auto store = SettingsStore::open (folder.getFullPathName() + "/", &keptAs);
+            times.push_back (bench::nowMs() - from);
+            keptAside = keptAs != juce::File();
+        }
+
+        folder.deleteRecursively();
+        return bench::quantile (times, 0.5);
+    }
+
+    /** The median time of the framework's own reading of a settings file, in milliseconds. */
+    double timeFrameworkReading (const juce::File& folder, const juce::String& text, int repeats)
+    {
+        std::vector<double> times;
+        folder.createDirectory();
+        const auto file = SettingsStore::getSettingsFile (folder.getFullPathName() + "/");
+        file.replaceWithText (text);
+
+        for (int i = 0; i < repeats; ++i)
+        {
+            const auto from = bench::nowMs();
+            juce::PropertiesFile store (file, SettingsStore::makeOptions (folder.getFullPathName() + "/"));
+            times.push_back (bench::nowMs() - from);
+        }
+
+        folder.deleteRecursively();
+        return bench::quantile (times, 0.5);
     }
 
     juce::String csvWithLongQuotedField (size_t bytes)
@@ -208,5 +270,39 @@ int main (int argc, char* argv[])
     controller->handleCommand (Commands::stop);
     bench::Stats { ticks.lateness }.print ("  (ticks meanwhile, for comparison)");
     controller = nullptr;
+
+    // Start-up, before the window shows: the store is opened on the message thread.
+    const auto folder = guiBench.home.getFolder().getChildFile ("settings-bench");
+    const SettingsStore::Bounds bounds;
+    std::printf ("opening the settings store at start-up (bounds: %d bytes, %d keys, %d characters a text):\n",
+                 (int) bounds.maximumFileBytes, bounds.maximumKeys, bounds.maximumTextLength);
+
+    struct SettingsCase { const char* name; juce::String text; };
+    const SettingsCase settingsCases[] = {
+        { "no file (a first start)", {} },
+        { "30 keys of 200 characters, as the program writes", settingsOfKeys (30, 200) },
+        { "256 keys of 4,000 characters (at the key bound)", settingsOfKeys (256, 3800) },
+        { "257 keys (over the key bound)", settingsOfKeys (257, 10) },
+        { "30,000 short keys within 1 MiB (over the key bound)", settingsOfKeys (30000, 0) },
+        { "one value of 16,385 characters (over the text bound)", settingsOfKeys (1, bounds.maximumTextLength + 1) },
+        { "500,000 keys, 48 MB (over the size bound)", settingsOfKeys (500000, 60) },
+    };
+
+    for (auto& c : settingsCases)
+    {
+        bool keptAside = false;
+        const auto ms = timeSettingsOpen (folder, c.text, repeats, keptAside);
+        std::printf ("  %-55s %9d bytes: %8.2f ms%s\n", c.name, (int) c.text.getNumBytesAsUTF8(), ms,
+                     keptAside ? ", kept aside" : "");
+    }
+
+    std::printf ("the framework's own reading of N keys (what the bounds keep from the start):\n");
+
+    for (const int keys : { 2000, 4000, 8000 })
+    {
+        const auto ms = timeFrameworkReading (folder, settingsOfKeys (keys, 0), 1);
+        std::printf ("  %6d keys: %8.1f ms (%.3f ms per key)\n", keys, ms, ms / keys);
+    }
+
     return met ? 0 : 1;
 }

@@ -348,19 +348,48 @@ void CloudManager::downloadFile (int fileId, const juce::String& fileName)
 
     retire (std::move (fileRequest));
     downloadList->setBusy (true);
+
+    // The reply is read on the request's thread: the message thread gets only the intake, which
+    // the thread leaves here before it hands its result over.
+    auto intake = std::make_shared<FileIntake>();
+    auto readReply = [reader = onFileLoaded, type = getFileType(), intake] (const juce::String& reply) -> juce::String
+    {
+        const auto data = reply.trim();
+
+        if (data == ERROR_MARKER)
+            return ERROR_MARKER;
+
+        if (reader == nullptr)
+            *intake = [] (std::function<void()> whenReplaced) { whenReplaced(); };
+        else
+            *intake = reader (type, data);
+
+        // A payload that is no project counts as a failed download: the open project stays.
+        return *intake != nullptr ? juce::String() : ERROR_MARKER;
+    };
+
     fileRequest = std::make_unique<ThreadedHttp> (CLOUD_ENDPOINT_URL() + "?a=load&did=" + deviceId + "&fid=" + juce::String (fileId),
                                                   juce::String(), 1000,
-                                                  [this, fileName] (juce::String reply) { downloadFinished (fileName, reply); },
-                                                  CloudReplyLimits::projectBytes);
+                                                  [this, fileName, intake] (juce::String reply)
+                                                  {
+                                                      downloadFinished (fileName, reply == ERROR_MARKER ? FileIntake()
+                                                                                                        : std::move (*intake));
+                                                  },
+                                                  CloudReplyLimits::projectBytes, std::move (readReply));
 }
 
-void CloudManager::downloadFinished (const juce::String& fileName, const juce::String& reply)
+void CloudManager::downloadFinished (const juce::String& fileName, FileIntake intake)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
     downloadList->setBusy (false);
-    const auto data = reply.trim();
-    const int type = getFileType();
+
+    if (intake == nullptr)
+    {
+        const int type = getFileType();
+        showInformation (CloudTexts::downloadFailed, [this, type] { downloadList->refresh (type); });
+        return;
+    }
 
     // Proposed for the next upload only once the project has really been replaced.
     auto whenReplaced = [safeThis = juce::Component::SafePointer<CloudManager> (this),
@@ -370,17 +399,8 @@ void CloudManager::downloadFinished (const juce::String& fileName, const juce::S
             safeThis->pendingFileName = name;
     };
 
-    // A payload that is no project counts as a failed download: the open project stays.
-    if (data != ERROR_MARKER && (onFileLoaded == nullptr || onFileLoaded (type, data, whenReplaced)))
-    {
-        if (onFileLoaded == nullptr)
-            whenReplaced();
-
-        close();
-        return;
-    }
-
-    showInformation (CloudTexts::downloadFailed, [this, type] { downloadList->refresh (type); });
+    close();
+    intake (whenReplaced);
 }
 
 void CloudManager::deleteFile (int fileId)

@@ -35,19 +35,27 @@ public:
     explicit CloudManager (const juce::String& deviceIdentifier);
     ~CloudManager() override;
 
-    /** (file type, downloaded data, whenReplaced). True when the data can be taken; false shows
-        the download error and keeps the panel open. whenReplaced is called (message thread) once
-        the data has replaced the open project: the downloaded file's name is then proposed for
-        the next upload, and not when the operator declined.
+    /** Takes a downloaded file in, on the message thread, after the panel has closed; it calls
+        whenReplaced once the file has replaced the open project (the downloaded file's name is
+        then proposed for the next upload), and not when the operator declined.
     */
-    std::function<bool (int, juce::String, std::function<void()>)> onFileLoaded;
+    using FileIntake = std::function<void (std::function<void()> whenReplaced)>;
+
+    /** (file type, downloaded data) -> the file's intake, or none when the data cannot be taken,
+        which shows the download error and keeps the panel open. Called on the download's own
+        thread, so that decoding and checking a large file never holds the message thread: it
+        must touch nothing that another thread changes. Each download calls the function set
+        when it began; unset, every file is taken as it came.
+    */
+    std::function<FileIntake (int, const juce::String&)> onFileLoaded;
 
     void open();
     void close();
     void uploadFile (const juce::String& user, const juce::String& fileName, const juce::String& description);
     void uploadFinished (const juce::String& user, const juce::String& reply);
     void downloadFile (int fileId, const juce::String& fileName);
-    void downloadFinished (const juce::String& fileName, const juce::String& reply);
+    /** intake: what the download's thread made of the file, none when the download failed. */
+    void downloadFinished (const juce::String& fileName, FileIntake intake);
     void deleteFile (int fileId);
     void deleteFinished (const juce::String& reply);
     void confirmDownload (int fileId, const juce::String& fileName);

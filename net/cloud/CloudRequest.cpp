@@ -44,7 +44,9 @@ std::optional<juce::String> CloudRequest::perform (const juce::String& url, cons
 
 std::optional<juce::String> CloudRequest::readBody (juce::WebInputStream& stream, int maxReplyBytes)
 {
-    if (stream.getTotalLength() > (juce::int64) maxReplyBytes)
+    const auto announced = stream.getTotalLength();
+
+    if (announced > (juce::int64) maxReplyBytes)
         return std::nullopt;
 
     // One byte beyond the bound tells a body that is too long; a cancel ends the read at once.
@@ -52,6 +54,12 @@ std::optional<juce::String> CloudRequest::readBody (juce::WebInputStream& stream
     body.writeFromInputStream (stream, (juce::int64) maxReplyBytes + 1);
 
     if (isCancelled() || body.getDataSize() > (size_t) maxReplyBytes)
+        return std::nullopt;
+
+    // The read also ends when the transfer does: a connection closed before the announced length
+    // arrived, or a transfer given up as too slow, leaves only part of the body, which no request
+    // may take for the whole.
+    if (stream.isError() || (announced >= 0 && (juce::int64) body.getDataSize() != announced))
         return std::nullopt;
 
     // As the framework's own whole-body read: UTF-8, or UTF-16 when a byte-order mark says so.

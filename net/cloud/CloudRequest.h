@@ -9,7 +9,9 @@
 
     No redirect is followed: an answer that sends elsewhere (any 3xx status) fails, so a request
     never leaves the service's host and scheme. A body longer than the exchange's bound fails
-    too, as soon as it is known to be (the announced length or the bytes read so far).
+    too, as soon as it is known to be (the announced length or the bytes read so far), and so does
+    a body that did not arrive whole: shorter than its announced length, or ended by a transfer
+    error (the connection lost, or given up for sending too slowly).
 
     perform runs on the thread that makes the request; cancel may be called from any thread and
     holds until rearm.
@@ -21,7 +23,7 @@ public:
 
     /** GET (empty postData) or POST of the body as it stands, with the connection time-out.
         The body when a stream opened, its status is no redirect (and exactly 200 when
-        requireOk) and it holds at most maxReplyBytes; otherwise nothing.
+        requireOk), it arrived whole and it holds at most maxReplyBytes; otherwise nothing.
     */
     std::optional<juce::String> perform (const juce::String& url, const juce::String& postData,
                                          int timeoutMs, bool requireOk, int maxReplyBytes);

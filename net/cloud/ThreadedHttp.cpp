@@ -1,13 +1,15 @@
 #include "net/cloud/ThreadedHttp.h"
 
 ThreadedHttp::ThreadedHttp (const juce::String& urlToUse, const juce::String& body, int timeout,
-                            std::function<void (juce::String)> resultCallback, int maximumReplyBytes)
+                            std::function<void (juce::String)> resultCallback, int maximumReplyBytes,
+                            std::function<juce::String (const juce::String&)> replyReader)
     : juce::Thread ("ThreadedHttp"),
       url (urlToUse),
       postData (body),
       timeoutMs (timeout),
       onResult (std::move (resultCallback)),
-      maxReplyBytes (maximumReplyBytes)
+      maxReplyBytes (maximumReplyBytes),
+      readReply (std::move (replyReader))
 {
     addActionListener (this);
     startThread();
@@ -28,7 +30,10 @@ void ThreadedHttp::cancel()
 
 void ThreadedHttp::run()
 {
-    const auto reply = request.perform (url, postData, timeoutMs, true, maxReplyBytes).value_or (ERROR_MARKER);
+    auto reply = request.perform (url, postData, timeoutMs, true, maxReplyBytes).value_or (ERROR_MARKER);
+
+    if (readReply != nullptr && ! threadShouldExit())
+        reply = readReply (reply);
 
     if (! threadShouldExit())
         sendActionMessage (reply);

@@ -11,6 +11,12 @@
     with the connection time-out; the body of a status-200 answer of at most maxReplyBytes, or
     ERROR_MARKER, reaches onResult on the message thread. Starts at construction.
 
+    readReply, when given, is called on the request's thread with that reply (body or marker)
+    before it is handed over, and what it returns reaches onResult instead: a large reply is
+    then read where it costs the message thread nothing. It must touch nothing that another
+    thread changes. A cancel does not cut it short (what it returns is dropped), so deleting
+    the request waits until it has returned.
+
     cancel (message thread) ends a running request without waiting and drops a result not yet
     delivered; it may be called from inside onResult. Deleting it cancels and waits until the
     thread has ended (woken by the cancel, never killed).
@@ -22,7 +28,8 @@ class ThreadedHttp : private juce::Thread,
 public:
     ThreadedHttp (const juce::String& url, const juce::String& postData, int timeoutMs,
                   std::function<void (juce::String)> onResult,
-                  int maxReplyBytes = CloudReplyLimits::textBytes);
+                  int maxReplyBytes = CloudReplyLimits::textBytes,
+                  std::function<juce::String (const juce::String&)> readReply = {});
     ~ThreadedHttp() override;
 
     void cancel();
@@ -44,6 +51,7 @@ private:
     const int timeoutMs;
     std::function<void (juce::String)> onResult;
     const int maxReplyBytes;
+    const std::function<juce::String (const juce::String&)> readReply;   // the request's thread only
 
     CloudRequest request;   // cancelled from the message thread while the thread waits on it
     bool finished = false;  // message thread only

@@ -194,6 +194,11 @@ public:
     // Project files and CSV
     juce::String getProjectXmlText();
     bool loadProjectXml (const juce::String& projectText);
+
+    /** What loadProjectXml does once the text has been read: the events replace the list, the
+        "Missing files!" question when media are missing, the show stopped.
+    */
+    void loadProjectEvents (EventList newEvents);
     void saveProject();
     void openProjectFile (const juce::File& file);
     void openProjectDialog();
@@ -274,12 +279,18 @@ public:
 
     //==============================================================================
     // Cloud panel and update check
-    /** The cloud panel's load callback: a downloaded project (type 1, Base64 of a project text)
-        replaces the list, after "Discard changes?" when the project is modified. False, with
-        the list untouched, when the data is no project; other types are ignored. whenReplaced
-        is called once the list has been replaced (not when the operator declines).
+    /** The cloud panel's load callback, called on the download's own thread, where a
+        downloaded project (type 1, Base64 of a project text) is decoded and read: it touches
+        no member. Returns what takes the file in on the message thread (takeCloudProject for a
+        project, nothing for other types), or none when the data is no project.
     */
-    bool onCloudFileLoaded (int fileType, juce::String data, std::function<void()> whenReplaced = {});
+    std::function<void (std::function<void()>)> onCloudFileLoaded (int fileType, const juce::String& data);
+
+    /** A downloaded project's events replace the list, after "Discard changes?" when the
+        project is modified; whenReplaced is called once they have (not when the operator
+        declines).
+    */
+    void takeCloudProject (std::shared_ptr<EventList> project, std::function<void()> whenReplaced);
 
     /** The update check's result in the dialog window ("Version check"). */
     void showUpdateResult (int status, const juce::String& message);

@@ -5,7 +5,6 @@
 #include "net/cloud/CloudTexts.h"
 #include "show/core/CloudDownloadText.h"
 #include "show/core/CloudUploadText.h"
-#include "show/core/ProjectFile.h"
 #include "show/core/ProjectTexts.h"
 #include "ui/PluginUI.h"
 #include "ui/dialogs/OrvDialogWindow.h"
@@ -23,9 +22,10 @@ void MainComponent::createCloudManager()
     cloudManager = std::make_unique<CloudManager> (juce::String());
     cloudManager->setBounds (0, 0, pluginUI->getWidth(), pluginUI->getHeight());
     pluginUI->addChildComponent (*cloudManager);
-    cloudManager->onFileLoaded = [this] (int fileType, juce::String data, std::function<void()> whenReplaced)
+    // Called on the download's own thread: a large project never holds the show.
+    cloudManager->onFileLoaded = [this] (int fileType, const juce::String& data)
     {
-        return onCloudFileLoaded (fileType, data, std::move (whenReplaced));
+        return onCloudFileLoaded (fileType, data);
     };
 }
 
@@ -52,27 +52,33 @@ void MainComponent::uploadToCloudCommand()
     cloudManager->open();
 }
 
-bool MainComponent::onCloudFileLoaded (int fileType, juce::String data, std::function<void()> whenReplaced)
+std::function<void (std::function<void()>)> MainComponent::onCloudFileLoaded (int fileType, const juce::String& data)
+{
+    if (fileType != projectFileType)
+        return [] (std::function<void()>) {};
+
+    // Read here, before anything is asked or replaced: a payload that is no project leaves the list.
+    auto project = CloudDownloadText::readProject (data);
+
+    if (! project.has_value())
+        return {};
+
+    // Shared, so that the events are never copied on their way to the list.
+    auto loaded = std::make_shared<EventList> (std::move (*project));
+    return [this, loaded] (std::function<void()> whenReplaced) { takeCloudProject (loaded, std::move (whenReplaced)); };
+}
+
+void MainComponent::takeCloudProject (std::shared_ptr<EventList> project, std::function<void()> whenReplaced)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    if (fileType != projectFileType)
-        return true;
-
-    const auto projectText = CloudDownloadText::decodeContent (data);
-
-    // Checked before anything is asked or replaced: a payload that is no project leaves the list.
-    if (! projectText.has_value() || ! ProjectFile::parse (*projectText).has_value())
-        return false;
-
-    confirmDiscardThen (ProjectTexts::discardForOpenProject, [this, text = *projectText, whenReplaced]
+    confirmDiscardThen (ProjectTexts::discardForOpenProject, [this, project, whenReplaced]
     {
-        loadProjectXml (text);
+        loadProjectEvents (std::move (*project));
 
         if (whenReplaced != nullptr)
             whenReplaced();
     });
-    return true;
 }
 
 void MainComponent::startUpdateCheck()

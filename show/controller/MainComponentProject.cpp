@@ -55,7 +55,15 @@ bool MainComponent::loadProjectXml (const juce::String& projectText)
     if (! loaded.has_value())
         return false;
 
-    replaceProjectWith (std::move (*loaded));
+    loadProjectEvents (std::move (*loaded));
+    return true;
+}
+
+void MainComponent::loadProjectEvents (EventList newEvents)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    replaceProjectWith (std::move (newEvents));
 
     if (MediaRelocation::anyMissing (events, &MainComponent::mediaFileExists))
         dialogWindow->showDialog (DialogKind::question, ProjectTexts::missingFilesTitle,
@@ -67,7 +75,6 @@ bool MainComponent::loadProjectXml (const juce::String& projectText)
                                   });
 
     handleCommand (Commands::stop);
-    return true;
 }
 
 void MainComponent::saveProject()

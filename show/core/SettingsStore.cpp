@@ -38,16 +38,54 @@ juce::File getSettingsFile (const juce::String& settingsFolder)
     return makeOptions (settingsFolder).getDefaultFile();
 }
 
-bool isReadableSettingsFile (const juce::File& settingsFile)
+namespace
+{
+    /** True when every key is within the bounds: not too many, no name or value too long. A
+        value may also be written as a child element, which the framework reads as its text.
+    */
+    bool keysAreWithinBounds (const juce::XmlElement& properties, const Bounds& bounds)
+    {
+        int keys = 0;
+
+        for (auto* key = properties.getFirstChildElement(); key != nullptr; key = key->getNextElement())
+        {
+            if (key->isTextElement())
+                continue;
+
+            if (++keys > bounds.maximumKeys)
+                return false;
+
+            // The framework reads these two attributes and no other.
+            for (auto* attribute : { "name", "val" })
+                if (key->getStringAttribute (attribute).length() > bounds.maximumTextLength)
+                    return false;
+
+            if (auto* content = key->getFirstChildElement())
+                if (content->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()).length()
+                        > bounds.maximumTextLength)
+                    return false;
+        }
+
+        return true;
+    }
+}
+
+bool isReadableSettingsFile (const juce::File& settingsFile, const Bounds& bounds)
 {
     // Only a regular file: reading a FIFO or a device would never end.
     if (! PathNames::namesRegularFile (settingsFile.getFullPathName()))
         return false;
 
+    // Too large a file is not even read.
+    if (settingsFile.getSize() > bounds.maximumFileBytes)
+        return false;
+
     // Checked here because the framework's properties file parses its file itself, without the
-    // checks: a deeply nested file would overflow the stack at every start.
+    // checks: a deeply nested file would overflow the stack at every start, and a file of many
+    // keys would take minutes.
     const auto document = SafeXml::parse (settingsFile.loadFileAsString());
-    return document != nullptr && document->getTagName().equalsIgnoreCase ("PROPERTIES");
+    return document != nullptr && document->getTagName().equalsIgnoreCase ("PROPERTIES")
+        && keysAreWithinBounds (*document, bounds);
 }
 
 namespace

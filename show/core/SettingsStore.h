@@ -20,15 +20,31 @@ namespace SettingsStore
     /** The settings file in a settings folder: "Velmora.globals". */
     juce::File getSettingsFile (const juce::String& settingsFolder);
 
-    /** True when the file can be read as a settings document: a properties document (root
-        PROPERTIES) that passes the checks every outside document passes (no document type, no
-        nesting deeper than 100, no element with more than 256 attributes), which are made
-        before the framework parses it. False for anything but a regular file. Any thread.
+    /** How large a settings file may be. The program writes about thirty keys (fifteen recent
+        projects, two last folders, three MIDI device names, three window states and a few small
+        numbers), none longer than a path, which the system holds to 4,095 bytes: well within
+        these bounds, even with every character of every path written as a character reference.
+        The framework's own reading takes time in the square of the number of keys and rewrites
+        every value at each save, so a file beyond them would hold the start for minutes, or
+        each save for a while: it is treated as a damaged file.
     */
-    bool isReadableSettingsFile (const juce::File& settingsFile);
+    struct Bounds
+    {
+        juce::int64 maximumFileBytes = 1024 * 1024;
+        int maximumKeys = 256;
+        int maximumTextLength = 16384;   // characters of a key's name or of its value
+    };
+
+    /** True when the file can be read as a settings document: a properties document (root
+        PROPERTIES) within the bounds that passes the checks every outside document passes (no
+        document type, no nesting deeper than 100, no element with more than 256 attributes),
+        which are made before the framework parses it; a file over the size bound is not read
+        at all. False for anything but a regular file. Any thread.
+    */
+    bool isReadableSettingsFile (const juce::File& settingsFile, const Bounds& bounds = {});
 
     /** Opens the store in the folder. When the settings file exists but cannot be read (empty,
-        cut short, garbled or refused by the checks), it is first renamed to the first free name
+        cut short, garbled, beyond the bounds or refused by the checks), it is first renamed to the first free name
         of "Velmora.globals.damaged", "Velmora.globals.damaged-2", "Velmora.globals.damaged-3" ...
         beside it (an earlier one is never overwritten), and that name goes to keptAside when
         given (otherwise the non-existent file). The store then starts empty, every key taking

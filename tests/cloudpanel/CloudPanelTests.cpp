@@ -120,6 +120,15 @@ protected:
         panel->open();
     }
 
+    /** Opens the upload form for a pending project "Show" and uploads it as Jo. */
+    void uploadShowAsJo()
+    {
+        panel->prepareUpload (1, "Show", "QUJD");
+        panel->open();
+        typeInto (*panel->getUploadForm().fldUserName, "Jo");
+        velmora::test::click (*panel->getUploadForm().uploadButton, { 25, 25 });
+    }
+
     CloudTestServer* server = nullptr;
     std::unique_ptr<CloudManager> panel;
 };
@@ -237,10 +246,7 @@ TEST_F (CloudPanel, AFailedUploadShowsTheUploadErrorAndStaysOpen)
     {
         SCOPED_TRACE (c.status);
         server->setHandler (answerAction ("save", c.status, c.body));
-        panel->prepareUpload (1, "Show", "QUJD");
-        panel->open();
-        typeInto (*panel->getUploadForm().fldUserName, "Jo");
-        velmora::test::click (*panel->getUploadForm().uploadButton, { 25, 25 });
+        uploadShowAsJo();
         ASSERT_TRUE (runUntil ([this] { return showsMessage (CloudTexts::uploadFailed); }, 10000)) << box().getMessage();
 
         answer (false);
@@ -335,11 +341,13 @@ TEST_F (CloudPanel, DownloadAsksThenLoadsAndHandsTheDataOver)
     server->addFile (storedFile (7, "Our show", "dev-1", "PD94bWw/Pg=="));
     createPanel();
     std::vector<std::pair<int, juce::String>> loaded;
-    panel->onFileLoaded = [&] (int type, juce::String data, std::function<void()> whenReplaced)
+    panel->onFileLoaded = [&] (int type, const juce::String& data) -> CloudManager::FileIntake
     {
-        loaded.emplace_back (type, data);
-        whenReplaced();
-        return true;
+        return [&, type, data] (std::function<void()> whenReplaced)
+        {
+            loaded.emplace_back (type, data);
+            whenReplaced();
+        };
     };
     openDownloadList();
     auto& list = panel->getDownloadList();
@@ -374,7 +382,13 @@ TEST_F (CloudPanel, AFailedOrRefusedDownloadShowsTheErrorAndRefreshesTheList)
     {
         SCOPED_TRACE (c.status);
         server->setHandler (answerAction ("load", c.status, "QUJD"));
-        panel->onFileLoaded = [&] (int, juce::String, std::function<void()>) { return c.accepted; };
+        panel->onFileLoaded = [&] (int, const juce::String&) -> CloudManager::FileIntake
+        {
+            if (! c.accepted)
+                return {};
+
+            return [] (std::function<void()>) {};
+        };
         openDownloadList();
         auto& list = panel->getDownloadList();
         ASSERT_TRUE (runUntil ([&] { return list.getTable().isVisible(); }, 10000));
@@ -478,14 +492,15 @@ TEST_F (CloudPanel, ADownloadProposesTheHeldNameOnlyOnceTheProjectIsReplaced)
     {
         SCOPED_TRACE (replaced);
         bool handedOver = false;
-        panel->onFileLoaded = [&] (int, juce::String, std::function<void()> whenReplaced)
+        panel->onFileLoaded = [&] (int, const juce::String&) -> CloudManager::FileIntake
         {
-            handedOver = true;
+            return [&] (std::function<void()> whenReplaced)
+            {
+                handedOver = true;
 
-            if (replaced)
-                whenReplaced();   // declined at "Discard changes?" otherwise
-
-            return true;
+                if (replaced)
+                    whenReplaced();   // declined at "Discard changes?" otherwise
+            };
         };
 
         openDownloadList();
@@ -520,7 +535,10 @@ TEST_F (CloudPanel, ADownloadOrDeleteWaitsOnItsOwnThreadShowsItAndEndsWhenThePan
     server->addFile (storedFile (7, "Our show", "dev-1"));
     createPanel();
     bool loaded = false;
-    panel->onFileLoaded = [&] (int, juce::String, std::function<void()>) { loaded = true; return true; };
+    panel->onFileLoaded = [&] (int, const juce::String&) -> CloudManager::FileIntake
+    {
+        return [&] (std::function<void()>) { loaded = true; };
+    };
 
     for (auto& c : cases)
     {
@@ -643,4 +661,173 @@ TEST_F (CloudPanel, ClosingDuringAListRequestEndsItAndReopeningListsAfresh)
     EXPECT_EQ (list.getTable().getNumRows(), 1);
     EXPECT_EQ (server->requestCount(), 3u);
     EXPECT_FALSE (box().isVisible()) << box().getMessage();
+}
+
+namespace
+{
+    /** Answers one action with a body that stops short: the connection closes halfway through
+        its announced length, or it comes a byte a second until the transfer gives up.
+    */
+    CloudTestServer::Handler answerActionShort (const std::string& action, const std::string& body, bool trickle)
+    {
+        return [=] (const CloudTestServer::Request& request) -> std::optional<Reply>
+        {
+            if (request.param ("a") != action)
+                return std::nullopt;
+
+            Reply reply;
+            reply.body = body;
+
+            if (trickle)
+                reply.bytesPerSecond = 1;
+            else
+                reply.cutAfterBytes = (int) body.size() / 2;
+
+            return reply;
+        };
+    }
+}
+
+TEST_F (CloudPanel, AReplyThatStopsShortFailsWithTheMessageOfItsRequest)
+{
+    enum class Kind { list, download, remove, upload };
+    struct Case { const char* name; Kind kind; bool trickle; };
+    const Case cases[] = {
+        { "list, cut", Kind::list, false },
+        { "list, trickled", Kind::list, true },
+        { "download, cut", Kind::download, false },
+        { "download, trickled", Kind::download, true },
+        { "delete, cut", Kind::remove, false },
+        { "delete, trickled", Kind::remove, true },
+        { "upload, cut", Kind::upload, false },
+        { "upload, trickled", Kind::upload, true },
+    };
+
+    server->addFile (storedFile (7, "Our show", "dev-1"));
+    createPanel();
+    bool loaded = false;
+    panel->onFileLoaded = [&] (int, const juce::String&) -> CloudManager::FileIntake
+    {
+        return [&] (std::function<void()>) { loaded = true; };
+    };
+
+    // What the service would have said whole; each part of it reads as something.
+    const std::string listReply = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FILELIST>\n  <FILE ID=\"7\" FileName=\"Our show\""
+                             " FileNotes=\"Notes\" UserName=\"Jo\" DeviceID=\"dev-1\" Date=\"5/3/2022\"/>\n"
+                             "  <FILE ID=\"8\" FileName=\"Matinee\" FileNotes=\"Notes\" UserName=\"Jo\" DeviceID=\"dev-1\""
+                             " Date=\"6/3/2022\"/>\n</FILELIST>\n";
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto& downloadList = panel->getDownloadList();
+
+        if (c.kind == Kind::list)
+        {
+            server->setHandler (answerActionShort ("list", listReply, c.trickle));
+            openDownloadList();
+            ASSERT_TRUE (runUntil ([this] { return showsMessage (CloudTexts::serviceUnavailable); }, 10000)) << box().getMessage();
+            EXPECT_FALSE (downloadList.getTable().isVisible());
+            answer (false);
+            EXPECT_FALSE (panel->isVisible());
+            continue;
+        }
+
+        if (c.kind == Kind::upload)
+        {
+            server->setHandler (answerActionShort ("save", "Your file has been uploaded.", c.trickle));
+            uploadShowAsJo();
+            ASSERT_TRUE (runUntil ([this] { return showsMessage (CloudTexts::uploadFailed); }, 10000)) << box().getMessage();
+            answer (false);
+            EXPECT_TRUE (panel->isVisible());
+            EXPECT_EQ (panel->getFileType(), 1);   // still pending
+            EXPECT_EQ (panel->getUploadForm().fldFileName->editor->getText(), "Show");
+            panel->close();
+            continue;
+        }
+
+        const bool download = c.kind == Kind::download;
+        server->setHandler (answerActionShort (download ? "load" : "del",
+                                               download ? "QUJDQUJDQUJD" : "The file has been deleted.", c.trickle));
+        openDownloadList();
+        ASSERT_TRUE (runUntil ([&] { return downloadList.getTable().isVisible(); }, 10000));
+        ASSERT_EQ (downloadList.getTable().getNumRows(), 1);
+        const auto before = server->requestCount();
+
+        if (download)
+            panel->downloadFile (7, "Our show");
+        else
+            panel->deleteFile (7);
+
+        ASSERT_TRUE (runUntil ([&] { return server->requestCount() > before && ! panel->isWaitingForFile(); }, 10000));
+
+        if (download)
+        {
+            EXPECT_TRUE (showsMessage (CloudTexts::downloadFailed)) << box().getMessage();
+            EXPECT_FALSE (loaded);
+            EXPECT_TRUE (panel->isVisible());
+            answer (false);
+        }
+        else
+        {
+            // A failed delete says nothing and leaves the list as it was.
+            EXPECT_FALSE (box().isVisible()) << box().getMessage();
+            EXPECT_TRUE (downloadList.getTable().isVisible());
+            EXPECT_EQ (downloadList.getTable().getNumRows(), 1);
+        }
+
+        panel->close();
+    }
+}
+
+TEST_F (CloudPanel, AFindReplyThatStopsShortLeavesThePanelOffline)
+{
+    // Cut: the find at construction.
+    server->setHandler (answerActionShort ("find", "Alice Cooper", false));
+    createPanel();
+    EXPECT_TRUE (panel->isOffline());
+    EXPECT_EQ (panel->getUserName(), "");
+
+    // Trickled until the transfer gives up: the find made on opening while offline.
+    server->setHandler (answerActionShort ("find", "Alice Cooper", true));
+    panel->prepareUpload (1, "Show", "QUJD");
+    panel->open();
+    ASSERT_TRUE (runUntil ([this] { return server->requestCount() == 2 && ! panel->isFinding(); }, 10000));
+    EXPECT_TRUE (panel->isOffline());
+    EXPECT_EQ (panel->getUserName(), "");
+}
+
+TEST_F (CloudPanel, ADownloadedFileIsReadOnItsRequestsThreadAndTakenInOnTheMessageThread)
+{
+    server->addFile (storedFile (7, "Our show", "dev-1", "PD94bWw/Pg=="));
+    createPanel();
+
+    struct Seen { bool readOffTheMessageThread = false, takenOnTheMessageThread = false, panelClosedFirst = false; };
+    Seen seen;
+    std::vector<std::pair<int, juce::String>> read;
+    panel->onFileLoaded = [&] (int type, const juce::String& data) -> CloudManager::FileIntake
+    {
+        seen.readOffTheMessageThread = ! juce::MessageManager::getInstance()->isThisTheMessageThread();
+        read.emplace_back (type, data);
+
+        return [&] (std::function<void()> whenReplaced)
+        {
+            seen.takenOnTheMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+            seen.panelClosedFirst = ! panel->isVisible();
+            whenReplaced();
+        };
+    };
+
+    openDownloadList();
+    ASSERT_TRUE (runUntil ([&] { return panel->getDownloadList().getTable().isVisible(); }, 10000));
+    panel->downloadFile (7, "Our show");
+    ASSERT_TRUE (runUntil ([&] { return seen.takenOnTheMessageThread; }, 10000));
+
+    ASSERT_EQ (read.size(), 1u);
+    EXPECT_EQ (read[0].first, 1);
+    EXPECT_EQ (read[0].second, "PD94bWw/Pg==");
+    EXPECT_TRUE (seen.readOffTheMessageThread);
+    EXPECT_TRUE (seen.panelClosedFirst);
+    EXPECT_EQ (panel->getPendingFileName(), "Our show");
+    EXPECT_FALSE (box().isVisible());
 }

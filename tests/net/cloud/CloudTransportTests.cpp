@@ -313,3 +313,43 @@ TEST_F (ThreadedHttpTest, ARequestDeliveringItsResultIsNotEndedUntilTheCallbackR
     EXPECT_TRUE (request->hasEnded());
     EXPECT_FALSE (request->isPending());
 }
+
+TEST (CloudTransport, ABodyCutShortOrGivenUpForItsSlownessIsAFailedRequest)
+{
+    // What a list reply of one file looks like; any part of it would read as some document.
+    const std::string whole = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FILELIST>\n  <FILE ID=\"7\" FileName=\"Gala\""
+                              " FileNotes=\"Opening night\" UserName=\"Jo\" DeviceID=\"dev-1\" Date=\"5/3/2022\"/>\n</FILELIST>\n";
+
+    struct Case { const char* name; int cutAfterBytes; int bytesPerSecond; bool sendLength; };
+    const Case cases[] = {
+        { "closed halfway through the announced length", (int) whole.size() / 2, 0, true },
+        { "closed before the first byte of the announced length", 0, 0, true },
+        { "a byte a second with the length announced, until the transfer gives up", -1, 1, true },
+        { "a byte a second until the transfer gives up, no length announced", -1, 1, false },
+    };
+
+    auto& server = CloudTestServer::shared();
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CloudTestServer::Reply reply;
+        reply.body = whole;
+        reply.cutAfterBytes = c.cutAfterBytes;
+        reply.bytesPerSecond = c.bytesPerSecond;
+        reply.sendLength = c.sendLength;
+        server.setHandler (answerWith (reply));
+
+        EXPECT_EQ (getText (CLOUD_ENDPOINT_URL() + "?a=list&ftp=1"), ERROR_MARKER);
+    }
+
+    // The same reply, whole, with or without its length.
+    for (bool sendLength : { true, false })
+    {
+        CloudTestServer::Reply reply;
+        reply.body = whole;
+        reply.sendLength = sendLength;
+        server.setHandler (answerWith (reply));
+        EXPECT_EQ (getText (CLOUD_ENDPOINT_URL() + "?a=list&ftp=1"), juce::String (whole));
+    }
+}

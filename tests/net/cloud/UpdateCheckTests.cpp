@@ -79,22 +79,63 @@ TEST_F (UpdateCheckService, AsksForTheProductsVersionAndReportsOnTheMessageThrea
     }
 }
 
+namespace
+{
+    /** One check against the stand-in service answering every request with the reply: its
+        report, once it has come (nothing when none came in time).
+    */
+    std::optional<std::pair<int, juce::String>> checkAgainst (CloudTestServer& server, const CloudTestServer::Reply& reply)
+    {
+        const auto handling = server.useHandler ([reply] (const CloudTestServer::Request&)
+        {
+            return std::optional<CloudTestServer::Reply> (reply);
+        });
+
+        std::optional<std::pair<int, juce::String>> result;
+        AsyncCheckUpdate check;
+        check.onCheckFinished = [&] (int status, juce::String message) { result.emplace (status, message); };
+        check.start();
+
+        runUntil ([&] { return result.has_value(); }, AsyncCheckUpdate::requestTimeoutMs + 10000);
+        return result;
+    }
+}
+
 TEST_F (UpdateCheckService, AServiceThatNeverAnswersEndsTheCheckAsUnreachable)
 {
-    auto& server = CloudTestServer::shared();
-    server.setHandler ([] (const CloudTestServer::Request&)
-    {
-        CloudTestServer::Reply reply;
-        reply.neverAnswer = true;
-        return std::optional<CloudTestServer::Reply> (reply);
-    });
+    CloudTestServer::Reply reply;
+    reply.neverAnswer = true;
 
-    std::optional<std::pair<int, juce::String>> result;
-    AsyncCheckUpdate check;
-    check.onCheckFinished = [&] (int status, juce::String message) { result.emplace (status, message); };
-    check.start();
-
-    ASSERT_TRUE (runUntil ([&] { return result.has_value(); }, AsyncCheckUpdate::requestTimeoutMs + 10000));
+    const auto result = checkAgainst (CloudTestServer::shared(), reply);
+    ASSERT_TRUE (result.has_value());
     EXPECT_EQ (result->first, 0);
     EXPECT_EQ (result->second, CloudTexts::updateServiceUnreachable);
+}
+
+TEST_F (UpdateCheckService, AVersionCutShortOrGivenUpForItsSlownessIsNoReply)
+{
+    // Each part that arrives would read as a version: 1 of 10.2.0 as older, 1.0.0 before its
+    // trailing blanks as the same.
+    struct Case { const char* name; std::string body; int cutAfterBytes; int bytesPerSecond; };
+    const Case cases[] = {
+        { "closed after one byte of the announced length", "10.2.0", 1, 0 },
+        { "sent too slowly until the transfer gives up", "1.0.0" + std::string (1000, ' '), -1, 40 },
+    };
+
+    auto& server = CloudTestServer::shared();
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        server.reset();
+        CloudTestServer::Reply reply;
+        reply.body = c.body;
+        reply.cutAfterBytes = c.cutAfterBytes;
+        reply.bytesPerSecond = c.bytesPerSecond;
+
+        const auto result = checkAgainst (server, reply);
+        ASSERT_TRUE (result.has_value());
+        EXPECT_EQ (result->first, updateNoReply);
+        EXPECT_EQ (result->second, CloudTexts::updateServiceUnreachable);
+    }
 }

@@ -114,6 +114,42 @@ namespace
         return text.toString();
     }
 
+    /** A settings file of the port and of keys named k0, k1 ... with values of the length
+        given; padded with a comment to the size given (0: no padding).
+    */
+    juce::String settingsOfKeys (int keys, int valueLength, juce::int64 size = 0)
+    {
+        juce::MemoryOutputStream text;
+        text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PROPERTIES>\r\n"
+             << "  <VALUE name=\"WebserverPort\" val=\"18085\"/>\r\n";
+        const auto value = juce::String::repeatedString ("v", valueLength);
+
+        for (int k = 1; k < keys; ++k)
+            text << "  <VALUE name=\"k" << k << "\" val=\"" << value << "\"/>\r\n";
+
+        const juce::String end = "</PROPERTIES>\r\n";
+
+        if (size > 0)
+        {
+            const auto padding = size - (juce::int64) text.getDataSize() - end.length() - 7;   // "<!---->"
+            jassert (padding >= 0);
+            text << "<!--" << juce::String::repeatedString (" ", (int) padding) << "-->";
+        }
+
+        text << end;
+        return text.toString();
+    }
+
+    /** The port and one more key whose name or value (as text or as a child element) has the length. */
+    juce::String settingsWithLongText (const char* where, int length)
+    {
+        const auto text = juce::String::repeatedString ("x", length);
+        const juce::String key = juce::String (where) == "name" ? "<VALUE name=\"" + text + "\" val=\"1\"/>"
+                               : juce::String (where) == "value" ? "<VALUE name=\"LastMediaFilePath\" val=\"" + text + "\"/>"
+                               : "<VALUE name=\"LastMediaFilePath\"><a>" + text.substring (7) + "</a></VALUE>";
+        return "<PROPERTIES><VALUE name=\"WebserverPort\" val=\"18085\"/>" + key + "</PROPERTIES>";
+    }
+
     std::vector<juce::MemoryBlock> damagedSettingsFiles()
     {
         const auto readable = readableSettingsText();
@@ -128,6 +164,15 @@ namespace
         add ("<!DOCTYPE PROPERTIES [<!ENTITY a \"x\">]>" + readable.fromFirstOccurrenceOf ("<PROPERTIES>", true, false));
         add (nestedValue (200000));                                 // crashed every start
         add (wideValue (300));
+
+        // Beyond the bounds of a file of ours: each held the start or the saves.
+        const SettingsStore::Bounds bounds;
+        add (settingsOfKeys (500000, 60));                                  // 48 MB: minutes to start
+        add (settingsOfKeys (bounds.maximumKeys + 1, 8));                   // one key too many
+        add (settingsOfKeys (20, 20, bounds.maximumFileBytes + 1));         // one byte too large
+        add (settingsWithLongText ("value", bounds.maximumTextLength + 1));
+        add (settingsWithLongText ("name", bounds.maximumTextLength + 1));
+        add (settingsWithLongText ("element", bounds.maximumTextLength + 1));
 
         const unsigned char garbled[] = { 0x3c, 0x50, 0x52, 0xff, 0x00, 0x13, 0x9c, 0x3e, 0x01, 0x02 };
         files.emplace_back (garbled, sizeof (garbled));
@@ -193,8 +238,14 @@ TEST (SettingsStore, AReadableFileStaysAndKeepsItsValues)
     folder.createDirectory();
     const auto file = folder.getChildFile ("Velmora.globals");
 
-    // The widest and deepest a file of ours may be is still read.
-    for (const auto& text : { readableSettingsText(), wideValue (250) })
+    // The widest, deepest and largest a file of ours may be is still read.
+    const SettingsStore::Bounds bounds;
+
+    for (const auto& text : { readableSettingsText(), wideValue (250), settingsOfKeys (bounds.maximumKeys, 8),
+                              settingsOfKeys (20, 20, bounds.maximumFileBytes),
+                              settingsWithLongText ("value", bounds.maximumTextLength),
+                              settingsWithLongText ("name", bounds.maximumTextLength),
+                              settingsWithLongText ("element", bounds.maximumTextLength) })
     {
         ASSERT_TRUE (file.replaceWithText (text));
         juce::File keptAs ("/not/set");

@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <ctime>
 #include <sstream>
+#include <string_view>
 
 namespace velmora::test
 {
@@ -59,18 +61,26 @@ namespace
         }
     }
 
-    bool sendAll (int fd, const std::string& bytes)
+    /** Sends the two parts as one stream of bytes, as few calls as the socket takes, never
+        copying them: a head and a large body leave together, as one write would send them.
+    */
+    bool sendAll (int fd, std::string_view first, std::string_view second = {})
     {
-        size_t sent = 0;
-
-        while (sent < bytes.size())
+        while (! first.empty() || ! second.empty())
         {
-            const auto n = ::send (fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            iovec parts[2] = { { const_cast<char*> (first.data()), first.size() },
+                               { const_cast<char*> (second.data()), second.size() } };
+            msghdr message {};
+            message.msg_iov = parts;
+            message.msg_iovlen = 2;
+            const auto n = ::sendmsg (fd, &message, MSG_NOSIGNAL);
 
             if (n <= 0)
                 return false;
 
-            sent += (size_t) n;
+            const auto fromFirst = std::min ((size_t) n, first.size());
+            first.remove_prefix (fromFirst);
+            second.remove_prefix ((size_t) n - fromFirst);
         }
 
         return true;
@@ -369,7 +379,7 @@ void CloudTestServer::serve (int connection)
         if (handler != nullptr)
             own = handler (request);
 
-        reply = own.has_value() ? *own : answer (request);
+        reply = own.has_value() ? std::move (*own) : answer (request);
     }
 
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (reply.delayMs);
@@ -386,14 +396,19 @@ void CloudTestServer::serve (int connection)
 
 void CloudTestServer::sendReply (int connection, const Reply& reply)
 {
+    const auto& whole = reply.sharedBody != nullptr ? *reply.sharedBody : reply.body;
     const auto head = "HTTP/1.1 " + std::to_string (reply.status) + " " + reasonFor (reply.status) + "\r\n"
                     + "Content-Type: text/plain; charset=utf-8\r\n" + reply.extraHeaders
-                    + (reply.sendLength ? "Content-Length: " + std::to_string (reply.body.size()) + "\r\n" : std::string())
+                    + (reply.sendLength ? "Content-Length: " + std::to_string (whole.size()) + "\r\n" : std::string())
                     + "Connection: close\r\n\r\n";
+
+    // What is sent of the body: all of it, or the part before the cut; a large body is never copied.
+    const auto bodySize = reply.cutAfterBytes >= 0 ? std::min ((size_t) reply.cutAfterBytes, whole.size()) : whole.size();
+    const std::string_view body (whole.data(), bodySize);
 
     if (reply.bytesPerSecond <= 0)
     {
-        if (sendAll (connection, head + reply.body))
+        if (sendAll (connection, head, body))
             ++answered;
 
         return;
@@ -402,21 +417,25 @@ void CloudTestServer::sendReply (int connection, const Reply& reply)
     if (! sendAll (connection, head))
         return;
 
-    // A slice every 50 ms; a client that went away ends it (the send fails).
+    // A slice every 50 ms, or one byte at a time at rates below 20 bytes a second; a client that
+    // went away ends it (the send fails).
     const size_t slice = (size_t) std::max (1, reply.bytesPerSecond / 20);
+    const auto interval = std::chrono::milliseconds (std::max (50, 1000 / reply.bytesPerSecond));
     auto next = std::chrono::steady_clock::now();
 
-    for (size_t sent = 0; sent < reply.body.size() && ! stopping;)
+    for (size_t sent = 0; sent < body.size() && ! stopping;)
     {
-        const auto part = reply.body.substr (sent, slice);
+        const auto part = body.substr (sent, slice);   // a view
 
         if (! sendAll (connection, part))
             return;
 
         sent += part.size();
         trickled += part.size();
-        next += std::chrono::milliseconds (50);
-        std::this_thread::sleep_until (next);
+        next += interval;
+
+        while (! stopping && std::chrono::steady_clock::now() < next)
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
     }
 
     if (! stopping)

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -16,7 +17,8 @@ namespace velmora::test
         /Products/Velmora/cloud/cloud.asp and answers /verifyversion.asp with its version, keeps
         the stored files in memory, and records every request byte for byte. A handler may answer
         a request instead: any status, extra header lines and body, after a delay, trickled at a
-        few bytes a second, or never (the connection is held until the server stops). Each
+        few bytes a second, cut short of its announced length, or never (the connection is held
+        until the server stops). Each
         connection is served on a thread of its own.
 
         A handler is forgotten when the test ends (the shared server listens to the test runner),
@@ -48,6 +50,10 @@ namespace velmora::test
             std::string extraHeaders;        // whole lines, each ending with "\r\n"
             int bytesPerSecond = 0;          // above 0: the body is sent at this rate
             bool sendLength = true;          // false: no Content-Length, the body ends with the connection
+            int cutAfterBytes = -1;          // 0 or more: only this many body bytes are sent (the
+                                             // whole length still announced), then the connection closes
+            std::shared_ptr<const std::string> sharedBody;   // when set, sent instead of body, never
+                                                             // copied: a large reply starts at once
         };
 
         struct StoredFile
