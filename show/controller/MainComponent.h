@@ -452,7 +452,8 @@ private:
         int index = -1;
         juce::String path;
         bool opensAudio = false;   // waits for the audio file's opening, not only its check
-        bool overdue = false;      // asked again before the answer came
+        juce::int32 askedAt = 0;   // the show's second when it was asked
+        bool overdue = false;      // asked again at a later second, the answer still out
     };
 
     /** Makes the probes that answer the media questions, on this file system (tests give one

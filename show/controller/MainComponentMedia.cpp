@@ -45,15 +45,17 @@ void MainComponent::loadEventMedia (int index)
 
     if (pendingMediaLoad.has_value() && pendingMediaLoad->index == index && pendingMediaLoad->path == path)
     {
-        // Asked again with no answer yet (the next tick): the file does not answer. Whatever
-        // another event left playing stops now; this event's media starts if the answer comes.
-        if (! std::exchange (pendingMediaLoad->overdue, true))
+        // Asked again at a later second (the next tick) with no answer yet: the file does not
+        // answer. Whatever another event left playing stops now; this event's media starts if
+        // the answer comes. (Within one refresh it is asked twice when the event changes.)
+        if (elapsedSeconds != pendingMediaLoad->askedAt && ! std::exchange (pendingMediaLoad->overdue, true))
             closeAllMedia();
 
         return;
     }
 
-    const PendingMediaLoad request { index, path, getMediaKind (path) == mediaKindAudio && path != currentAudioPath };
+    const PendingMediaLoad request { index, path, getMediaKind (path) == mediaKindAudio && path != currentAudioPath,
+                                     elapsedSeconds };
 
     // Empty or relative: missing, without asking anyone.
     if (! juce::File::isAbsolutePath (path))

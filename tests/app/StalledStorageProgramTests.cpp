@@ -130,4 +130,4 @@ TEST_P (StalledStorageProgram, TheShowGoesOnAndSigtermEndsTheProgramWithinTwoSec
 }
 
 INSTANTIATE_TEST_SUITE_P (Stalls, StalledStorageProgram, ::testing::ValuesIn (stallCases),
-                          [] (const ::testing::TestParamInfo<StallCase>& info) { return std::string (info.param.name); });
+                          [] (const ::testing::TestParamInfo<StallCase>& row) { return std::string (row.param.name); });
