@@ -9,7 +9,11 @@
 //
 // Needs a display (run it under xvfb-run) and gst-launch-1.0.
 //
-//     xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/bench_stalled_media_clock [seconds=60]
+// With "control" as the second argument nothing stalls: the same show on storage that answers, to
+// tell the machine's own load from the stalls'. Also prints the longest turns of the message loop:
+// a late tick after short turns was the machine's scheduling, not the program holding the loop.
+//
+//     xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/bench_stalled_media_clock [seconds=60] [control]
 
 #include "bench/BenchSupport.h"
 #include "show/controller/MainComponent.h"
@@ -91,6 +95,7 @@ namespace
 int main (int argc, char* argv[])
 {
     const int runSeconds = argc > 1 ? juce::jmax (10, std::atoi (argv[1])) : 60;
+    const bool control = argc > 2 && juce::String (argv[2]) == "control";
 
     const bench::GuiBench guiBench;
 
@@ -99,6 +104,10 @@ int main (int argc, char* argv[])
 
     int exitCode = 0;
     auto gate = std::make_shared<StallGate>();
+
+    if (control)
+        gate->open();
+
     {
         const auto folder = guiBench.makeMediaFolder();
         std::printf ("making the test media...\n");
@@ -150,17 +159,23 @@ int main (int argc, char* argv[])
         const auto origin = nowMs();
         controller->handleCommand (Commands::play);
         bench::TickFollower ticks (probe, origin);
+        bench::Stats loopStep;
+        auto stepStart = nowMs();
 
         while (nowMs() - origin < runSeconds * 1000.0 + 500.0)
         {
             mm->runDispatchLoopUntil (1);
-            ticks.note (nowMs());
+            const auto now = nowMs();
+            loopStep.values.push_back (now - stepStart);
+            stepStart = now;
+            ticks.note (now);
         }
 
         controller->handleCommand (Commands::stop);
-        std::printf ("Show clock while every other event's media stalls (%d s, %d-second events)\n",
-                     runSeconds, eventSeconds);
+        std::printf ("Show clock while %s (%d s, %d-second events)\n",
+                     control ? "nothing stalls (control)" : "every other event's media stalls", runSeconds, eventSeconds);
         const bool met = bench::printTickLateness ("tick lateness", ticks.lateness);
+        loopStep.print ("message loop step (1 ms asked)");
         std::printf ("%-34s %d\n", "file calls stuck at the end", gate->getNumWaiting());
 
         const auto quitStart = nowMs();

@@ -139,6 +139,15 @@ void MainComponent::startEventMedia (const PendingMediaLoad& request, bool fileE
     // before stops, so the previous event's media never runs on for this one.
     const bool needsAudio = getMediaKind (request.path) == mediaKindAudio && request.path != currentAudioPath;
 
+    // Its audio was loaded when asked, and has been let go of meanwhile: it is opened anew.
+    if (fileExists && needsAudio && ! request.opensAudio)
+    {
+        pendingMediaLoad = request;
+        pendingMediaLoad->opensAudio = true;
+        mediaProbes->openAudio (request.path);
+        return;
+    }
+
     if (! fileExists || (needsAudio && audio == nullptr))
     {
         closeAllMedia();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "show/core/ProjectFile.h"
+#include "tests/app/StalledFileEnvironment.h"
 #include "tests/support/core/EventLists.h"
 #include "tests/support/core/EventTestHelpers.h"
 #include "tests/support/MainLayoutPlacement.h"
@@ -98,15 +99,7 @@ TEST_P (StalledStorageProgram, TheShowGoesOnAndSigtermEndsTheProgramWithinTwoSec
 
     const auto stalledMark = temp["stalled"];
     const auto arm = temp["stall-now"];
-    juce::StringPairArray environment;
-    environment.set ("LD_PRELOAD", VELMORA_STALLED_FILE_READS);
-    environment.set ("VELMORA_TEST_STALLED_FILE", stalledFile.getFullPathName());
-    environment.set ("VELMORA_TEST_STALLED_MARK", stalledMark.getFullPathName());
-    environment.set ("VELMORA_TEST_STALLED_CALLS", c.calls);
-
-    if (c.armedAt != nullptr)
-        environment.set ("VELMORA_TEST_STALL_ARMED_BY", arm.getFullPathName());
-
+    const auto environment = stalledFileEnvironment (stalledFile, stalledMark, c.calls, c.armedAt != nullptr ? arm : juce::File());
     ASSERT_TRUE (startProgram ({ project.getFullPathName() }, true, environment));
     ASSERT_TRUE (connectBrowser());
     ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (mainWindow->getBounds(), ShippedLayoutAreas::countdownLabel.getCentre())));

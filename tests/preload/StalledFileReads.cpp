@@ -156,6 +156,14 @@ namespace
         return fd;
     }
 
+    FILE* afterOpenStream (FILE* file)
+    {
+        if (file != nullptr)
+            waitForeverOnDescriptor (stallOpens, ::fileno (file));
+
+        return file;
+    }
+
     mode_t modeOf (int flags, va_list& arguments)
     {
         return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? (mode_t) va_arg (arguments, int) : 0;
@@ -242,31 +250,6 @@ extern "C"
         return result;
     }
 
-    // Programs built against older C libraries reach stat through these.
-    int __xstat (int version, const char* path, struct stat* info)
-    {
-        static const auto real = next<int (*) (int, const char*, struct stat*)> ("__xstat");
-        return afterStat (real (version, path, info), info);
-    }
-
-    int __xstat64 (int version, const char* path, struct stat64* info)
-    {
-        static const auto real = next<int (*) (int, const char*, struct stat64*)> ("__xstat64");
-        return afterStat (real (version, path, info), info);
-    }
-
-    int __lxstat (int version, const char* path, struct stat* info)
-    {
-        static const auto real = next<int (*) (int, const char*, struct stat*)> ("__lxstat");
-        return afterStat (real (version, path, info), info);
-    }
-
-    int __lxstat64 (int version, const char* path, struct stat64* info)
-    {
-        static const auto real = next<int (*) (int, const char*, struct stat64*)> ("__lxstat64");
-        return afterStat (real (version, path, info), info);
-    }
-
     //==============================================================================
     // The open family
     int open (const char* path, int flags, ...)
@@ -323,22 +306,12 @@ extern "C"
     FILE* fopen (const char* path, const char* mode)
     {
         static const auto real = next<FILE* (*) (const char*, const char*)> ("fopen");
-        auto* file = real (path, mode);
-
-        if (file != nullptr)
-            waitForeverOnDescriptor (stallOpens, ::fileno (file));
-
-        return file;
+        return afterOpenStream (real (path, mode));
     }
 
     FILE* fopen64 (const char* path, const char* mode)
     {
         static const auto real = next<FILE* (*) (const char*, const char*)> ("fopen64");
-        auto* file = real (path, mode);
-
-        if (file != nullptr)
-            waitForeverOnDescriptor (stallOpens, ::fileno (file));
-
-        return file;
+        return afterOpenStream (real (path, mode));
     }
 }
