@@ -2,8 +2,6 @@
 
 #include <gst/gst.h>
 
-#include <cstdio>
-
 GStreamerSession& GStreamerSession::getInstance()
 {
     static GStreamerSession session;
