@@ -10,8 +10,9 @@
 // Needs a display (run it under xvfb-run) and gst-launch-1.0.
 //
 // With "control" as the second argument nothing stalls: the same show on storage that answers, to
-// tell the machine's own load from the stalls'. Also prints the longest turns of the message loop:
-// a late tick after short turns was the machine's scheduling, not the program holding the loop.
+// tell the machine's own load from the stalls'. Also prints the turns of the message loop, in wall
+// time and in the message thread's own processor time: a long turn that used little processor time
+// waited to be scheduled (a stalled call never returns here, so the run would hang instead).
 //
 //     xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/bench_stalled_media_clock [seconds=60] [control]
 
@@ -27,6 +28,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 using bench::nowMs;
 using velmora::test::StallGate;
@@ -35,6 +37,14 @@ namespace MediaFiles = velmora::test::MediaFiles;
 namespace
 {
     constexpr int eventSeconds = 2;
+
+    /** The processor time the calling thread has used, in milliseconds. */
+    double threadProcessorMs()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
+    }
 
     /** An audio file whose reads wait at the gate from one second in: it opens, starts, and then
         stops answering while it plays.
@@ -159,15 +169,28 @@ int main (int argc, char* argv[])
         const auto origin = nowMs();
         controller->handleCommand (Commands::play);
         bench::TickFollower ticks (probe, origin);
-        bench::Stats loopStep;
+        bench::Stats loopStep, loopStepProcessor;
         auto stepStart = nowMs();
+        auto stepProcessorStart = threadProcessorMs();
 
         while (nowMs() - origin < runSeconds * 1000.0 + 500.0)
         {
             mm->runDispatchLoopUntil (1);
             const auto now = nowMs();
+            const auto processor = threadProcessorMs();
             loopStep.values.push_back (now - stepStart);
+            loopStepProcessor.values.push_back (processor - stepProcessorStart);
+
+            if (processor - stepProcessorStart >= 20.0)
+            {
+                const auto index = probe.currentEventIndex();
+                std::printf ("  a turn of the loop used %.1f ms of processor time (%.1f ms in all) in event %d, %s\n",
+                             processor - stepProcessorStart, now - stepStart, index + 1,
+                             index >= 0 ? show[index].getFileName().toRawUTF8() : "none");
+            }
+
             stepStart = now;
+            stepProcessorStart = processor;
             ticks.note (now);
         }
 
@@ -176,6 +199,7 @@ int main (int argc, char* argv[])
                      control ? "nothing stalls (control)" : "every other event's media stalls", runSeconds, eventSeconds);
         const bool met = bench::printTickLateness ("tick lateness", ticks.lateness);
         loopStep.print ("message loop step (1 ms asked)");
+        loopStepProcessor.print ("  of it the thread's processor time");
         std::printf ("%-34s %d\n", "file calls stuck at the end", gate->getNumWaiting());
 
         const auto quitStart = nowMs();
