@@ -1,17 +1,19 @@
 #include "app/VelmoraApplication.h"
 
+#include "show/core/BackgroundJobs.h"
 #include "show/core/SettingsStore.h"
 #include "ui/platform/WindowManagerAtoms.h"
 #include "ui/platform/XlibSymbols.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 static juce::JUCEApplicationBase* createVelmora()
 {
     return new VelmoraApplication();
 }
 
-int main (int argc, char* argv[])
+static int runVelmora (int argc, char* argv[])
 {
     // One instance per user: a later start hands its command line over and ends at once. When
     // the running one is just ending, this start takes its place instead of vanishing unseen.
@@ -46,5 +48,22 @@ int main (int argc, char* argv[])
 
     // Our own X connection ends after the framework's.
     XlibSymbols::closeDisplay();
+    return result;
+}
+
+int main (int argc, char* argv[])
+{
+    const auto result = runVelmora (argc, argv);
+
+    // A thread left stuck in a file that stopped answering (a dropped network share) would find the
+    // framework's statics destroyed under it, should its read ever return: the process ends here,
+    // without destroying them, once everything of ours has been shut down and saved.
+    if (const auto stuck = BackgroundJobs::threadsLeftBehind(); stuck > 0)
+    {
+        std::fprintf (stderr, "Velmora ends with %d thread(s) still waiting for storage that does not answer.\n", stuck);
+        std::fflush (nullptr);
+        std::_Exit (result);
+    }
+
     return result;
 }

@@ -85,6 +85,9 @@ MainComponent::MainComponent (std::unique_ptr<MidiDevices> midiDevicesToUse)
 
     setSize (designWidth, designHeight);
 
+    // Before the cue table, whose media cells ask about their files.
+    useMediaFileSystem (MediaFileProbes::realFileSystem());
+
     buildUserInterface();
 
     dialogWindow = std::make_unique<OrvDialogWindow>();
@@ -108,8 +111,6 @@ MainComponent::MainComponent (std::unique_ptr<MidiDevices> midiDevicesToUse)
 
     if (getSetting (SettingsKeys::enableWebserver, "1") == "1")
         startWebServer();
-
-    audioFormatManager.registerBasicFormats();
 
     if (const auto reason = openAudioOutput(); reason.isNotEmpty())
         reportMissingSoundOutput (reason);

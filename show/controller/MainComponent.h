@@ -4,6 +4,7 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include "show/controller/MidiDevices.h"
+#include "show/core/MediaFileProbes.h"
 #include "show/core/MidiEchoFilter.h"
 #include "show/core/RunningState.h"
 #include "show/core/ShowClock.h"
@@ -20,6 +21,7 @@ class CloudManager;
 class ComponentWithXMLContent;
 class HttpServerHandle;
 class OrvDialogWindow;
+class OrvFileNameComponent;
 class OrvDocumentWindow;
 class OrvInnerWindow;
 class OrvSlideMenu;
@@ -213,8 +215,25 @@ public:
 
     //==============================================================================
     // Media playback
+    /** True for an absolute path of an existing regular file. It asks the file system on the
+        calling thread, which a file on storage that stopped answering holds: the show's own path
+        (loading, the cue table's cells, the information box) asks through mediaProbes instead.
+    */
     static bool mediaFileExists (const juce::String& path);
+
+    /** Loads and starts the event's media, or lets the media already loaded for it go on (a tick,
+        Play after Pause). The prompter text is taken at once. Whether the file is there, and an
+        audio file's opening, are asked on other threads (mediaProbes): the media starts when the
+        answer comes, on the message thread, joining the clock where it stands by then; until
+        then whatever played before goes on, and asked again with no answer yet (the next tick)
+        it stops. A missing file, or an audio file that no reader reads, unloads. The latest
+        request wins: a later one, or a stop or pause of the audio, drops one still waiting.
+    */
     void loadEventMedia (int index);
+
+    /** 0 stop and unload, 1 start, 2 stop keeping the position. 0 and 2 also drop a load still
+        waiting for its file; 1 leaves the audio alone while one waits (it is another event's).
+    */
     void setAudioTransportState (int state);
     void unloadAudioFile();
 
@@ -223,6 +242,9 @@ public:
         that never comes: the source is let go and taken up again at the same place instead.
     */
     void stopAudioTransport();
+    /** The video information box of the event's video: shown once the file has been found to
+        be there (asked on another thread); nothing for other kinds and missing files.
+    */
     void showVideoInfo (int index);
     void applyVideoWindowBackground();
 
@@ -434,6 +456,45 @@ private:
     /** Sets the label of the main menu's item with that ID, without notification. */
     void setMainMenuItemText (int itemId, const juce::String& text);
 
+    // Media loading, answered by mediaProbes
+    /** A load waiting for the answer about its file. */
+    struct PendingMediaLoad
+    {
+        int index = -1;
+        juce::String path;
+        bool opensAudio = false;   // waits for the audio file's opening, not only its check
+        juce::int32 askedAt = 0;   // the show's second when it was asked
+        bool overdue = false;      // asked again at a later second, the answer still out
+    };
+
+    /** Makes the probes that answer the media questions, on this file system (tests give one
+        that stalls), and wires their answers here. Anything still asked is forgotten.
+    */
+    void useMediaFileSystem (MediaFileProbes::FileSystem fileSystem);
+    void mediaFileAnswered (MediaFileProbes::Answer& answer);
+    void takePrompterOf (int index);
+    void startEventMedia (const PendingMediaLoad& request, bool fileExists, std::unique_ptr<ReadAheadAudioSource> audio);
+
+    /** Starts (or keeps going) the event's media, its audio file already with the transport. */
+    void playLoadedMedia (int index, const juce::String& path);
+    void takeAudioSource (const juce::String& path, std::unique_ptr<ReadAheadAudioSource> source);
+
+    /** What a missing file does: the video window's media closes, the audio stops and unloads,
+        and no event counts as loaded.
+    */
+    void closeAllMedia();
+
+    /** The audio transport command itself (setAudioTransportState without its rules about a
+        waiting load).
+    */
+    void changeAudioTransport (int state);
+
+    /** The cells that show this path take the answer about it. */
+    void showMediaFilePresence (const juce::String& path, bool isRegularFile);
+
+    /** Shows the path in a media cell, as last known, and asks about it anew. */
+    bool showMediaPath (OrvFileNameComponent& cell, const juce::String& path);
+
     // The video output as the clock drives it
     void pauseVideoIfPlaying();
     void closeVideoMedia();
@@ -567,10 +628,12 @@ private:
     std::unique_ptr<OrvInnerWindow> aboutWindow;
     std::unique_ptr<ComponentWithXMLContent> aboutContent;
 
-    juce::AudioFormatManager audioFormatManager;
-    std::unique_ptr<juce::AudioFormatReaderSource> readerSource;
+    std::unique_ptr<ReadAheadAudioSource> readerSource;   // the loaded audio file, read ahead on its own thread
     juce::AudioTransportSource transportSource;
     juce::String currentAudioPath;
+    juce::String loadedMediaPath;                  // the file of mediaEventIndex's media while it is loaded
+    std::optional<PendingMediaLoad> pendingMediaLoad;
+    juce::String videoInfoPath;                    // the information box waits for this file's answer
 
     juce::ComboBox* midiInputMmcCombo = nullptr;
     juce::ComboBox* midiOutputMmcCombo = nullptr;
@@ -599,6 +662,7 @@ private:
     juce::String lastImportProblem;                    // where and why the last CSV import failed
     std::unique_ptr<ContentFocusKeeper> focusKeeper;   // keys reach the controller without a click
     // Last, so that their request threads end before anything they report to goes.
+    std::unique_ptr<MediaFileProbes> mediaProbes;      // file checks and audio openings off the message thread
     std::unique_ptr<CloudManager> cloudManager;        // a hidden child covering the main layout
     std::unique_ptr<AsyncCheckUpdate> updateChecker;   // the latest update check
 

@@ -108,13 +108,16 @@ void MainComponent::jumpToTime (juce::int32 seconds)
 
 void MainComponent::positionMediaAtClock()
 {
+    // Only the current event's own media: another event's may still play while the current one's
+    // file is asked about (its answer positions it when it comes).
+    if (mediaEventIndex != currentEventIndex)
+        return;
+
     const auto offset = (double) secondsIntoCurrentEvent();
 
     setVideoPosition (offset);
 
-    if (currentAudioPath.isNotEmpty() && readerSource != nullptr
-        && readerSource->getAudioFormatReader() != nullptr
-        && readerSource->getAudioFormatReader()->sampleRate > 0.0)
+    if (currentAudioPath.isNotEmpty() && readerSource != nullptr && readerSource->getFileSampleRate() > 0.0)
         transportSource.setPosition (offset);
 }
 

@@ -19,16 +19,6 @@ using namespace CueTableCells;
 
 namespace
 {
-    /** Shows a stored media path in a cell; a path that is not absolute shows as no file.
-        True when a path is shown.
-    */
-    bool showMediaPath (OrvFileNameComponent& cell, const juce::String& path)
-    {
-        const auto shown = path.isNotEmpty() && MediaPathText::isAbsolute (path);
-        cell.setFile (shown ? path : juce::String());
-        return shown;
-    }
-
     // A cell component's row, as its factory and every refresh wrote it.
     int rowOf (const juce::Component& cell)
     {
@@ -187,6 +177,33 @@ void MainComponent::refreshCellComponent (juce::Component* component, int column
                 lastMediaPath = event.MediaFile;
         }
     }
+}
+
+bool MainComponent::showMediaPath (OrvFileNameComponent& cell, const juce::String& path)
+{
+    // A path that is not absolute shows as no file. The file system is asked on another thread
+    // (a file on storage that stopped answering would hold the table, and the show with it):
+    // the cell shows what was known of the path until the answer comes.
+    const auto shown = path.isNotEmpty() && MediaPathText::isAbsolute (path);
+    cell.setFile (shown ? path : juce::String(), shown ? mediaProbes->lastKnown (path) : std::nullopt);
+
+    if (shown)
+        mediaProbes->check (path);
+
+    return shown;
+}
+
+void MainComponent::showMediaFilePresence (const juce::String& path, bool isRegularFile)
+{
+    if (eventTable == nullptr || ! MediaPathText::isAbsolute (path))
+        return;
+
+    auto& table = eventTable->getTable();
+
+    for (int row = 0; row < (int) events.size(); ++row)
+        if (events[(size_t) row].MediaFile == path)
+            if (auto* media = dynamic_cast<OrvFileNameComponent*> (table.getCellComponent (mediaColumn, row)))
+                media->setFile (path, isRegularFile);
 }
 
 void MainComponent::showMediaFileOfRow (int row)
@@ -480,7 +497,10 @@ void MainComponent::toggleMediaPreview (int row)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    if (row != mediaEventIndex)
+    // The row's media loaded, or asked for and still waiting for its file: the preview stops.
+    const auto waitsForRow = pendingMediaLoad.has_value() && pendingMediaLoad->index == row;
+
+    if (row != mediaEventIndex && ! waitsForRow)
     {
         loadEventMedia (row);
         return;

@@ -3,6 +3,9 @@
 #include "show/core/MediaRules.h"
 #include "show/core/PictureDecoder.h"
 
+#include <condition_variable>
+#include <mutex>
+
 namespace
 {
     juce::int64 cacheKeyOf (const juce::File& file)
@@ -12,22 +15,50 @@ namespace
     }
 }
 
+/** The picture asked for and the picture decoded, shared between the loader and its reading
+    thread, so that a thread left behind never refers to the loader.
+*/
+struct PictureLoader::Requests
+{
+    /** Guards everything below: taken by the message thread and the reading thread, never while
+        a picture is read or reported, and while one is decoded only for a moment between its rows
+        to see whether it is still wanted.
+    */
+    std::mutex lock;
+    std::condition_variable wanted;
+    juce::AsyncUpdater* owner = nullptr;   // null once the loader is gone
+    juce::String requestedPath;   // empty when nothing waits to be decoded
+    juce::Rectangle<int> requestedArea;
+    juce::uint32 requestNumber = 0;
+    juce::String decodedPath;     // empty when nothing waits to be reported
+    juce::Image decodedPicture, fittedPicture;
+    juce::uint32 decodedNumber = 0;
+    bool quitting = false;
+};
+
 PictureLoader::PictureLoader (Callback onPictureReadyToUse)
     : onPictureReady (std::move (onPictureReadyToUse)),
-      decoder ([this] { decodeRequests(); })
+      requests (std::make_shared<Requests>())
 {
+    requests->owner = this;
+    reader.run ([shared = requests] { decodeRequests (shared); });
 }
 
 PictureLoader::~PictureLoader()
 {
     {
-        const std::lock_guard<std::mutex> sl (lock);
-        quitting = true;
+        const std::lock_guard<std::mutex> sl (requests->lock);
+        requests->quitting = true;
+        requests->owner = nullptr;
+
+        // A picture that waits to be reported goes now, not with a thread left behind.
+        requests->decodedPicture = {};
+        requests->fittedPicture = {};
     }
 
-    wanted.notify_all();
-    decoder.join();
+    requests->wanted.notify_all();
     cancelPendingUpdate();
+    reader.stop (stopTimeoutMs);
 }
 
 std::optional<juce::Image> PictureLoader::findDecoded (const juce::String& path)
@@ -67,13 +98,13 @@ void PictureLoader::load (const juce::String& path, juce::Rectangle<int> area)
     loadingArea = area;
 
     {
-        const std::lock_guard<std::mutex> sl (lock);
-        requestedPath = path;
-        requestedArea = area;
-        ++requestNumber;
+        const std::lock_guard<std::mutex> sl (requests->lock);
+        requests->requestedPath = path;
+        requests->requestedArea = area;
+        ++requests->requestNumber;
     }
 
-    wanted.notify_all();
+    requests->wanted.notify_all();
 }
 
 void PictureLoader::cancel()
@@ -83,51 +114,59 @@ void PictureLoader::cancel()
     loadingPath.clear();
     loadingArea = {};
 
-    const std::lock_guard<std::mutex> sl (lock);
-    requestedPath.clear();
-    ++requestNumber;
+    const std::lock_guard<std::mutex> sl (requests->lock);
+    requests->requestedPath.clear();
+    ++requests->requestNumber;
 }
 
-void PictureLoader::decodeRequests()
+juce::Image PictureLoader::readPicture (const juce::String& path, const std::function<bool()>& stopWanted)
 {
-    std::unique_lock<std::mutex> sl (lock);
+    // A picture decoded a moment ago (its area changed) is not read again. The file is checked
+    // here, just before it is read: a pipe put in its place would block this thread for ever.
+    auto picture = findDecoded (path).value_or (juce::Image());
+
+    if (picture.isNull() && juce::File::isAbsolutePath (path) && MediaRules::isRegularFile (path))
+        picture = PictureDecoder::decodeFile (juce::File (path), stopWanted).picture;
+
+    return picture;
+}
+
+void PictureLoader::decodeRequests (std::shared_ptr<Requests> shared)
+{
+    auto& r = *shared;
+    std::unique_lock<std::mutex> sl (r.lock);
 
     for (;;)
     {
-        wanted.wait (sl, [this] { return quitting || requestedPath.isNotEmpty(); });
+        r.wanted.wait (sl, [&r] { return r.quitting || r.requestedPath.isNotEmpty(); });
 
-        if (quitting)
+        if (r.quitting)
             return;
 
-        const auto path = std::exchange (requestedPath, juce::String());
-        const auto area = requestedArea;
-        const auto number = requestNumber;
+        const auto path = std::exchange (r.requestedPath, juce::String());
+        const auto area = r.requestedArea;
+        const auto number = r.requestNumber;
         sl.unlock();
 
-        // A picture decoded a moment ago (its area changed) is not read again. The file is checked
-        // here, just before it is read: a pipe put in its place would block this thread for ever.
-        auto picture = findDecoded (path).value_or (juce::Image());
-
-        if (picture.isNull() && juce::File::isAbsolutePath (path) && MediaRules::isRegularFile (path))
-            picture = PictureDecoder::decodeFile (juce::File (path), [this, number]
-                                                  {
-                                                      // A later request, a cancel or the quit ends the
-                                                      // decoding between two rows, letting its memory go.
-                                                      const std::lock_guard<std::mutex> stillWanted (lock);
-                                                      return quitting || number != requestNumber;
-                                                  }).picture;
-
+        // A later request, a cancel or the quit ends the decoding between two rows, letting its
+        // memory go.
+        auto picture = readPicture (path, [&r, number]
+                                    {
+                                        const std::lock_guard<std::mutex> stillWanted (r.lock);
+                                        return r.quitting || number != r.requestNumber;
+                                    });
         auto shown = fitted (picture, area);
         sl.lock();
 
-        // A later request or a cancel makes this one stale; its picture is dropped.
-        if (number == requestNumber)
+        // A later request or a cancel makes this one stale; its picture is dropped. So is one that
+        // comes after the loader has gone (a read that stalled until then).
+        if (number == r.requestNumber && r.owner != nullptr)
         {
-            decodedPath = path;
-            decodedPicture = std::move (picture);
-            fittedPicture = std::move (shown);
-            decodedNumber = number;
-            triggerAsyncUpdate();
+            r.decodedPath = path;
+            r.decodedPicture = std::move (picture);
+            r.fittedPicture = std::move (shown);
+            r.decodedNumber = number;
+            r.owner->triggerAsyncUpdate();
         }
     }
 }
@@ -138,17 +177,17 @@ void PictureLoader::handleAsyncUpdate()
     juce::Image picture, shown;
 
     {
-        const std::lock_guard<std::mutex> sl (lock);
+        const std::lock_guard<std::mutex> sl (requests->lock);
 
-        if (decodedPath.isEmpty())
+        if (requests->decodedPath.isEmpty())
             return;
 
-        path = std::exchange (decodedPath, juce::String());
-        picture = std::exchange (decodedPicture, juce::Image());
-        shown = std::exchange (fittedPicture, juce::Image());
+        path = std::exchange (requests->decodedPath, juce::String());
+        picture = std::exchange (requests->decodedPicture, juce::Image());
+        shown = std::exchange (requests->fittedPicture, juce::Image());
 
         // Still the request of now: its path is the one being read.
-        if (decodedNumber != requestNumber)
+        if (requests->decodedNumber != requests->requestNumber)
             return;
     }
 

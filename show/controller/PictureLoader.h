@@ -3,11 +3,11 @@
 #include <juce_events/juce_events.h>
 #include <juce_graphics/juce_graphics.h>
 
-#include <condition_variable>
+#include "show/core/BackgroundJobs.h"
+
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <optional>
-#include <thread>
 
 /** Reads the video window's still pictures on a thread of its own, so that a large photograph
     (a 24-megapixel JPEG takes a third of a second) never holds the show clock.
@@ -32,8 +32,14 @@ public:
 
     explicit PictureLoader (Callback onPictureReady);
 
-    /** Waits for a picture being decoded, whose decoding ends at its next row. */
+    /** Waits at most stopTimeoutMs for the reading thread (a decode under way ends at its next row).
+        A thread stuck in a read that never returns (a file on storage that stopped answering) is
+        left behind with the requests it shares, nothing of this object (see BackgroundJobs).
+    */
     ~PictureLoader() override;
+
+    /** How long the destructor waits for the reading thread. */
+    static constexpr int stopTimeoutMs = 200;
 
     /** The picture of the file when the image cache holds it (decoded before and still kept). */
     static std::optional<juce::Image> findDecoded (const juce::String& path);
@@ -58,28 +64,22 @@ public:
     juce::String getLoadingPath() const { return loadingPath; }
 
 private:
+    struct Requests;
+
     void handleAsyncUpdate() override;
-    void decodeRequests();
+    static void decodeRequests (std::shared_ptr<Requests> requests);
+
+    /** The picture of the file, read and decoded: an invalid one when it cannot be, or when
+        stopWanted says so between two rows. On the reading thread.
+    */
+    static juce::Image readPicture (const juce::String& path, const std::function<bool()>& stopWanted);
 
     Callback onPictureReady;
     juce::String loadingPath;   // message thread
     juce::Rectangle<int> loadingArea;
 
-    /** Guards everything below: taken by the message thread and the decoding thread, never
-        while a picture is reported, and while one is decoded only for a moment between its rows
-        to see whether it is still wanted.
-    */
-    std::mutex lock;
-    std::condition_variable wanted;
-    juce::String requestedPath;   // empty when nothing waits to be decoded
-    juce::Rectangle<int> requestedArea;
-    juce::uint32 requestNumber = 0;
-    juce::String decodedPath;     // empty when nothing waits to be reported
-    juce::Image decodedPicture, fittedPicture;
-    juce::uint32 decodedNumber = 0;
-    bool quitting = false;
-
-    std::thread decoder;   // last: it ends before the state it uses goes
+    std::shared_ptr<Requests> requests;   // shared with the reading thread
+    BackgroundJobs reader { "Velmora picture" };   // last: it ends (or is left behind) first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PictureLoader)
 };

@@ -2,10 +2,6 @@
 
 #include <gst/gst.h>
 
-#include <chrono>
-#include <cstdio>
-#include <exception>
-
 GStreamerSession& GStreamerSession::getInstance()
 {
     static GStreamerSession session;
@@ -14,8 +10,8 @@ GStreamerSession& GStreamerSession::getInstance()
 
 GStreamerSession::~GStreamerSession()
 {
-    // The program has stopped the worker by now; this is for programs that did not.
-    stop (2000);
+    // The program has stopped the worker by now; the worker's own destructor stops it for
+    // programs that did not.
 }
 
 bool GStreamerSession::ensureReady()
@@ -61,91 +57,12 @@ void GStreamerSession::warmUpInBackground()
 
 void GStreamerSession::runInBackground (std::function<void()> job)
 {
-    const std::lock_guard<std::mutex> wl (workerLock);
-
-    if (queue == nullptr)
-    {
-        queue = std::make_shared<Queue>();
-        worker = std::thread (&GStreamerSession::runJobs, queue);
-    }
-
-    {
-        const std::lock_guard<std::mutex> ql (queue->lock);
-        queue->jobs.push_back (std::move (job));
-    }
-
-    queue->changed.notify_all();
+    worker.run (std::move (job));
 }
 
 bool GStreamerSession::stop (int timeoutMs)
 {
-    std::shared_ptr<Queue> leaving;
-    std::thread leavingWorker;
-
-    {
-        const std::lock_guard<std::mutex> wl (workerLock);
-        leaving = std::move (queue);
-        leavingWorker = std::move (worker);
-        queue = nullptr;
-    }
-
-    if (leaving == nullptr)
-        return true;
-
-    std::unique_lock<std::mutex> ql (leaving->lock);
-    leaving->quitting = true;
-    leaving->changed.notify_all();
-
-    const bool ended = leaving->changed.wait_for (ql, std::chrono::milliseconds (timeoutMs),
-                                                  [&leaving] { return leaving->finished; });
-    ql.unlock();
-
-    if (! ended)
-    {
-        // Its current job hangs. What is still queued stays with it (it does those, should it ever
-        // come back): nothing of a pipeline may end on this thread, it could hang the same way.
-        std::fprintf (stderr, "The media worker did not end within %d ms; left behind.\n", timeoutMs);
-        leavingWorker.detach();
-        return false;
-    }
-
-    leavingWorker.join();
-    return true;
-}
-
-void GStreamerSession::runJobs (std::shared_ptr<Queue> queue)
-{
-    for (;;)
-    {
-        std::function<void()> job;
-
-        {
-            std::unique_lock<std::mutex> ql (queue->lock);
-            queue->changed.wait (ql, [&queue] { return queue->quitting || ! queue->jobs.empty(); });
-
-            if (queue->jobs.empty())
-            {
-                // Quitting, and nothing left to do.
-                queue->finished = true;
-                queue->changed.notify_all();
-                return;
-            }
-
-            job = std::move (queue->jobs.front());
-            queue->jobs.pop_front();
-        }
-
-        try
-        {
-            job();
-        }
-        catch (const std::exception& e)
-        {
-            std::fprintf (stderr, "A media job failed: %s\n", e.what());
-        }
-        catch (...)
-        {
-            std::fprintf (stderr, "A media job failed.\n");
-        }
-    }
+    // A worker stuck in a job keeps what is still queued for it: nothing of a pipeline may end
+    // on this thread, it could hang the same way.
+    return worker.stop (timeoutMs);
 }

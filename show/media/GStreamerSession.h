@@ -1,11 +1,9 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
+#include "show/core/BackgroundJobs.h"
+
 #include <functional>
-#include <memory>
 #include <mutex>
-#include <thread>
 
 /** GStreamer for the whole process: initialised once, and a worker thread for the slow steps
     that must stay away from the message thread.
@@ -47,32 +45,14 @@ public:
     */
     bool stop (int timeoutMs);
 
-    /** Stops the worker, waiting at most two seconds. */
+    /** Stops the worker, waiting at most one second. */
     ~GStreamerSession();
 
 private:
     GStreamerSession() = default;
 
-    /** The queue one worker serves. Shared with the worker's thread, so that a worker left
-        behind by stop() never refers to anything that has gone.
-    */
-    struct Queue
-    {
-        /** Guards everything below: taken by callers of runInBackground, by stop() and by the worker. */
-        std::mutex lock;
-        std::condition_variable changed;
-        std::deque<std::function<void()>> jobs;
-        bool quitting = false;
-        bool finished = false;   // the worker has left its loop
-    };
-
-    static void runJobs (std::shared_ptr<Queue> queue);
-
     std::once_flag initOnce, warmUpOnce;
     bool ready = false;
 
-    /** Guards queue and worker (which worker is the current one). */
-    std::mutex workerLock;
-    std::shared_ptr<Queue> queue;
-    std::thread worker;
+    BackgroundJobs worker { "Velmora media" };   // one thread: the jobs run in the order given
 };

@@ -73,7 +73,10 @@ struct VideoPlayerComponent::Pipeline
 
         OpenedFile opened;
 
-        if (GStreamerSession::getInstance().ensureReady() && build (path))
+        // Checked here, just before the open, and not on the message thread: a file on storage
+        // that stopped answering holds its stat too. Only a regular file is opened (a pipe put in
+        // its place would block the worker for ever).
+        if (MediaRules::isRegularFile (path) && GStreamerSession::getInstance().ensureReady() && build (path))
         {
             auto state = gst_element_set_state (playbin, GST_STATE_PAUSED);
 
@@ -421,7 +424,7 @@ juce::Result VideoPlayerComponent::load (const juce::File& file)
     forgetVideo();
     auto result = juce::Result::ok();
 
-    if (MediaRules::isRegularFile (file.getFullPathName()))
+    if (juce::File::isAbsolutePath (file.getFullPathName()))
     {
         pipeline = std::make_shared<Pipeline> (static_cast<juce::AsyncUpdater&> (*this));
         currentFile = file;

@@ -38,10 +38,10 @@ public:
         open from here on, paused at its start; play(), stop() and setPlayPosition() may be
         called at once and take effect when the file is open.
 
-        Fails at once (no video open, no picture) for a path that is not an absolute path of a
-        regular file. A file that GStreamer cannot decode, or that takes too long to open, closes
-        itself when the worker finds out: no video open, no picture, and stopped is reported when
-        playback had been asked for.
+        Fails at once (no video open, no picture) for a path that is not absolute. What is no
+        regular file, a file that GStreamer cannot decode, or one that takes too long to open,
+        closes itself when the worker finds out (the file system is asked there, never here): no
+        video open, no picture, and stopped is reported when playback had been asked for.
     */
     juce::Result load (const juce::File& file);
 

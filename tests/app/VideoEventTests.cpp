@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "show/core/ProjectFile.h"
+#include "tests/app/StalledFileEnvironment.h"
 #include "tests/support/core/EventLists.h"
 #include "tests/support/core/EventTestHelpers.h"
 #include "tests/support/MainLayoutPlacement.h"
@@ -79,12 +80,7 @@ TEST_F (VideoEventProgram, QuittingWhileAVideoOnASourceThatNeverAnswersIsOpening
     ASSERT_TRUE (ProjectFile::writeFile (project, velmora::test::makeMediaEvents ({ { 5, "Clip", clip } })).wasOk());
 
     // Every read of the clip waits for ever, as on a network mount whose server stopped answering.
-    juce::StringPairArray environment;
-    environment.set ("LD_PRELOAD", VELMORA_STALLED_FILE_READS);
-    environment.set ("VELMORA_TEST_STALLED_FILE", clip.getFullPathName());
-    environment.set ("VELMORA_TEST_STALLED_MARK", stalled.getFullPathName());
-
-    ASSERT_TRUE (startProgram ({ project.getFullPathName() }, true, environment));
+    ASSERT_TRUE (startProgram ({ project.getFullPathName() }, true, stalledFileEnvironment (clip, stalled)));
     ASSERT_TRUE (connectBrowser());
     ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (mainWindow->getBounds(), ShippedLayoutAreas::countdownLabel.getCentre())));
     ASSERT_TRUE (mainWindow->pressKey ("space"));

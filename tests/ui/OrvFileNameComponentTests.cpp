@@ -137,21 +137,30 @@ TEST_F (FileNameComponentTest, ShowsNamesWhiteWhenPresentRedWhenMissingGreyWhenN
 
     const auto white = juce::Colour (0xFFFFFFFF), red = juce::Colour (0xFFFF0000), grey = juce::Colour (0xFF606060);
 
-    struct ShowCase { const char* what; juce::String path; const char* name; juce::Colour colour; bool buttons; };
+    // The owner tells the field what it found out about the file (the field asks the file system
+    // nothing); what it says is in "told", as the file system's answer for the path would be.
+    const auto told = [] (const juce::String& path) { return std::optional<bool> (MediaPathText::namesExistingRegularFile (path)); };
+
+    struct ShowCase { const char* what; juce::String path; std::optional<bool> told; const char* name; juce::Colour colour; bool buttons; };
     const ShowCase cases[] = {
-        { "no file",          {},                                    "Choose a media file", grey,  false },
-        { "existing file",    media.clip.getFullPathName(),          "intro.wav",           white, true },
-        { "missing file",     media.folder.getFullPathName() + "/gone.wav", "gone.wav",     red,   true },
-        { "folder",           media.subFolder.getFullPathName(),     "Stings.wav",          red,   true },
-        { "named pipe",       media.pipe.getFullPathName(),          "stream.wav",          red,   true },
-        { "Windows path",     "C:\\Shows\\Gala\\closing.wav",        "closing.wav",         red,   true },
-        { "bare name",        "intro.wav",                           "intro.wav",           red,   true },
+        { "no file",          {}, {},                                          "Choose a media file", grey,  false },
+        { "existing file",    media.clip.getFullPathName(), told (media.clip.getFullPathName()), "intro.wav", white, true },
+        { "the same, nothing new known",  media.clip.getFullPathName(), {},    "intro.wav",           white, true },
+        { "missing file",     media.folder.getFullPathName() + "/gone.wav", told (media.folder.getFullPathName() + "/gone.wav"),
+                                                                               "gone.wav",            red,   true },
+        { "folder",           media.subFolder.getFullPathName(), told (media.subFolder.getFullPathName()), "Stings.wav", red, true },
+        { "named pipe",       media.pipe.getFullPathName(), told (media.pipe.getFullPathName()), "stream.wav", red, true },
+        { "existing, not known yet",      media.other.getFullPathName(), {},   "walk-in.wav",         red,   true },
+        { "existing, answered at last",   media.other.getFullPathName(), true, "walk-in.wav",         white, true },
+        { "the same, nothing new known",  media.other.getFullPathName(), {},   "walk-in.wav",         white, true },
+        { "Windows path",     "C:\\Shows\\Gala\\closing.wav", {},               "closing.wav",         red,   true },
+        { "bare name, even said present", "intro.wav", true,                   "intro.wav",           red,   true },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        field.setFile (c.path);
+        field.setFile (c.path, c.told);
         EXPECT_EQ (shownName(), c.name);
         EXPECT_EQ (shownColour(), c.colour);
         EXPECT_EQ (field.getClearButton().isVisible(), c.buttons);
@@ -161,7 +170,7 @@ TEST_F (FileNameComponentTest, ShowsNamesWhiteWhenPresentRedWhenMissingGreyWhenN
     EXPECT_TRUE (changes.empty()); // setting a file reports nothing
 
     // What the operator sees: the name of a missing file is painted in red.
-    field.setFile (media.folder.getFullPathName() + "/gone.wav");
+    field.setFile (media.folder.getFullPathName() + "/gone.wav", false);
     const auto image = snapshot (field.getFileNameLabel());
     int redPixels = 0;
 

@@ -48,8 +48,10 @@ OrvFileNameComponent::OrvFileNameComponent (const juce::String& filePatternsToUs
 
 OrvFileNameComponent::~OrvFileNameComponent() = default;
 
-void OrvFileNameComponent::setFile (const juce::String& path)
+void OrvFileNameComponent::setFile (const juce::String& path, std::optional<bool> isRegularFile)
 {
+    const auto samePath = std::exchange (shownPath, path) == path;
+
     if (path.isEmpty())
     {
         fileNameLabel->setColour (juce::Label::textColourId, juce::Colour (placeholderColour));
@@ -60,7 +62,14 @@ void OrvFileNameComponent::setFile (const juce::String& path)
         return;
     }
 
-    const auto present = MediaPathText::namesExistingRegularFile (path);
+    // A relative path is missing whatever is said of it; otherwise what the owner says, or what
+    // was drawn for this path before.
+    if (! MediaPathText::isAbsolute (path))
+        isRegularFile = false;
+    else if (! isRegularFile.has_value() && samePath)
+        isRegularFile = fileNameLabel->findColour (juce::Label::textColourId) == juce::Colour (presentColour);
+
+    const auto present = isRegularFile.value_or (false);
     fileNameLabel->setColour (juce::Label::textColourId, juce::Colour (present ? presentColour : missingColour));
     fileNameLabel->setText (MediaPathText::fileNameOf (path), juce::dontSendNotification);
     infoButton->setVisible (true);
@@ -102,9 +111,10 @@ void OrvFileNameComponent::chooseFile()
         if (results.isEmpty())
             return;
 
+        // What the chooser has just found is there.
         const auto chosen = results.getReference (0);
         safeThis->currentFile = chosen;
-        safeThis->setFile (chosen.getFullPathName());
+        safeThis->setFile (chosen.getFullPathName(), true);
 
         if (safeThis == nullptr)
             return;

@@ -6,17 +6,20 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 /** The media-file cell: a clickable file name that opens a file chooser, a "-" button that clears
     the file and a "?" button that asks the owner for a preview (any button but the right one) or
     for file information (right button).
 
-    A file is drawn white when its path is absolute and names an existing regular file, red
-    otherwise ("missing": relative paths, folders, device files, pipes, missing files); the name
-    shown is the part after the last "/" or "\". With no file the placeholder is drawn grey and
-    both buttons are hidden.
+    A file is drawn white when its owner says that it names an existing regular file, red
+    otherwise ("missing": relative paths, folders, device files, pipes, missing files, and a file
+    nothing is known of yet); the name shown is the part after the last "/" or "\". With no file
+    the placeholder is drawn grey and both buttons are hidden.
 
-    Message thread only. Reads no file itself; the chooser is the framework's.
+    Message thread only. Reads no file itself, nor asks the file system anything (a file on
+    storage that stopped answering would hold the message thread): the owner asks elsewhere and
+    tells it. The chooser is the framework's.
 */
 class OrvFileNameComponent : public juce::Component
 {
@@ -58,8 +61,11 @@ public:
     /** Shows a stored path (empty: the placeholder). Never calls onFileChanged. A path that is not
         absolute is shown (red) but never resolved against the current folder: the file handed to
         onPreview and onInfo is then empty.
+
+        isRegularFile: what the owner knows of the file. When it knows nothing (yet), the field
+        keeps the colour it drew for this same path, and draws a path new to it red until told.
     */
-    void setFile (const juce::String& path);
+    void setFile (const juce::String& path, std::optional<bool> isRegularFile = std::nullopt);
 
     /** The file last set or chosen (empty for none, or for a path that is not absolute). */
     const juce::File& getCurrentFile() const { return currentFile; }
@@ -85,6 +91,7 @@ private:
     std::unique_ptr<SquareButton> infoButton;
     std::unique_ptr<juce::FileChooser> chooser;
     juce::File currentFile;
+    juce::String shownPath;   // the path shown, as given
     juce::String filePatterns;
     juce::String placeholderText;
 

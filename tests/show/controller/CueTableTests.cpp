@@ -7,6 +7,7 @@
 #include "tests/support/DesktopInput.h"
 #include "tests/support/FileChooserDriver.h"
 #include "tests/support/PixelChecks.h"
+#include "tests/support/core/StallGate.h"
 #include "tests/support/net/WebSocketRecorder.h"
 #include "ui/editors/OrvFileNameComponent.h"
 
@@ -602,6 +603,12 @@ protected:
         ASSERT_TRUE (runUntil ([this, n = files.size()] { return media (n - 1) != nullptr; }));
     }
 
+    /** Waits until no load of an event's media waits for the answer about its file. */
+    void settleMedia()
+    {
+        ASSERT_TRUE (runUntil ([this] { return ! probe->mediaLoadWaiting(); }));
+    }
+
     juce::File folder;
     juce::String toneA, toneB;
 };
@@ -623,13 +630,64 @@ TEST_F (CueTableMedia, TheMediaCellShowsTheFileNameInTheColourOfItsState)
         SCOPED_TRACE (c.row);
         auto& name = media (c.row)->getFileNameLabel();
         EXPECT_EQ (name.getText(), c.text);
-        EXPECT_EQ (name.findColour (juce::Label::textColourId), juce::Colour (c.colour));
+
+        // The file system is asked on another thread; the answer colours the name.
+        EXPECT_TRUE (runUntil ([&] { return name.findColour (juce::Label::textColourId) == juce::Colour (c.colour); }))
+            << name.findColour (juce::Label::textColourId).toDisplayString (true);
         EXPECT_EQ (media (c.row)->getInfoButton().isVisible(), c.buttons);
     }
 
     // The refresh of a shown path remembers it as the last media path (in memory only).
     EXPECT_TRUE (probe->lastMediaPath() == toneA || probe->lastMediaPath() == "/no/such/folder/clip.mp4");
     EXPECT_TRUE (probe->storedSetting (SettingsKeys::lastMediaFilePath).isEmpty());
+}
+
+TEST_F (CueTableMedia, ACellWhoseFileDoesNotAnswerHoldsNeitherTheTableNorTheOtherCells)
+{
+    const auto stalled = MediaFixtures::makeToneWav (folder, "stalled.wav", 0.5f).getFullPathName();
+    auto gate = std::make_shared<velmora::test::StallGate>();
+    auto real = MediaFileProbes::realFileSystem();
+
+    createController();
+    show();
+    probe->useMediaFileSystem ({ [real, gate] (const juce::String& path)
+                                 {
+                                     if (path.contains ("stalled"))
+                                         gate->pass();
+
+                                     return real.isRegularFile (path);
+                                 },
+                                 real.openAudio });
+
+    auto events = makeEvents ({ 10, 10, 10 });
+    events[0].MediaFile = toneA;
+    events[1].MediaFile = stalled;
+    events[2].MediaFile = "/no/such/folder/clip.mp4";
+    setEvents (events);
+    ASSERT_TRUE (runUntil ([this] { return media (2) != nullptr; }));
+    ASSERT_TRUE (gate->waitForWaiting (1, 5000));
+
+    const auto colourOf = [this] (int row) { return media (row)->getFileNameLabel().findColour (juce::Label::textColourId); };
+    const juce::Colour white (0xFFFFFFFF), red (0xFFFF0000);
+
+    // The other cells get their answers; the stalled one shows it as not there (nothing is known).
+    EXPECT_TRUE (runUntil ([&] { return colourOf (0) == white && colourOf (2) == red; }));
+    EXPECT_EQ (colourOf (1), red);
+    EXPECT_EQ (media (1)->getFileNameLabel().getText(), "stalled.wav");
+
+    // The table goes on: rows are selected (the cells shown anew) while the file stalls.
+    for (int row : { 1, 2, 0 })
+    {
+        table().selectRow (row);
+        EXPECT_EQ (probe->currentEventIndex(), row);
+        EXPECT_TRUE (velmora::test::handlePostedMessages());
+    }
+
+    EXPECT_EQ (gate->getNumWaiting(), 1) << "the stalled file was asked about more than once at a time";
+
+    // Once it answers, its cell shows it there.
+    gate->open();
+    EXPECT_TRUE (runUntil ([&] { return colourOf (1) == white; }));
 }
 
 TEST_F (CueTableMedia, ChoosingAndClearingAFileStoresItForTheRow)
@@ -735,6 +793,7 @@ TEST_F (CueTableMedia, QuestionMarkStartsAndStopsThePreviewAndSwitchesRows)
     startWithMedia ({ toneA, toneB });
 
     clickOn (media (0)->getInfoButton());
+    settleMedia();
     EXPECT_EQ (probe->mediaEventIndex(), 0);
     EXPECT_EQ (probe->currentAudioPath(), toneA);
     EXPECT_TRUE (probe->transport().isPlaying());
@@ -745,7 +804,9 @@ TEST_F (CueTableMedia, QuestionMarkStartsAndStopsThePreviewAndSwitchesRows)
     EXPECT_FALSE (probe->transport().isPlaying());
 
     clickOn (media (0)->getInfoButton());
+    settleMedia();
     clickOn (media (1)->getInfoButton());
+    settleMedia();
     EXPECT_EQ (probe->mediaEventIndex(), 1);
     EXPECT_EQ (probe->currentAudioPath(), toneB);
     EXPECT_TRUE (probe->transport().isPlaying());

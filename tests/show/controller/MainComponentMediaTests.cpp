@@ -7,6 +7,7 @@
 #include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/ProgramWindow.h"
+#include "tests/support/core/StallGate.h"
 #include "ui/platform/WindowStacking.h"
 
 #include <cmath>
@@ -53,9 +54,15 @@ namespace
             controller->prepareToPlay (blockSize, sampleRate);
         }
 
-        /** Pulls one block and returns its peak level. */
+        /** Pulls one block and returns its peak level. The file is read ahead on a thread of its
+            own: after a start or a move, its samples are there once that thread has read them
+            (the test waits for that outside the block, as a sound device never does).
+        */
         float pull()
         {
+            if (probe->transport().isPlaying())
+                runUntil ([this] { return probe->audioFramesReady() >= 2 * blockSize; }, 2000);
+
             juce::AudioBuffer<float> buffer (2, blockSize);
 
             for (int c = 0; c < 2; ++c)
@@ -81,6 +88,19 @@ namespace
                 pull();
         }
 
+        /** Waits until no load of an event's media waits for the answer about its file (asked on
+            another thread). After a load, a command or a tick, the media is in place.
+        */
+        void settle()
+        {
+            ASSERT_TRUE (runUntil ([this] { return ! probe->mediaLoadWaiting(); })) << "the media file was never answered for";
+        }
+
+        void load (int index)                   { controller->loadEventMedia (index); settle(); }
+        void command (const juce::String& name) { controller->handleCommand (name); settle(); }
+        void tick (double milliseconds)         { probe->advanceAndTick (milliseconds); settle(); }
+        void jump (juce::int32 seconds)         { controller->jumpToTime (seconds); settle(); }
+
         double position()    { return probe->transport().getCurrentPosition(); }
         double blocks (int n) { return n * blockSize / sampleRate; }
 
@@ -101,7 +121,7 @@ TEST_F (ControllerMediaTest, AnAudioEventPlaysOnAcrossClockTicks)
 {
     probe->setEvents ({ makeEvent (toneA) });
 
-    controller->loadEventMedia (0);
+    load (0);
     EXPECT_EQ (probe->currentAudioPath(), toneA);
     EXPECT_EQ (probe->mediaEventIndex(), 0);
     EXPECT_NEAR (pull(), 0.5f, 0.02f);
@@ -111,7 +131,7 @@ TEST_F (ControllerMediaTest, AnAudioEventPlaysOnAcrossClockTicks)
     EXPECT_NEAR (beforeTick, blocks (10), 0.001);
 
     // The next tick loads the same event again: nothing restarts or reloads.
-    controller->loadEventMedia (0);
+    load (0);
     EXPECT_EQ (position(), beforeTick);
     EXPECT_NEAR (pull(), 0.5f, 0.02f);
     EXPECT_NEAR (position(), blocks (11), 0.001);
@@ -120,7 +140,7 @@ TEST_F (ControllerMediaTest, AnAudioEventPlaysOnAcrossClockTicks)
 TEST_F (ControllerMediaTest, PauseHoldsAndTheNextLoadResumesThere)
 {
     probe->setEvents ({ makeEvent (toneA) });
-    controller->loadEventMedia (0);
+    load (0);
     pullBlocks (5);
 
     controller->setAudioTransportState (2);
@@ -133,7 +153,7 @@ TEST_F (ControllerMediaTest, PauseHoldsAndTheNextLoadResumesThere)
     EXPECT_EQ (position(), pausedAt);
     EXPECT_EQ (probe->currentAudioPath(), toneA);
 
-    controller->loadEventMedia (0);
+    load (0);
     EXPECT_NEAR (pull(), 0.5f, 0.02f);
     EXPECT_NEAR (position(), pausedAt + blocks (1), 0.001);
 }
@@ -144,7 +164,7 @@ TEST_F (ControllerMediaTest, StopUnloadsSoPlayStartsFromTheBeginning)
     {
         SCOPED_TRACE (pausedFirst ? "paused, then stopped" : "stopped while playing");
         probe->setEvents ({ makeEvent (toneA) });
-        controller->loadEventMedia (0);
+        load (0);
         pullBlocks (20);
 
         if (pausedFirst)
@@ -162,7 +182,7 @@ TEST_F (ControllerMediaTest, StopUnloadsSoPlayStartsFromTheBeginning)
         controller->setAudioTransportState (1);
         EXPECT_EQ (pull(), 0.0f);
 
-        controller->loadEventMedia (0);
+        load (0);
         EXPECT_EQ (position(), 0.0);
         EXPECT_NEAR (pull(), 0.5f, 0.02f);
         EXPECT_NEAR (position(), blocks (1), 0.001);
@@ -190,10 +210,10 @@ TEST_F (ControllerMediaTest, MediaThatCannotPlayStopsThePreviousEventsAudio)
         SCOPED_TRACE (badPath);
         probe->setEvents ({ makeEvent (toneA), makeEvent (badPath, "cue two") });
 
-        controller->loadEventMedia (0);
+        load (0);
         EXPECT_NEAR (pull(), 0.5f, 0.02f);
 
-        controller->loadEventMedia (1);
+        load (1);
         EXPECT_EQ (pullPastFadeOut(), 0.0f);
         EXPECT_EQ (pull(), 0.0f);
         EXPECT_TRUE (probe->currentAudioPath().isEmpty());
@@ -201,7 +221,7 @@ TEST_F (ControllerMediaTest, MediaThatCannotPlayStopsThePreviousEventsAudio)
         EXPECT_EQ (probe->prompterText(), "cue two");
 
         // Back on the first event its audio starts afresh.
-        controller->loadEventMedia (0);
+        load (0);
         EXPECT_EQ (position(), 0.0);
         EXPECT_NEAR (pull(), 0.5f, 0.02f);
         controller->setAudioTransportState (0);
@@ -212,9 +232,9 @@ TEST_F (ControllerMediaTest, TheNextAudioEventReplacesTheFile)
 {
     probe->setEvents ({ makeEvent (toneA), makeEvent (toneB) });
 
-    controller->loadEventMedia (0);
+    load (0);
     pullBlocks (10);
-    controller->loadEventMedia (1);
+    load (1);
 
     EXPECT_EQ (probe->currentAudioPath(), toneB);
     EXPECT_EQ (probe->mediaEventIndex(), 1);
@@ -228,10 +248,10 @@ TEST_F (ControllerMediaTest, AVideoEventStopsTheAudioAndPlaysInTheVideoWindow)
     ASSERT_TRUE (avi.existsAsFile());
     probe->setEvents ({ makeEvent (toneA), makeEvent (avi.getFullPathName()) });
 
-    controller->loadEventMedia (0);
+    load (0);
     EXPECT_NEAR (pull(), 0.5f, 0.02f);
 
-    controller->loadEventMedia (1);
+    load (1);
     EXPECT_EQ (pullPastFadeOut(), 0.0f);
     EXPECT_TRUE (probe->currentAudioPath().isEmpty());
     EXPECT_EQ (probe->mediaEventIndex(), 1);
@@ -239,10 +259,10 @@ TEST_F (ControllerMediaTest, AVideoEventStopsTheAudioAndPlaysInTheVideoWindow)
     EXPECT_TRUE (probe->videoWindow().isVideoPlaying());
 
     // Each tick keeps it playing; back on the audio event the video closes.
-    controller->loadEventMedia (1);
+    load (1);
     EXPECT_TRUE (probe->videoWindow().isVideoPlaying());
 
-    controller->loadEventMedia (0);
+    load (0);
     EXPECT_FALSE (probe->videoWindow().isVideoOpen());
     EXPECT_NEAR (pull(), 0.5f, 0.02f);
 }
@@ -252,7 +272,7 @@ TEST_F (ControllerMediaTest, APictureEventShowsThePicture)
     auto png = MediaFixtures::makePng (folder, "slide.png", 640, 360, pictureBlue);
     probe->setEvents ({ makeEvent (png.getFullPathName()) });
 
-    controller->loadEventMedia (0);
+    load (0);
 
     auto& window = probe->videoWindow();
     EXPECT_TRUE (window.isShowing());
@@ -271,7 +291,7 @@ TEST_F (ControllerMediaTest, AQuestionShowsAboveTheVideoWindowWhichComesBackAfte
 {
     auto png = MediaFixtures::makePng (folder, "slide.png", 640, 360, pictureBlue);
     probe->setEvents ({ makeEvent (png.getFullPathName()) });
-    controller->loadEventMedia (0);
+    load (0);
     auto& video = probe->videoWindow();
     ASSERT_TRUE (runUntil ([&] { return video.isShowing(); }));
 
@@ -310,9 +330,9 @@ TEST_F (ControllerMediaTest, OtherFilesCloseTheMediaButTheirPrompterCounts)
     auto notes = MediaFixtures::makeJunk (folder, "notes.txt");
     probe->setEvents ({ makeEvent (toneA), makeEvent (notes.getFullPathName(), "Read this", 42) });
 
-    controller->loadEventMedia (0);
+    load (0);
     EXPECT_NEAR (pull(), 0.5f, 0.02f);
-    controller->loadEventMedia (1);
+    load (1);
 
     EXPECT_EQ (pullPastFadeOut(), 0.0f);
     EXPECT_TRUE (probe->currentAudioPath().isEmpty());
@@ -331,7 +351,7 @@ TEST_F (ControllerMediaTest, PrompterFollowsTheLastLoadedEvent)
     for (auto& step : steps)
     {
         SCOPED_TRACE (step.index);
-        controller->loadEventMedia (step.index);
+        load (step.index);
         EXPECT_EQ (probe->prompterText(), step.text);
         EXPECT_EQ (probe->prompterDuration(), step.duration);
     }
@@ -379,34 +399,34 @@ TEST_F (ControllerMediaTest, TheShowClockPlaysEachEventsOwnAudio)
     probe->useTestClock();
     probe->setEvents ({ makeEvent (toneA, {}, 2), makeEvent (toneB, {}, 2) });
 
-    controller->handleCommand (Commands::play);
+    command (Commands::play);
     EXPECT_EQ (probe->currentAudioPath(), toneA);
     EXPECT_NEAR (pull(), 0.5f, 0.02f);
 
-    probe->advanceAndTick (1000);
+    tick (1000);
     EXPECT_EQ (probe->currentAudioPath(), toneA);
     EXPECT_NEAR (pull(), 0.5f, 0.02f);
 
     // Into the second event: its own file, never the first one's.
-    probe->advanceAndTick (1000);
+    tick (1000);
     EXPECT_EQ (probe->currentAudioPath(), toneB);
     EXPECT_EQ (probe->mediaEventIndex(), 1);
     EXPECT_NEAR (pull(), 0.25f, 0.02f);
 
     // Pause holds the audio; Play goes on from there.
-    controller->handleCommand (Commands::pause);
+    command (Commands::pause);
     EXPECT_EQ (pullPastFadeOut(), 0.0f);
     const auto pausedAt = position();
-    controller->handleCommand (Commands::play);
+    command (Commands::play);
     EXPECT_NEAR (pull(), 0.25f, 0.02f);
     EXPECT_NEAR (position(), pausedAt + blocks (1), 0.001);
 
     // Stop unloads: the next Play starts the first event's audio from its beginning.
-    controller->handleCommand (Commands::stop);
+    command (Commands::stop);
     EXPECT_TRUE (probe->currentAudioPath().isEmpty());
     EXPECT_EQ (pullPastFadeOut(), 0.0f);
 
-    controller->handleCommand (Commands::play);
+    command (Commands::play);
     EXPECT_EQ (probe->currentAudioPath(), toneA);
     EXPECT_EQ (position(), 0.0);
     EXPECT_NEAR (pull(), 0.5f, 0.02f);
@@ -417,12 +437,12 @@ TEST_F (ControllerMediaTest, NextAndPreviousWhilePlayingStartTheNewEventsAudioAt
     probe->useTestClock();
     probe->setEvents ({ makeEvent (toneA, "first words", 20), makeEvent (toneB, "second words", 20) });
 
-    controller->handleCommand (Commands::play);
-    probe->advanceAndTick (1000);
+    command (Commands::play);
+    tick (1000);
     pullBlocks (4);
 
     // The new event's audio from its start, in step with the clock standing at that start.
-    controller->handleCommand (Commands::next);
+    command (Commands::next);
     EXPECT_EQ (probe->elapsedSeconds(), 20);
     EXPECT_EQ (probe->currentAudioPath(), toneB);
     EXPECT_EQ (probe->mediaEventIndex(), 1);
@@ -430,7 +450,7 @@ TEST_F (ControllerMediaTest, NextAndPreviousWhilePlayingStartTheNewEventsAudioAt
     EXPECT_EQ (probe->prompterText(), "second words");
     EXPECT_NEAR (pull(), 0.25f, 0.02f);
 
-    controller->handleCommand (Commands::prev);
+    command (Commands::prev);
     EXPECT_EQ (probe->elapsedSeconds(), 0);
     EXPECT_EQ (probe->currentAudioPath(), toneA);
     EXPECT_EQ (position(), 0.0);
@@ -444,12 +464,12 @@ TEST_F (ControllerMediaTest, AStallAcrossTheStartOfAnAudioEventStartsItsAudioWhe
     probe->useTestClock();
     probe->setEvents ({ makeEvent (toneA, {}, 2), makeEvent (longTone, {}, 6) });
 
-    controller->handleCommand (Commands::play);
-    probe->advanceAndTick (1000);
+    command (Commands::play);
+    tick (1000);
 
     // The message thread stands still past the second event's start: at wall time 4.5 s the
     // clock says 4, two seconds into the second event, and so does its audio.
-    probe->advanceAndTick (3500);
+    tick (3500);
     EXPECT_EQ (probe->elapsedSeconds(), 4);
     EXPECT_EQ (probe->currentAudioPath(), longTone);
     EXPECT_EQ (position(), 2.0);
@@ -465,13 +485,13 @@ TEST_F (ControllerMediaTest, AVideoNamedUntidilyKeepsPlayingAcrossTicks)
     const auto untidy = folder.getFullPathName() + "/.//clip.avi";
     probe->useTestClock();
     probe->setEvents ({ makeEvent (untidy, {}, 20) });
-    controller->handleCommand (Commands::play);
+    command (Commands::play);
 
     auto& video = MainComponentProbe::videoComponentOf (probe->videoWindow());
     ASSERT_TRUE (runUntil ([&video] { return video.getPlayPosition() > 1.5; }, 10000));
 
     // The tick finds the same video open and leaves it playing (it used to reopen it from 0).
-    probe->advanceAndTick (1000);
+    tick (1000);
     EXPECT_GT (video.getPlayPosition(), 1.0);
     EXPECT_TRUE (probe->videoWindow().isVideoFileOpen (untidy));
 }
@@ -483,19 +503,19 @@ TEST_F (ControllerMediaTest, StopClosesTheVideoAndPauseHoldsIt)
     probe->useTestClock();
     probe->setEvents ({ makeEvent (avi.getFullPathName(), {}, 10) });
 
-    controller->handleCommand (Commands::play);
+    command (Commands::play);
     auto& window = probe->videoWindow();
     EXPECT_TRUE (window.isShowing());
     EXPECT_TRUE (window.isVideoPlaying());
 
-    controller->handleCommand (Commands::pause);
+    command (Commands::pause);
     EXPECT_TRUE (window.isVideoOpen());
     EXPECT_FALSE (window.isVideoPlaying());
 
-    controller->handleCommand (Commands::play);
+    command (Commands::play);
     EXPECT_TRUE (window.isVideoPlaying());
 
-    controller->handleCommand (Commands::stop);
+    command (Commands::stop);
     EXPECT_FALSE (window.isVideoOpen());
 }
 
@@ -511,8 +531,8 @@ TEST_F (ControllerMediaTest, LoadedMediaTakesTheFocusOnlyInsideTheActiveMainWind
     // Another window is active: neither a missing file nor media that loads takes the focus
     // from it (on X11 that would take it from any other program too).
     ASSERT_TRUE (otherWindow.focus (elsewhere));
-    controller->loadEventMedia (1);
-    controller->loadEventMedia (0);
+    load (1);
+    load (0);
     velmora::test::pumpFor (300);   // time for a take of the focus, which must not come
     EXPECT_TRUE (elsewhere.hasKeyboardFocus (false));
     EXPECT_TRUE (otherWindow.getPeer().isFocused());
@@ -521,7 +541,7 @@ TEST_F (ControllerMediaTest, LoadedMediaTakesTheFocusOnlyInsideTheActiveMainWind
     ASSERT_TRUE (mainWindow.focus (*controller));
     controller->giveAwayKeyboardFocus();
     ASSERT_FALSE (controller->hasKeyboardFocus (true));
-    controller->loadEventMedia (2);
+    load (2);
     EXPECT_TRUE (runUntil ([&] { return controller->hasKeyboardFocus (false); }, 3000));
 
     // The display's own focus events for the switch arrive late, and the framework hands the keys
@@ -534,7 +554,7 @@ TEST_F (ControllerMediaTest, LoadedMediaTakesTheFocusOnlyInsideTheActiveMainWind
     ASSERT_TRUE (mainWindow.focus (table));
     velmora::test::pumpFor (300);   // time for a late focus event to move the keys, which must not
     ASSERT_TRUE (table.hasKeyboardFocus (true));
-    controller->loadEventMedia (0);
+    load (0);
     EXPECT_TRUE (runUntil ([&] { return probe->currentAudioPath() == toneA; }, 3000));
     velmora::test::pumpFor (200);   // time for a take of the focus, which must not come
     EXPECT_TRUE (table.hasKeyboardFocus (true));
@@ -548,11 +568,11 @@ TEST_F (ControllerMediaTest, AJumpMovesTheVideoToTheSameSecondOfItsEvent)
     probe->useTestClock();
     probe->setEvents ({ makeEvent (toneA, {}, 5), makeEvent (avi.getFullPathName(), {}, 20) });
 
-    controller->handleCommand (Commands::play);
+    command (Commands::play);
     auto& video = MainComponentProbe::videoComponentOf (probe->videoWindow());
 
     // Into another event: its first second, so the video starts from its beginning.
-    controller->jumpToTime (12);
+    jump (12);
     ASSERT_EQ (probe->currentEventIndex(), 1);
     EXPECT_EQ (probe->elapsedSeconds(), 5);
     ASSERT_TRUE (probe->videoWindow().isVideoPlaying());
@@ -565,7 +585,7 @@ TEST_F (ControllerMediaTest, AJumpMovesTheVideoToTheSameSecondOfItsEvent)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.jumpTo);
-        controller->jumpToTime (c.jumpTo);
+        jump (c.jumpTo);
         EXPECT_EQ (probe->elapsedSeconds(), c.jumpTo);
         EXPECT_TRUE (runUntil ([&] { return std::abs (video.getPlayPosition() - c.videoAt) < 0.5; }, 3000))
             << "video at " << video.getPlayPosition();
@@ -601,7 +621,7 @@ TEST_F (ControllerMediaTest, AVideoShorterThanItsEventStaysOnItsLastFrameUntilIt
                 ASSERT_TRUE (runUntil ([&] { return window.hasVideoEnded(); }, 10000));
             }
 
-            probe->advanceAndTick (1000);
+            tick (1000);
             ASSERT_EQ (probe->elapsedSeconds(), second);
         }
 
@@ -613,30 +633,30 @@ TEST_F (ControllerMediaTest, AVideoShorterThanItsEventStaysOnItsLastFrameUntilIt
         EXPECT_TRUE (showsAtCentre (blue)) << velmora::test::saveSnapshot (window, "video-event-at-4s").getFullPathName();
     };
 
-    controller->handleCommand (Commands::play);
+    command (Commands::play);
     playToTheEnd (0);
 
     // A jump inside its event to its start plays it again from there.
-    controller->jumpToTime (0);
+    jump (0);
     playToTheEnd (0);
 
     // Next starts the next event, whose video is the same file: from its beginning.
-    controller->handleCommand (Commands::next);
+    command (Commands::next);
     ASSERT_EQ (probe->elapsedSeconds(), 5);
     playToTheEnd (5);
 
     // Previous, with the show paused on the ended video: nothing moves until Play.
-    controller->handleCommand (Commands::pause);
-    controller->handleCommand (Commands::prev);
+    command (Commands::pause);
+    command (Commands::prev);
     ASSERT_EQ (probe->elapsedSeconds(), 0);
     EXPECT_FALSE (window.isVideoPlaying());
-    controller->handleCommand (Commands::play);
+    command (Commands::play);
     playToTheEnd (0);
 
     // Play after Stop opens it anew.
-    controller->handleCommand (Commands::stop);
+    command (Commands::stop);
     EXPECT_FALSE (window.isVideoOpen());
-    controller->handleCommand (Commands::play);
+    command (Commands::play);
     playToTheEnd (0);
 }
 
@@ -648,11 +668,11 @@ TEST_F (ControllerMediaTest, PauseAndPlayBeforeTheEndResumeTheVideoWhereItStood)
     probe->setEvents ({ makeEvent (avi.getFullPathName(), {}, 10) });
     auto& video = MainComponentProbe::videoComponentOf (probe->videoWindow());
 
-    controller->handleCommand (Commands::play);
+    command (Commands::play);
     ASSERT_TRUE (runUntil ([&] { return video.getPlayPosition() > 1.0; }, 10000));
-    probe->advanceAndTick (1000);
+    tick (1000);
 
-    controller->handleCommand (Commands::pause);
+    command (Commands::pause);
     double pausedAt = -1.0;
     ASSERT_TRUE (runUntil ([&]
     {
@@ -661,7 +681,7 @@ TEST_F (ControllerMediaTest, PauseAndPlayBeforeTheEndResumeTheVideoWhereItStood)
     }, 5000));
     ASSERT_LT (pausedAt, 5.0);
 
-    controller->handleCommand (Commands::play);
+    command (Commands::play);
     EXPECT_TRUE (probe->videoWindow().isVideoPlaying());
     EXPECT_GE (video.getPlayPosition(), pausedAt - 0.05);
     EXPECT_TRUE (runUntil ([&] { return video.getPlayPosition() > pausedAt + 0.2; }, 5000));
@@ -686,20 +706,20 @@ TEST_F (ControllerMediaTest, TheClockGoesOnWhileTheMediaWorkerOpensAndMovesTheVi
 
     // The worker is busy (as with a slow disk): the show starts the video event and runs on.
     auto opening = std::make_unique<MediaFixtures::MediaWorkerHold>();
-    controller->handleCommand (Commands::play);
-    controller->handleCommand (Commands::next);
+    command (Commands::play);
+    command (Commands::next);
     ASSERT_EQ (probe->currentEventIndex(), 1);
     EXPECT_TRUE (window.isShowing());
     EXPECT_TRUE (window.isVideoPlaying());
 
     for (int second = 6; second <= 7; ++second)
     {
-        probe->advanceAndTick (1000);
+        tick (1000);
         EXPECT_EQ (probe->elapsedSeconds(), second);
     }
 
     // A jump inside the event, and the window still shows its background, not a frame.
-    controller->jumpToTime (12);
+    jump (12);
     EXPECT_EQ (probe->elapsedSeconds(), 12);
     EXPECT_EQ (video.getPlayPosition(), 7.0);
     velmora::test::pumpFor (300);
@@ -715,13 +735,139 @@ TEST_F (ControllerMediaTest, TheClockGoesOnWhileTheMediaWorkerOpensAndMovesTheVi
     // A move while the worker is busy: the clock's own state answers at once.
     {
         MediaFixtures::MediaWorkerHold moving;
-        controller->jumpToTime (8);
+        jump (8);
         EXPECT_EQ (probe->elapsedSeconds(), 8);
         EXPECT_EQ (video.getPlayPosition(), 3.0);
-        probe->advanceAndTick (1000);
+        tick (1000);
         EXPECT_EQ (probe->elapsedSeconds(), 9);
     }
 
     EXPECT_TRUE (runUntil ([&] { return video.getPlayPosition() > 3.2; }, 5000));
     EXPECT_LT (video.getPlayPosition(), 5.0);
+}
+
+//==============================================================================
+namespace
+{
+    /** The real file system, except that questions about files whose name holds "stalled" wait
+        at the gate, as on a network share that stopped answering.
+    */
+    MediaFileProbes::FileSystem stallingFileSystem (std::shared_ptr<velmora::test::StallGate> gate)
+    {
+        auto real = MediaFileProbes::realFileSystem();
+
+        return { [real, gate] (const juce::String& path)
+                 {
+                     if (path.contains ("stalled"))
+                         gate->pass();
+
+                     return real.isRegularFile (path);
+                 },
+                 real.openAudio };
+    }
+
+    /** The media tests, with files that stall. The gate opens at the end, so that no thread is
+        left waiting.
+    */
+    class StalledMediaTest : public ControllerMediaTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ControllerMediaTest::SetUp();
+            stalled = MediaFixtures::makeToneWav (folder, "stalled.wav", 0.75f).getFullPathName();
+            probe->useMediaFileSystem (stallingFileSystem (gate));
+        }
+
+        void TearDown() override
+        {
+            gate->open();
+            ControllerMediaTest::TearDown();
+        }
+
+        std::shared_ptr<velmora::test::StallGate> gate = std::make_shared<velmora::test::StallGate>();
+        juce::String stalled;
+    };
+}
+
+TEST_F (StalledMediaTest, AFileThatDoesNotAnswerHoldsNeitherTheClockNorTheNextEventsMedia)
+{
+    probe->useTestClock();
+    probe->setEvents ({ makeEvent (toneA, "one", 2), makeEvent (stalled, "two", 2), makeEvent (toneB, "three", 2) });
+
+    command (Commands::play);
+    tick (1000);
+    EXPECT_NEAR (pull(), 0.5f, 0.02f);
+
+    // Into the second event: its file is asked about and does not answer. The clock and the
+    // prompter go on; the first event's audio plays on until the question is overdue.
+    probe->advanceAndTick (1000);
+    ASSERT_TRUE (gate->waitForWaiting (1, 5000));
+    EXPECT_EQ (probe->elapsedSeconds(), 2);
+    EXPECT_EQ (probe->prompterText(), "two");
+    EXPECT_TRUE (probe->mediaLoadWaiting());
+    EXPECT_NEAR (pull(), 0.5f, 0.02f);
+
+    probe->advanceAndTick (1000);
+    EXPECT_EQ (probe->elapsedSeconds(), 3);
+    EXPECT_EQ (pullPastFadeOut(), 0.0f);
+    EXPECT_TRUE (probe->currentAudioPath().isEmpty());
+    EXPECT_EQ (probe->mediaEventIndex(), -1);
+
+    // The third event plays its own audio; the second one's late answer changes nothing.
+    tick (1000);
+    EXPECT_EQ (probe->currentAudioPath(), toneB);
+    EXPECT_EQ (probe->mediaEventIndex(), 2);
+    EXPECT_NEAR (pull(), 0.25f, 0.02f);
+
+    gate->open();
+    EXPECT_TRUE (runUntil ([&] { return gate->getNumWaiting() == 0; }));
+    EXPECT_TRUE (velmora::test::handlePostedMessages());
+    EXPECT_EQ (probe->currentAudioPath(), toneB);
+    EXPECT_EQ (probe->mediaEventIndex(), 2);
+    EXPECT_NEAR (pull(), 0.25f, 0.02f);
+}
+
+TEST_F (StalledMediaTest, ALateAnswerStartsTheMediaWhereTheClockStands)
+{
+    const auto longStalled = MediaFixtures::makeToneWav (folder, "long-stalled.wav", 0.75f, 6.0).getFullPathName();
+    probe->useTestClock();
+    probe->setEvents ({ makeEvent (longStalled, {}, 6) });
+
+    controller->handleCommand (Commands::play);
+    ASSERT_TRUE (gate->waitForWaiting (1, 5000));
+    probe->advanceAndTick (1000);
+    probe->advanceAndTick (1000);
+
+    // The storage answers two seconds into the event: the audio joins the show there.
+    gate->open();
+    settle();
+    EXPECT_EQ (probe->currentAudioPath(), longStalled);
+    EXPECT_EQ (position(), 2.0);
+    EXPECT_NEAR (pull(), 0.75f, 0.02f);
+}
+
+TEST_F (StalledMediaTest, PauseOrStopDropsALoadStillWaitingForItsFile)
+{
+    probe->useTestClock();
+    probe->setEvents ({ makeEvent (stalled, {}, 10) });
+
+    for (const juce::String drop : { Commands::pause, Commands::stop })
+    {
+        SCOPED_TRACE (drop);
+        controller->handleCommand (Commands::play);
+        ASSERT_TRUE (probe->mediaLoadWaiting());
+
+        controller->handleCommand (drop);
+        EXPECT_FALSE (probe->mediaLoadWaiting());
+    }
+
+    // The answer comes after all: nothing starts behind the operator's back.
+    ASSERT_TRUE (gate->waitForWaiting (1, 5000));
+    gate->open();
+    EXPECT_TRUE (runUntil ([&] { return gate->getNumWaiting() == 0; }));
+    EXPECT_TRUE (velmora::test::handlePostedMessages());
+    EXPECT_TRUE (probe->currentAudioPath().isEmpty());
+    EXPECT_EQ (probe->mediaEventIndex(), -1);
+    EXPECT_EQ (pull(), 0.0f);
 }

@@ -69,11 +69,14 @@ TEST_F (VideoPlayerTest, RefusesWhatIsNoVideo)
 {
     struct Case { juce::File file; bool refusedAtOnce; };
 
+    // Only a path that is not absolute is refused at once: the file system is asked on the
+    // worker, where a file on storage that stopped answering holds no one else.
     const Case cases[] = {
-        { MediaFixtures::makeJunk (folder, "text.avi"), false },   // found out by the worker
-        { MediaFixtures::makeFifo (folder, "pipe.avi"), true },
-        { folder.getChildFile ("missing.avi"), true },
-        { folder, true },
+        { MediaFixtures::makeJunk (folder, "text.avi"), false },
+        { MediaFixtures::makeFifo (folder, "pipe.avi"), false },
+        { folder.getChildFile ("missing.avi"), false },
+        { folder, false },
+        { juce::File(), true },
     };
 
     for (auto& c : cases)
@@ -91,7 +94,7 @@ TEST_F (VideoPlayerTest, RefusesWhatIsNoVideo)
         EXPECT_EQ (started, stopped);
     }
 
-    EXPECT_EQ (started, 1);
+    EXPECT_EQ (started, 4);
     EXPECT_EQ (centreColour().getAlpha(), 0);
 }
 

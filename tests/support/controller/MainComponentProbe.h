@@ -40,6 +40,17 @@ public:
     const juce::String& currentAudioPath() const { return mc.currentAudioPath; }
     int mediaEventIndex() const { return mc.mediaEventIndex; }
     juce::AudioTransportSource& transport() { return mc.transportSource; }
+
+    /** Frames of the loaded audio file read ahead of its play position (0 with none loaded). */
+    int audioFramesReady() const { return mc.readerSource != nullptr ? mc.readerSource->getFramesReady() : 0; }
+
+    /** True while a load of an event's media waits for the answer about its file. */
+    bool mediaLoadWaiting() const { return mc.pendingMediaLoad.has_value(); }
+
+    /** The file system that the controller's media questions go to from now on (a test's own,
+        that stalls where it wants); what was asked before is forgotten.
+    */
+    void useMediaFileSystem (MediaFileProbes::FileSystem fileSystem) { mc.useMediaFileSystem (std::move (fileSystem)); }
     MainComponent::OrvVideoWindow& videoWindow() { return *mc.videoWindow; }
 
     // The video window's parts (the probe is a friend of the window too).

@@ -1,0 +1,126 @@
+// The built program with show media on storage that stops answering (a network share that
+// dropped, a pulled USB disk), made so by the tests' preload library: one file's reads, stat
+// calls or opens wait for ever. The show's ticks go on while the file stalls, watched on the web
+// remote as a browser sees them, and SIGTERM ends the program within two seconds.
+
+#include <gtest/gtest.h>
+
+#include "show/core/ProjectFile.h"
+#include "tests/app/StalledFileEnvironment.h"
+#include "tests/support/core/EventLists.h"
+#include "tests/support/core/EventTestHelpers.h"
+#include "tests/support/MainLayoutPlacement.h"
+#include "tests/support/MediaFiles.h"
+#include "tests/support/ProgramWithRemoteTest.h"
+#include "tests/support/ShippedLayoutAreas.h"
+
+#include <csignal>
+
+using namespace velmora::test;
+
+namespace
+{
+    enum class Media { none, picture, tone, clip };
+
+    struct StallCase
+    {
+        const char* name;
+        std::vector<std::pair<int, Media>> events;   // seconds and media of each event, in order
+        int stalledEvent;                            // the event whose file stalls (from 0)
+        const char* calls;                           // which calls on it stall (the preload's list)
+        const char* armedAt;                         // the stall begins at this push of the clock; none: at once
+        const char* tickWhileStalled;                // a push of the clock at least two seconds into the stall
+    };
+
+    const StallCase stallCases[] = {
+        // The video window's picture reader waits in the read: the show goes on, and so must the quit.
+        { "APictureBeingRead", { { 6, Media::picture } }, 0, "read", nullptr, "Line5=00:00:02" },
+
+        // Opening the audio file reads its header.
+        { "AnAudioFileBeingOpened", { { 6, Media::tone } }, 0, "read", nullptr, "Line5=00:00:02" },
+
+        // The file stops answering while it plays: the audio device's thread must not wait for it.
+        { "AnAudioFileWhileItPlays", { { 8, Media::tone } }, 0, "read", "Line5=00:00:01", "Line5=00:00:04" },
+
+        // The stat of the next event's media, as the show moves into that event.
+        { "TheNextEventsMediaFile", { { 2, Media::none }, { 6, Media::clip } }, 1, "stat,open", "Line5=00:00:01",
+          "Line5=00:00:04" },
+
+        // The stat of a file that only a cell of the cue table shows (its event never comes).
+        { "AFileOnlyItsCueTableCellShows", { { 2, Media::none }, { 4, Media::none }, { 6, Media::tone } }, 2, "stat",
+          "Line5=00:00:01", "Line5=00:00:04" },
+    };
+
+    void PrintTo (const StallCase& c, std::ostream* os)
+    {
+        *os << c.name;
+    }
+
+    juce::File makeMedia (const juce::File& folder, Media kind, int index)
+    {
+        const auto name = "event-" + juce::String (index + 1);
+
+        switch (kind)
+        {
+            case Media::picture: return MediaFiles::makePng (folder, name + ".png", 1280, 720, juce::Colour (0xFF2040E0));
+            case Media::tone:    return MediaFiles::makeToneWav (folder, name + ".wav", 0.5f, 12.0);
+            case Media::clip:    return MediaFiles::makeAvi (folder, name + ".avi", juce::Colour (0xFFE01010), 320, 240, 150);
+            case Media::none:    break;
+        }
+
+        return {};
+    }
+}
+
+class StalledStorageProgram : public ProgramWithRemoteTest,
+                              public ::testing::WithParamInterface<StallCase>
+{
+};
+
+TEST_P (StalledStorageProgram, TheShowGoesOnAndSigtermEndsTheProgramWithinTwoSeconds)
+{
+    const auto& c = GetParam();
+    TempFolder temp;
+    std::vector<MediaEvent> entries;
+    juce::File stalledFile;
+
+    for (size_t i = 0; i < c.events.size(); ++i)
+    {
+        const auto media = makeMedia (temp.folder, c.events[i].second, (int) i);
+        ASSERT_TRUE (c.events[i].second == Media::none || media.existsAsFile()) << "could not make the media of event " << i + 1;
+        entries.push_back ({ c.events[i].first, "Cue " + juce::String ((int) i + 1), media });
+
+        if ((int) i == c.stalledEvent)
+            stalledFile = media;
+    }
+
+    const auto project = temp["stalled.VLMprj"];
+    ASSERT_TRUE (ProjectFile::writeFile (project, makeMediaEvents (entries)).wasOk());
+
+    const auto stalledMark = temp["stalled"];
+    const auto arm = temp["stall-now"];
+    const auto environment = stalledFileEnvironment (stalledFile, stalledMark, c.calls, c.armedAt != nullptr ? arm : juce::File());
+    ASSERT_TRUE (startProgram ({ project.getFullPathName() }, true, environment));
+    ASSERT_TRUE (connectBrowser());
+    ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (mainWindow->getBounds(), ShippedLayoutAreas::countdownLabel.getCentre())));
+    ASSERT_TRUE (mainWindow->pressKey ("space"));
+    ASSERT_TRUE (browser->waitFor ("Transport=start", reactionMs)) << "Space did not start the show";
+
+    if (c.armedAt != nullptr)
+    {
+        ASSERT_TRUE (browser->waitFor (c.armedAt, reactionMs)) << "the clock never read " << c.armedAt;
+        ASSERT_TRUE (arm.create().wasOk());
+    }
+
+    ASSERT_TRUE (runUntil ([&] { return stalledMark.exists(); }, reactionMs)) << "the file was never asked for";
+
+    // The show goes on meanwhile: the file waits, not the clock.
+    EXPECT_TRUE (browser->waitFor (c.tickWhileStalled, reactionMs)) << "the clock stopped while the file stalled";
+
+    program.sendSignal (SIGTERM);
+    const int boundMs = 2000 * velmora::test::slowdown();
+    EXPECT_EQ (program.waitForExit (boundMs), 0) << "the program did not end within " << boundMs << " ms of SIGTERM";
+}
+
+INSTANTIATE_TEST_SUITE_P (Stalls, StalledStorageProgram, ::testing::ValuesIn (stallCases),
+                          [] (const ::testing::TestParamInfo<StallCase>& row) { return std::string (row.param.name); });
