@@ -52,6 +52,11 @@ void VelmoraApplication::initialise (const juce::String&)
     // that it is ready when the controller makes the panel.
     CloudManager::beginDerivingDeviceId();
 
+    // The system's request to end (SIGTERM) takes the same road as any other request to quit; it
+    // is caught from here on, so that one arriving while the main window is made (a second or
+    // more on a loaded machine) still quits through it rather than ending the process unsaved.
+    terminationSignal = std::make_unique<TerminationSignal> ([this] { systemRequestedQuit(); });
+
     if (instanceGuard != nullptr)
     {
         instanceGuard->startListening ([] (const juce::String& commandLine)
@@ -65,9 +70,6 @@ void VelmoraApplication::initialise (const juce::String&)
     }
 
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
-
-    // The system's request to end (SIGTERM) takes the same road as any other request to quit.
-    terminationSignal = std::make_unique<TerminationSignal> ([this] { systemRequestedQuit(); });
 }
 
 bool VelmoraApplication::initialiseApp()

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 using namespace velmora::test;
@@ -61,35 +63,6 @@ TEST (MediaPathText, NamesSplitOnBothSeparators)
     }
 }
 
-TEST (MediaPathText, OnlyAbsolutePathsOfRegularFilesArePresent)
-{
-    MediaFolder media;
-    const auto cwdFile = juce::File::getCurrentWorkingDirectory().getChildFile ("velmora-relative.wav");
-    cwdFile.replaceWithText ("RIFF");
-
-    struct PresenceCase { const char* what; juce::String path; bool present; };
-    const PresenceCase cases[] = {
-        { "existing file",           media.clip.getFullPathName(),      true },
-        { "link to a file",          media.link.getFullPathName(),      true },
-        { "missing file",            media.folder.getChildFile ("gone.wav").getFullPathName(), false },
-        { "folder",                  media.subFolder.getFullPathName(), false },
-        { "named pipe",              media.pipe.getFullPathName(),      false },
-        { "device",                  "/dev/null",                       false },
-        { "relative, though there",  "velmora-relative.wav",            false },
-        { "home-relative",           "~/velmora-relative.wav",          false },
-        { "Windows path",            "C:\\Shows\\intro.wav",            false },
-        { "empty",                   {},                                false },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.what);
-        EXPECT_EQ (MediaPathText::namesExistingRegularFile (c.path), c.present);
-    }
-
-    cwdFile.deleteFile();
-}
-
 //==============================================================================
 class FileNameComponentTest : public WindowTest
 {
@@ -139,7 +112,7 @@ TEST_F (FileNameComponentTest, ShowsNamesWhiteWhenPresentRedWhenMissingGreyWhenN
 
     // The owner tells the field what it found out about the file (the field asks the file system
     // nothing); what it says is in "told", as the file system's answer for the path would be.
-    const auto told = [] (const juce::String& path) { return std::optional<bool> (MediaPathText::namesExistingRegularFile (path)); };
+    const auto told = [] (const juce::String& path) { std::error_code error; return std::optional<bool> (std::filesystem::is_regular_file (path.toStdString(), error)); };
 
     struct ShowCase { const char* what; juce::String path; std::optional<bool> told; const char* name; juce::Colour colour; bool buttons; };
     const ShowCase cases[] = {

@@ -1,7 +1,6 @@
 #include "ui/editors/MediaPathText.h"
 
 #include <filesystem>
-#include <system_error>
 
 namespace MediaPathText
 {
@@ -17,15 +16,6 @@ bool isAbsolute (const juce::String& path)
     // Not juce::File::isAbsolutePath: it takes "~name" as absolute and expands it, while the file
     // system would look the same text up relative to the current folder.
     return std::filesystem::path (path.toStdString()).is_absolute();
-}
-
-bool namesExistingRegularFile (const juce::String& path)
-{
-    if (! isAbsolute (path))
-        return false;
-
-    std::error_code error;
-    return std::filesystem::is_regular_file (std::filesystem::path (path.toStdString()), error);
 }
 
 } // namespace MediaPathText

@@ -13,9 +13,4 @@ namespace MediaPathText
 
     /** True for a path from the file system's root ("/..."); "~" is not expanded. */
     bool isAbsolute (const juce::String& path);
-
-    /** True only for an absolute path that names an existing regular file (symbolic links
-        followed). Relative paths, folders, device files, pipes and missing files give false.
-    */
-    bool namesExistingRegularFile (const juce::String& path);
 }

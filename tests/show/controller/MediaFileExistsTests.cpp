@@ -18,7 +18,14 @@ TEST (MediaRules, OnlyRegularFilesCountAsMedia)
     auto dangling = folder.getChildFile ("dangling.wav");
     ASSERT_EQ (::symlink ("/nonexistent/x.wav", dangling.getFullPathName().toRawUTF8()), 0);
 
+    // A relative name is not looked up in the current folder, even where it is there.
+    const auto inWorkingFolder = juce::File::getCurrentWorkingDirectory().getChildFile ("velmora-relative.wav");
+    ASSERT_TRUE (inWorkingFolder.replaceWithText ("RIFF"));
+
     const std::pair<juce::String, bool> cases[] = {
+        { "velmora-relative.wav", false },
+        { "~/velmora-relative.wav", false },
+        { "C:\\Shows\\intro.wav", false },
         { tone.getFullPathName(), true },
         { link.getFullPathName(), true },
         { "", false },
@@ -37,4 +44,6 @@ TEST (MediaRules, OnlyRegularFilesCountAsMedia)
         EXPECT_EQ (MediaRules::isRegularFile (path), expected);
         EXPECT_EQ (MainComponent::mediaFileExists (path), expected);
     }
+
+    inWorkingFolder.deleteFile();
 }
