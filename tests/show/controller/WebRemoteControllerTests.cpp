@@ -42,10 +42,14 @@ TEST_F (WebRemoteController, RestartOnAnotherPortLeavesOneServer)
     controller->startWebServer();
 
     ASSERT_TRUE (velmora::test::runUntil ([&] { return LoopbackClient ((unsigned int) secondPort).isConnected(); }));
-    EXPECT_FALSE (LoopbackClient ((unsigned int) firstPort).isConnected());
+    EXPECT_TRUE (velmora::test::thisProcessListensOn (secondPort));
+
+    // Asked of this process's own sockets: a freed port can at once be another test's, or the
+    // source port of a test connection to it, which the kernel then connects to itself.
+    EXPECT_FALSE (velmora::test::thisProcessListensOn (firstPort));
 
     controller->stopWebServer();
-    EXPECT_FALSE (LoopbackClient ((unsigned int) secondPort).isConnected());
+    EXPECT_FALSE (velmora::test::thisProcessListensOn (secondPort));
 }
 
 TEST_F (WebRemoteController, StopRemovesThePageFile)

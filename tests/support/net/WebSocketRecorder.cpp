@@ -5,6 +5,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
 namespace velmora::test
 {
 
@@ -104,6 +109,44 @@ int findFreePort()
     ::getsockname (fd, reinterpret_cast<sockaddr*> (&address), &length);
     ::close (fd);
     return ntohs (address.sin_port);
+}
+
+bool thisProcessListensOn (int port)
+{
+    // The kernel's table of TCP sockets: "sl local_address rem_address st ... inode", addresses
+    // in hexadecimal, state 0A for a listener.
+    std::set<std::string> listeners;
+
+    for (const auto* table : { "/proc/net/tcp", "/proc/net/tcp6" })
+    {
+        std::ifstream in (table);
+        std::string line;
+        std::getline (in, line);
+
+        while (std::getline (in, line))
+        {
+            std::istringstream fields (line);
+            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeouts, inode;
+            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeouts >> inode;
+            const auto colon = local.rfind (':');
+
+            if (state == "0A" && colon != std::string::npos && std::stoi (local.substr (colon + 1), nullptr, 16) == port)
+                listeners.insert ("socket:[" + inode + "]");
+        }
+    }
+
+    std::error_code error;
+
+    for (const auto& entry : std::filesystem::directory_iterator ("/proc/self/fd", error))
+    {
+        std::error_code linkError;
+        const auto target = std::filesystem::read_symlink (entry.path(), linkError);
+
+        if (! linkError && listeners.count (target.string()) > 0)
+            return true;
+    }
+
+    return false;
 }
 
 } // namespace velmora::test

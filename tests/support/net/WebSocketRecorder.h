@@ -48,4 +48,10 @@ namespace velmora::test
 
     /** A TCP port on 127.0.0.1 that nobody listens on at the moment of asking. */
     int findFreePort();
+
+    /** True while a socket of this process listens on the TCP port. Unlike a test connection,
+        it cannot be fooled by another program that has since taken the port, nor by a connection
+        the kernel made to itself (its source port chosen equal to the freed port).
+    */
+    bool thisProcessListensOn (int port);
 }
