@@ -32,6 +32,7 @@ struct ReadAheadAudioSource::Buffer
     int ready = 0;
     juce::uint32 jumps = 0;     // changes of position that make a read under way useless
     bool quitting = false;
+    bool inRead = false;        // the reading thread is inside the file's read
 
     juce::AudioBuffer<float> scratch;   // the reading thread's alone
 
@@ -67,13 +68,20 @@ ReadAheadAudioSource::ReadAheadAudioSource (std::unique_ptr<juce::AudioFormatRea
 
 ReadAheadAudioSource::~ReadAheadAudioSource()
 {
+    bool inRead = false;
+
     {
         const std::lock_guard<std::mutex> sl (buffer->lock);
         buffer->quitting = true;
+        inRead = buffer->inRead;
     }
 
     buffer->wanted.notify_all();
-    reading.stop (stopTimeoutMs);
+
+    // A thread waiting for room ends at once. One inside a read is not waited for: the read may
+    // be one that never returns, and the caller is the message thread changing events in a show.
+    // It ends by itself when the read comes back, touching only what it shares.
+    reading.stop (inRead ? 0 : stopTimeoutMs);
 }
 
 int ReadAheadAudioSource::getFramesReady() const
@@ -174,6 +182,7 @@ void ReadAheadAudioSource::readAhead (std::shared_ptr<Buffer> shared)
         }
 
         const auto jumps = b.jumps;
+        b.inRead = true;
         sl.unlock();
 
         // The read that may stall, outside the lock. A file that cannot be read plays silence.
@@ -181,6 +190,7 @@ void ReadAheadAudioSource::readAhead (std::shared_ptr<Buffer> shared)
             b.scratch.clear (0, count);
 
         sl.lock();
+        b.inRead = false;
 
         // A move meanwhile made these samples useless; otherwise they follow what was there
         // (the audio callback may have played some of that meanwhile).

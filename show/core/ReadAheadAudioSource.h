@@ -56,7 +56,9 @@ public:
     juce::int64 getTotalLength() const override;
     bool isLooping() const override { return false; }
 
-    /** How long the destructor waits for the reading thread before leaving it behind. */
+    /** How long the destructor waits for a reading thread that is not inside a read (one that
+        is, is left behind at once).
+    */
     static constexpr int stopTimeoutMs = 50;
 
 private:
