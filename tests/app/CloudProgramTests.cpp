@@ -18,6 +18,7 @@
 #include "ui/dialogs/CoveringBigDialog.h"
 
 #include <csignal>
+#include <iostream>
 
 using namespace velmora::test;
 
@@ -127,25 +128,73 @@ namespace
         return count;
     }
 
-    /** Opens the download list and waits until its first row shows its file name. */
+    /** Whether more than 200 pixels of the area differ from the earlier picture's. */
+    bool areaChanged (const juce::Image& now, const juce::Image& before, juce::Rectangle<int> area)
+    {
+        int changed = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                changed += now.getPixelAt (x, y) != before.getPixelAt (x, y) ? 1 : 0;
+
+        return changed > 200;
+    }
+
+    /** The area where the covering message box writes its message's first line. */
+    juce::Rectangle<int> messageArea (const Places& places)
+    {
+        const int textHeight = places.messageTextHeight;
+        return { places.messageCentre.x - 300, places.messageCentre.y - textHeight - 4, 600, textHeight + 8 };
+    }
+
+    /** Opens the download list and waits until its first row shows its file name.
+
+        The program gives the service one second to answer each request. A machine starved
+        enough to hold the exchange past that bound makes it say, as it should, that the service
+        is unavailable (its find at start-up or the list got no answer in time): then the test
+        does as the operator told to "retry later" does, answers the message (which closes the
+        panel) and opens the list again; three tries in all, each retry said on the output. Opened
+        while the program thinks itself offline, the panel asks for the user name again, so a
+        later try finds it online.
+    */
     ::testing::AssertionResult openDownloadList (ProgramWindow& window, const Places& places, CloudTestServer& server)
     {
-        const int before = countRequests (server, "list");
-
-        if (! pickMenuItem (window, places.fileButton, places.downloadItem,
-                            [&] { return countRequests (server, "list") > before; }))
-            return ::testing::AssertionFailure() << "the download list asked for no list";
-
-        juce::Image picture;
         const auto row = juce::Rectangle<int> (places.firstListRow.x - 280, places.firstListRow.y - 15, 580, 30);
+        const auto message = messageArea (places);
+        juce::Image picture;
 
-        if (! runUntil ([&] { picture = window.capture(); return lightPixelsIn (picture, row) > 20; }, 10000))
+        for (int attempt = 1; attempt <= 3; ++attempt)
         {
-            saveImage (picture, "cloud-list-missing");
-            return ::testing::AssertionFailure() << "the list's first row did not show";
+            const int before = countRequests (server, "list");
+
+            if (! pickMenuItem (window, places.fileButton, places.downloadItem,
+                                [&] { return countRequests (server, "list") > before; }))
+                return ::testing::AssertionFailure() << "the download list asked for no list";
+
+            bool unavailable = false;
+            const bool shown = runUntil ([&]
+            {
+                picture = window.capture();
+                unavailable = lightPixelsIn (picture, message) > 50;
+                return unavailable || lightPixelsIn (picture, row) > 20;
+            }, 10000);
+
+            if (shown && ! unavailable)
+                return ::testing::AssertionSuccess();
+
+            if (! shown)
+                break;
+
+            saveImage (picture, "cloud-list-unavailable-" + juce::String (attempt));
+            std::cout << "The cloud service was not answered in time (try " << attempt << "); asking again." << std::endl;
+
+            if (! window.clickAt (places.yesSquare)
+                || ! runUntil ([&] { return areaChanged (window.capture(), picture, message); }, 10000))
+                return ::testing::AssertionFailure() << "the answered message did not close the panel";
         }
 
-        return ::testing::AssertionSuccess();
+        saveImage (picture, "cloud-list-missing");
+        return ::testing::AssertionFailure() << "the list's first row did not show";
     }
 }
 
@@ -345,13 +394,11 @@ TEST_F (CloudProgram, ADeepOrAWideListReplyLeavesTheProgramRunningWithTheUnavail
                                    [&] { return countRequests (server, "list") > before; }));
 
         juce::Image picture;
-        const int textHeight = places.messageTextHeight;
-        const auto messageArea = juce::Rectangle<int> (places.messageCentre.x - 300, places.messageCentre.y - textHeight - 4,
-                                                       600, textHeight + 8);
+        const auto message = messageArea (places);
         const bool messageShows = runUntil ([&]
         {
             picture = window.capture();
-            return lightPixelsIn (picture, messageArea) > 50;
+            return lightPixelsIn (picture, message) > 50;
         }, reactionMs);
         saveImage (picture, "cloud-hostile-list-" + juce::String (++shown));
         ASSERT_TRUE (messageShows);
@@ -360,17 +407,7 @@ TEST_F (CloudProgram, ADeepOrAWideListReplyLeavesTheProgramRunningWithTheUnavail
 
         // Answering the message closes the panel: the main layout shows there again.
         ASSERT_TRUE (window.clickAt (places.yesSquare));
-        ASSERT_TRUE (runUntil ([&]
-        {
-            const auto now = window.capture();
-            int changed = 0;
-
-            for (int y = messageArea.getY(); y < messageArea.getBottom(); ++y)
-                for (int x = messageArea.getX(); x < messageArea.getRight(); ++x)
-                    changed += now.getPixelAt (x, y) != picture.getPixelAt (x, y) ? 1 : 0;
-
-            return changed > 200;
-        }, reactionMs)) << saveImage (window.capture(), "cloud-hostile-list-answered").getFullPathName();
+        ASSERT_TRUE (runUntil ([&] { return areaChanged (window.capture(), picture, message); }, reactionMs)) << saveImage (window.capture(), "cloud-hostile-list-answered").getFullPathName();
     }
 
     quitProgram();

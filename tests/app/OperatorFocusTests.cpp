@@ -39,10 +39,12 @@ namespace
         return ProjectFile::writeFile (file, events).wasOk() ? file : juce::File();
     }
 
-    /** A project of three events; the first shows a picture in the video window. */
+    /** A project of three events; the first shows a picture in the video window, long enough
+        that it is still up at the end of the slowest test on a loaded machine.
+    */
     juce::File writeProject (const juce::File& picture)
     {
-        return writeProject ("show.VLMprj", makeMediaEvents ({ { 30, "Picture", picture }, { 10, "Two", {} }, { 10, "Three", {} } }));
+        return writeProject ("show.VLMprj", makeMediaEvents ({ { 600, "Picture", picture }, { 10, "Two", {} }, { 10, "Three", {} } }));
     }
 
     juce::File writePicture()

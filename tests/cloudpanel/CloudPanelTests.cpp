@@ -1,11 +1,14 @@
 #include "cloudpanel/CloudManager.h"
 #include "net/cloud/CloudTexts.h"
 #include "net/cloud/CloudTransport.h"
+#include "tests/support/net/AnsweredDownloadList.h"
 #include "tests/support/net/CloudTestServer.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/net/HostileFileLists.h"
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 using velmora::test::CloudTestServer;
 using velmora::test::runUntil;
@@ -81,17 +84,38 @@ protected:
         server = &CloudTestServer::shared();
     }
 
-    /** The panel over a 1400 x 800 host, shown; waits for its "find" to be answered. */
-    void createPanel (const std::string& userName = "")
+    /** The panel over a 1400 x 800 host, shown; waits for its "find" to be answered.
+
+        The panel gives the service one second to answer. A machine starved enough to hold the
+        find past that bound leaves the panel offline, as it should: unless the test means the
+        find to fail, the panel is then made again (a new find), three tries in all, each retry
+        said on the output.
+    */
+    void createPanel (const std::string& userName = "", bool findMayFail = false)
     {
         server->setUserName (userName);
         host.setSize (1400, 800);
-        panel = std::make_unique<CloudManager> ("dev-1");
-        panel->setBounds (host.getLocalBounds());
-        host.addChildComponent (*panel);
-        show();
-        ASSERT_TRUE (runUntil ([this] { return server->requestCount() >= 1; }, 10000));
-        ASSERT_TRUE (runUntil ([this] { return ! panel->isFinding(); }, 10000));   // its answer is stored
+
+        for (int attempt = 1; attempt <= 3; ++attempt)
+        {
+            const auto before = server->requestCount();
+            panel = std::make_unique<CloudManager> ("dev-1");
+            panel->setBounds (host.getLocalBounds());
+            host.addChildComponent (*panel);
+
+            if (window == nullptr)
+                show();
+
+            ASSERT_TRUE (runUntil ([&] { return server->requestCount() > before; }, 10000));
+            ASSERT_TRUE (runUntil ([this] { return ! panel->isFinding(); }, 10000));   // its answer is stored
+
+            if (findMayFail || ! panel->isOffline())
+                return;
+
+            std::cout << "The cloud service was not answered in time (try " << attempt << "); asking again." << std::endl;
+        }
+
+        FAIL() << "the cloud service was unavailable at each of three tries";
     }
 
     void TearDown() override
@@ -118,6 +142,14 @@ protected:
     {
         panel->prepareDownload (1);
         panel->open();
+    }
+
+    /** Opens the download list and waits until it shows, asking again when a starved machine
+        held the service past the panel's bound (see velmora::test::openAnsweredDownloadList).
+    */
+    ::testing::AssertionResult openAnsweredDownloadList()
+    {
+        return velmora::test::openAnsweredDownloadList (*panel, [this] { openDownloadList(); });
     }
 
     /** Opens the upload form for a pending project "Show" and uploads it as Jo. */
@@ -161,7 +193,7 @@ TEST_F (CloudPanel, AnEmptyFindReplyIsOnlineWithAnEditableUserField)
 TEST_F (CloudPanel, OpeningWhileOfflineShowsUnavailabilityClosesOnTheAnswerAndFindsAgain)
 {
     server->setHandler (answerAction ("find", 200, "<html>" + std::string (40, 'x') + "</html>"));
-    createPanel();
+    createPanel ("", true);
     ASSERT_TRUE (runUntil ([this] { return panel->isOffline(); }));
 
     panel->prepareUpload (1, "Show", "QUJD");
@@ -261,10 +293,9 @@ TEST_F (CloudPanel, TheListShowsOnlyThisComputersFilesWithTheirDetails)
     server->addFile (storedFile (7, "Our show", "dev-1"));
     server->addFile (storedFile (9, "Third", "dev-3"));
     createPanel();
-    openDownloadList();
+    ASSERT_TRUE (openAnsweredDownloadList());
 
     auto& list = panel->getDownloadList();
-    ASSERT_TRUE (runUntil ([&] { return list.getTable().isVisible(); }, 10000));
     EXPECT_EQ (server->requests().back().target, "/Products/Velmora/cloud/cloud.asp?a=list&ftp=1");
     ASSERT_EQ (list.getTable().getNumRows(), 1);
     EXPECT_EQ (list.getInfoLabel().getText(), CloudTexts::selectFile);
@@ -349,9 +380,8 @@ TEST_F (CloudPanel, DownloadAsksThenLoadsAndHandsTheDataOver)
             whenReplaced();
         };
     };
-    openDownloadList();
+    ASSERT_TRUE (openAnsweredDownloadList());
     auto& list = panel->getDownloadList();
-    ASSERT_TRUE (runUntil ([&] { return list.getTable().isVisible(); }, 10000));
     list.getTable().selectRow (0);
 
     velmora::test::click (list.getDownloadButton(), { 25, 25 });
@@ -389,9 +419,7 @@ TEST_F (CloudPanel, AFailedOrRefusedDownloadShowsTheErrorAndRefreshesTheList)
 
             return [] (std::function<void()>) {};
         };
-        openDownloadList();
-        auto& list = panel->getDownloadList();
-        ASSERT_TRUE (runUntil ([&] { return list.getTable().isVisible(); }, 10000));
+        ASSERT_TRUE (openAnsweredDownloadList());
 
         panel->downloadFile (7, "Our show");
         ASSERT_TRUE (runUntil ([this] { return showsMessage (CloudTexts::downloadFailed); }, 10000));
@@ -409,9 +437,8 @@ TEST_F (CloudPanel, DeleteAsksShowsTheReplyAndRefreshesOrStaysSilentOnFailure)
 {
     server->addFile (storedFile (7, "Our show", "dev-1"));
     createPanel();
-    openDownloadList();
+    ASSERT_TRUE (openAnsweredDownloadList());
     auto& list = panel->getDownloadList();
-    ASSERT_TRUE (runUntil ([&] { return list.getTable().isVisible(); }, 10000));
 
     // A failed delete: nothing shown, nothing asked again.
     server->setHandler (answerAction ("del", 500, "oops"));
@@ -503,8 +530,7 @@ TEST_F (CloudPanel, ADownloadProposesTheHeldNameOnlyOnceTheProjectIsReplaced)
             };
         };
 
-        openDownloadList();
-        ASSERT_TRUE (runUntil ([&] { return panel->getDownloadList().getTable().isVisible(); }, 10000));
+        ASSERT_TRUE (openAnsweredDownloadList());
         panel->downloadFile (7, "../../etc/evil");
         ASSERT_TRUE (runUntil ([&] { return handedOver; }, 10000));
         EXPECT_EQ (panel->getPendingFileName(), replaced ? "....etcevil" : "Earlier");
@@ -556,9 +582,8 @@ TEST_F (CloudPanel, ADownloadOrDeleteWaitsOnItsOwnThreadShowsItAndEndsWhenThePan
             return late;
         });
 
-        openDownloadList();
+        ASSERT_TRUE (openAnsweredDownloadList());
         auto& list = panel->getDownloadList();
-        ASSERT_TRUE (runUntil ([&] { return list.getTable().isVisible(); }, 10000));
         list.getTable().selectRow (0);
         const auto before = server->requestCount();
         velmora::test::click (c.download ? static_cast<juce::Component&> (list.getDownloadButton())
@@ -655,9 +680,8 @@ TEST_F (CloudPanel, ClosingDuringAListRequestEndsItAndReopeningListsAfresh)
     panel->close();
 
     server->setHandler ({});
-    openDownloadList();
+    ASSERT_TRUE (openAnsweredDownloadList());
     auto& list = panel->getDownloadList();
-    ASSERT_TRUE (runUntil ([&] { return list.getTable().isVisible(); }, 10000));
     EXPECT_EQ (list.getTable().getNumRows(), 1);
     EXPECT_EQ (server->requestCount(), 3u);
     EXPECT_FALSE (box().isVisible()) << box().getMessage();
@@ -749,8 +773,7 @@ TEST_F (CloudPanel, AReplyThatStopsShortFailsWithTheMessageOfItsRequest)
         const bool download = c.kind == Kind::download;
         server->setHandler (answerActionShort (download ? "load" : "del",
                                                download ? "QUJDQUJDQUJD" : "The file has been deleted.", c.trickle));
-        openDownloadList();
-        ASSERT_TRUE (runUntil ([&] { return downloadList.getTable().isVisible(); }, 10000));
+        ASSERT_TRUE (openAnsweredDownloadList());
         ASSERT_EQ (downloadList.getTable().getNumRows(), 1);
         const auto before = server->requestCount();
 
@@ -784,7 +807,7 @@ TEST_F (CloudPanel, AFindReplyThatStopsShortLeavesThePanelOffline)
 {
     // Cut: the find at construction.
     server->setHandler (answerActionShort ("find", "Alice Cooper", false));
-    createPanel();
+    createPanel ("", true);
     EXPECT_TRUE (panel->isOffline());
     EXPECT_EQ (panel->getUserName(), "");
 
@@ -818,8 +841,7 @@ TEST_F (CloudPanel, ADownloadedFileIsReadOnItsRequestsThreadAndTakenInOnTheMessa
         };
     };
 
-    openDownloadList();
-    ASSERT_TRUE (runUntil ([&] { return panel->getDownloadList().getTable().isVisible(); }, 10000));
+    ASSERT_TRUE (openAnsweredDownloadList());
     panel->downloadFile (7, "Our show");
     ASSERT_TRUE (runUntil ([&] { return seen.takenOnTheMessageThread; }, 10000));
 

@@ -3,6 +3,7 @@
 #include "show/core/ProjectTexts.h"
 #include "show/core/Commands.h"
 #include "tests/support/core/EventTestHelpers.h"
+#include "tests/support/net/AnsweredDownloadList.h"
 #include "tests/support/net/CloudTestServer.h"
 #include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/DesktopInput.h"
@@ -83,9 +84,8 @@ protected:
     */
     void downloadOnlyFile()
     {
-        controller->handleCommand (Commands::downloadFromCloud);
+        ASSERT_TRUE (velmora::test::openAnsweredDownloadList (panel(), [this] { controller->handleCommand (Commands::downloadFromCloud); }));
         auto& list = panel().getDownloadList();
-        ASSERT_TRUE (runUntil ([&] { return list.getTable().isVisible(); }, 10000));
         ASSERT_EQ (list.getTable().getNumRows(), 1);
         list.getTable().selectRow (0);
         velmora::test::click (list.getDownloadButton(), { 25, 25 });
