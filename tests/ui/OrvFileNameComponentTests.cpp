@@ -3,6 +3,7 @@
 #include "tests/support/DesktopInput.h"
 #include "tests/support/FileChooserDriver.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/core/TestHome.h"
 #include "ui/editors/MediaPathText.h"
 #include "ui/editors/OrvFileNameComponent.h"
 
@@ -32,8 +33,9 @@ namespace
 
         ~MediaFolder() { folder.deleteRecursively(); }
 
-        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("velmora-media", {});
+        // In this test process's own home: the system's temporary folder is shared by the test
+        // programs that run at once, and one's name check races another's.
+        juce::File folder = velmora::test::getTestHome().getNonexistentChildFile ("media", {});
         juce::File clip = folder.getChildFile ("intro.wav");
         juce::File other = folder.getChildFile ("walk-in.wav");
         juce::File subFolder = folder.getChildFile ("Stings.wav");
