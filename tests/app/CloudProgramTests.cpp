@@ -4,6 +4,7 @@
 #include "cloudpanel/CloudManager.h"
 #include "tests/support/core/EventTestHelpers.h"
 #include "tests/support/net/HostileFileLists.h"
+#include "tests/support/net/AnsweredDownloadList.h"
 #include "tests/support/net/CloudTestServer.h"
 #include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/core/EventLists.h"
@@ -18,7 +19,6 @@
 #include "ui/dialogs/CoveringBigDialog.h"
 
 #include <csignal>
-#include <iostream>
 
 using namespace velmora::test;
 
@@ -186,7 +186,7 @@ namespace
                 break;
 
             saveImage (picture, "cloud-list-unavailable-" + juce::String (attempt));
-            std::cout << "The cloud service was not answered in time (try " << attempt << "); asking again." << std::endl;
+            sayCloudServiceAskedAgain (attempt);
 
             if (! window.clickAt (places.yesSquare)
                 || ! runUntil ([&] { return areaChanged (window.capture(), picture, message); }, 10000))
@@ -407,7 +407,8 @@ TEST_F (CloudProgram, ADeepOrAWideListReplyLeavesTheProgramRunningWithTheUnavail
 
         // Answering the message closes the panel: the main layout shows there again.
         ASSERT_TRUE (window.clickAt (places.yesSquare));
-        ASSERT_TRUE (runUntil ([&] { return areaChanged (window.capture(), picture, message); }, reactionMs)) << saveImage (window.capture(), "cloud-hostile-list-answered").getFullPathName();
+        ASSERT_TRUE (runUntil ([&] { return areaChanged (window.capture(), picture, message); }, reactionMs))
+            << saveImage (window.capture(), "cloud-hostile-list-answered").getFullPathName();
     }
 
     quitProgram();

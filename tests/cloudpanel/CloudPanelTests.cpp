@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 
 using velmora::test::CloudTestServer;
 using velmora::test::runUntil;
@@ -112,7 +111,7 @@ protected:
             if (findMayFail || ! panel->isOffline())
                 return;
 
-            std::cout << "The cloud service was not answered in time (try " << attempt << "); asking again." << std::endl;
+            velmora::test::sayCloudServiceAskedAgain (attempt);
         }
 
         FAIL() << "the cloud service was unavailable at each of three tries";

@@ -11,6 +11,12 @@
 
 namespace velmora::test
 {
+    /** Says on the test's output that the cloud service went unanswered and is asked again. */
+    inline void sayCloudServiceAskedAgain (int attempt)
+    {
+        std::cout << "The cloud service was not answered in time (try " << attempt << "); asking again." << std::endl;
+    }
+
     /** Opens a cloud panel's download list with `open` and waits until the list shows.
 
         The panel gives the service one second to answer each request. A machine starved enough
@@ -37,7 +43,7 @@ namespace velmora::test
             if (! unavailable())
                 return ::testing::AssertionSuccess();
 
-            std::cout << "The cloud service was not answered in time (try " << attempt << "); asking again." << std::endl;
+            sayCloudServiceAskedAgain (attempt);
             click (box, box.getRightSquare().getCentre());
 
             if (! runUntil ([&] { return ! box.isVisible() && ! panel.isVisible() && ! panel.isFinding(); }, 10000))
