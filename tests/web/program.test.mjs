@@ -17,15 +17,23 @@ let browser = null;
 before (async () =>
 {
     browser = await launchBrowser();
-    program = new VelmoraProgram();
-    await program.start();
+    const starting = new VelmoraProgram();
+    await starting.start();   // a start that fails has ended what it started
+    program = starting;
 });
 
 after (async () =>
 {
-    await browser?.close();
-    const result = await program?.stop();
-    assert.deepEqual (result, { code: 0, signal: null }, 'the program quits cleanly with a page connected');
+    // Both end whatever failed: a child left running would keep the test process.
+    try
+    {
+        await browser?.close();
+    }
+    finally
+    {
+        if (program !== null)
+            assert.deepEqual (await program.stop(), { code: 0, signal: null }, 'the program quits cleanly with a page connected');
+    }
 });
 
 function tableCells (page)

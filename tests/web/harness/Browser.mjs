@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, afterEach, before, beforeEach } from 'node:test';
 import { chromium } from 'playwright-core';
+import { childProcessIds, signalGroup, startBounds } from './ChildProcesses.mjs';
 import { RemoteHarness } from './RemoteHarness.mjs';
 
 const chromiumFlags = [ '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -10,12 +11,28 @@ const chromiumFlags = [ '--headless', '--no-sandbox', '--disable-gpu', '--disabl
                         '--no-proxy-server' ];
 
 /** Starts one browser for a test file. playwright-core gives it a new, empty profile folder
-    (its --user-data-dir) and removes it again at close. */
-export async function launchBrowser()
+    (its --user-data-dir) and removes it again at close. A browser that has not started within
+    its bound fails the launch and ends at once: playwright-core would first wait 30 s for it to
+    close, and so keep the test process. */
+export async function launchBrowser (boundMs = startBounds.browser)
 {
-    return chromium.launch ({ executablePath: process.env.VELMORA_CHROMIUM ?? '/usr/bin/chromium',
-                              headless: true,
-                              args: chromiumFlags });
+    const before = new Set (childProcessIds());
+
+    try
+    {
+        return await chromium.launch ({ executablePath: process.env.VELMORA_CHROMIUM ?? '/usr/bin/chromium',
+                                        headless: true,
+                                        args: chromiumFlags,
+                                        timeout: boundMs });
+    }
+    catch (error)
+    {
+        // playwright-core starts the browser as the leader of a process group of its own.
+        for (const pid of childProcessIds().filter ((id) => ! before.has (id)))
+            signalGroup (pid, 'SIGKILL');
+
+        throw error;
+    }
 }
 
 /** A fresh context and page (own storage, own clock) showing the harness's page, with the

@@ -2,11 +2,12 @@
 // with the settings written first (web remote on a free port of 127.0.0.1), and the operator's
 // clicks and keys through xdotool. Loopback only.
 
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { endGroup, spawnGroup, startBounds } from './ChildProcesses.mjs';
 import { waitUntil } from './RemoteHarness.mjs';
 
 /** A TCP port on 127.0.0.1 that nobody listens on at the moment of asking. */
@@ -19,42 +20,51 @@ export async function freePort()
     return port;
 }
 
-/** Starts Xvfb on a free display number; resolves to { server, display }. */
-async function startDisplay()
+/** Starts Xvfb on a free display number; resolves to { server, display }. A server that ends
+    first, or prints no number within boundMs, fails the start and is ended at once. */
+export async function startDisplay (boundMs = startBounds.display)
 {
-    const server = spawn ('Xvfb', [ '-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp' ],
-                          { stdio: [ 'ignore', 'ignore', 'ignore', 'pipe' ] });
+    const server = spawnGroup ('Xvfb', [ '-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp' ],
+                               { stdio: [ 'ignore', 'ignore', 'ignore', 'pipe' ] });
+    let timer;
 
-    const number = await new Promise ((resolve, reject) =>
+    try
     {
-        let text = '';
-        const timer = setTimeout (() => reject (new Error ('Xvfb printed no display number')), 10000);
-
-        server.once ('error', reject);
-        server.stdio[3].on ('data', (chunk) =>
+        const number = await new Promise ((resolve, reject) =>
         {
-            text += chunk;
+            let text = '';
+            timer = setTimeout (() => reject (new Error (`Xvfb printed no display number within ${boundMs / 1000} s`)),
+                                boundMs);
 
-            if (text.includes ('\n'))
+            server.once ('error', reject);
+            server.once ('exit', (code, signal) => reject (new Error (`Xvfb ended (${describeEnd ({ code, signal })}) `
+                                                                      + 'before it printed a display number')));
+            server.stdio[3].on ('data', (chunk) =>
             {
-                clearTimeout (timer);
-                resolve (text.trim());
-            }
-        });
-    });
+                text += chunk;
 
-    return { server, display: `:${number}` };
+                if (text.includes ('\n'))
+                    resolve (text.trim());
+            });
+        });
+
+        return { server, display: `:${number}` };
+    }
+    catch (error)
+    {
+        await endGroup (server);
+        throw error;
+    }
+    finally
+    {
+        clearTimeout (timer);
+        server.stdio[3].destroy();
+    }
 }
 
-function exited (child)
+function describeEnd ({ code, signal })
 {
-    return new Promise ((resolve) =>
-    {
-        if (child.exitCode !== null || child.signalCode !== null)
-            resolve ({ code: child.exitCode, signal: child.signalCode });
-        else
-            child.once ('exit', (code, signal) => resolve ({ code, signal }));
-    });
+    return signal !== null ? `signal ${signal}` : `exit code ${code}`;
 }
 
 async function canConnect (port)
@@ -69,12 +79,14 @@ async function canConnect (port)
 
 export class VelmoraProgram
 {
-    constructor (programFile = process.env.VELMORA_PROGRAM)
+    /** bounds overrides any of startBounds' display, window and listening. */
+    constructor (programFile = process.env.VELMORA_PROGRAM, bounds = {})
     {
         if (! programFile || ! fs.existsSync (programFile))
             throw new Error (`the built program is missing (VELMORA_PROGRAM=${programFile})`);
 
         this.programFile = programFile;
+        this.bounds = { ...startBounds, ...bounds };
         this.home = null;
         this.display = null;
         this.child = null;
@@ -83,8 +95,22 @@ export class VelmoraProgram
     }
 
     /** Starts the program with the web remote on; resolves once its main window shows and its
-        server accepts connections. */
+        server accepts connections. A step that fails (or passes its bound in startBounds) ends
+        everything started so far before the start fails. */
     async start()
+    {
+        try
+        {
+            await this.startSteps();
+        }
+        catch (error)
+        {
+            await this.end ('SIGKILL');
+            throw error;
+        }
+    }
+
+    async startSteps()
     {
         this.home = fs.mkdtempSync (path.join (os.tmpdir(), 'velmora-page-e2e-'));
         this.port = await freePort();
@@ -96,22 +122,36 @@ export class VelmoraProgram
                           + '  <VALUE name="EnableWebserver" val="1"/>\n'
                           + `  <VALUE name="WebserverPort" val="${this.port}"/>\n</PROPERTIES>\n`);
 
-        this.display = await startDisplay();
+        this.display = await startDisplay (this.bounds.display);
         this.env = { ...process.env, HOME: this.home, DISPLAY: this.display.display,
                      NO_PROXY: '127.0.0.1,localhost', no_proxy: '127.0.0.1,localhost' };
-        this.child = spawn (this.programFile, [], { env: this.env, stdio: 'ignore' });
+        this.child = spawnGroup (this.programFile, [], { env: this.env, stdio: 'ignore' });
 
         const pid = String (this.child.pid);
-        await waitUntil (() => (this.windowId = this.findWindow (pid)) !== null, 30000, () => 'the main window did not show');
+        await waitUntil (() => this.running ('its main window showed')
+                               && (this.windowId = this.findWindow (pid)) !== null,
+                         this.bounds.window, () => `the main window did not show within ${this.bounds.window / 1000} s`);
 
-        let listening = false;
-        const end = Date.now() + 10000;
+        const end = Date.now() + this.bounds.listening;
 
-        while (! (listening = await canConnect (this.port)) && Date.now() < end)
+        while (this.running ('its web remote listened') && ! await canConnect (this.port))
+        {
+            if (Date.now() > end)
+                throw new Error (`the program's web remote does not listen on port ${this.port} `
+                                 + `within ${this.bounds.listening / 1000} s of its window`);
+
             await new Promise ((resolve) => setTimeout (resolve, 50));
+        }
+    }
 
-        if (! listening)
-            throw new Error (`the program's web remote does not listen on port ${this.port}`);
+    /** True while the program runs; a program that has ended fails the start at once. */
+    running (awaited)
+    {
+        if (this.child.exitCode !== null || this.child.signalCode !== null)
+            throw new Error (`the program ended (${describeEnd ({ code: this.child.exitCode, signal: this.child.signalCode })}) `
+                             + `before ${awaited}`);
+
+        return true;
     }
 
     findWindow (pid)
@@ -174,27 +214,29 @@ export class VelmoraProgram
         this.moveOn (5, 5);
     }
 
-    /** Quits the program as the system would ask it (SIGINT); resolves to its exit code, or
-        kills it after 15 s. Ends the X server and removes the HOME. */
+    /** Quits the program as the system would ask it (SIGINT); resolves to how it ended
+        ({ code, signal }), or kills it after 15 s. Ends the X server and removes the HOME. */
     async stop()
+    {
+        return this.end ('SIGINT', 15000);
+    }
+
+    /** Sends the signal to the program and whatever it started (SIGKILL after graceMs), ends the
+        X server and removes the HOME; resolves to how the program ended, or null when it had
+        not been started. */
+    async end (signal, graceMs)
     {
         let result = null;
 
         if (this.child !== null)
         {
-            const done = exited (this.child);
-            this.child.kill ('SIGINT');
-            const timer = setTimeout (() => this.child.kill ('SIGKILL'), 15000);
-            result = await done;
-            clearTimeout (timer);
+            result = await endGroup (this.child, signal, graceMs);
             this.child = null;
         }
 
         if (this.display !== null)
         {
-            const done = exited (this.display.server);
-            this.display.server.kill ('SIGTERM');
-            await done;
+            await endGroup (this.display.server, 'SIGTERM');
             this.display = null;
         }
 
