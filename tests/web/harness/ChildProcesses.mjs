@@ -1,15 +1,17 @@
-// The page tests' own child processes (the X server, the program, the browser). Each leads a
-// process group of its own, so that ending it also ends what it started (a wrapper script's
-// children, the program's helpers). A child left running keeps the test process, and with it
-// the whole suite, waiting: a start that fails ends its children at once.
+// The page tests' child processes (the X server and the program here, the browser through
+// playwright-core). Each leads a process group of its own, so that ending it also ends what it
+// started (a wrapper script's children, the program's helpers). A child left running keeps the
+// test process, and with it the whole suite, waiting: a start that fails ends its children at
+// once.
 
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 
-/** How long each start step may take before the test fails. Under a loaded machine (a whole
-    parallel test run beside other builds, one busy loop per core, load above 60 on 8 cores)
-    these took up to 8 s each; a bound several times that still fails a test whose start never
-    comes well inside CTest's 300 s, with time left for the test itself. */
+/** How long each start step may take before the test fails. On a loaded machine (eight starts
+    at once beside other builds and one busy loop per core, load about 40 on 8 cores) the X
+    server took up to 8 s to print its number, the main window up to 5 s, the web remote up to
+    3 s more and the browser up to 9 s. Bounds six times that and more still fail a start that
+    never comes well inside CTest's 300 s, with time left for the test itself. */
 export const startBounds = { display: 60000, browser: 60000, window: 60000, listening: 30000 };
 
 /** Starts a program as the leader of a new process group. */
