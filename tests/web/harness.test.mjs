@@ -19,12 +19,14 @@ before (() => { folder = fs.mkdtempSync (path.join (os.tmpdir(), 'velmora-harnes
 after (() => { fs.rmSync (folder, { recursive: true, force: true }); });
 
 /** A shell script that writes its own id and that of a child it starts (next to itself, in
-    <file>.pids), then runs last: "wait" never ends, "exit 3" ends at once with the child left. */
+    <file>.pids), then runs last: "wait" outlasts every bound here, "exit 3" ends at once with
+    the child left. The child ends by itself after two minutes, so that a harness that leaves it
+    running fails the test instead of holding it until CTest's time-out. */
 function writeStandIn (name, last)
 {
     const file = path.join (folder, name);
     fs.rmSync (`${file}.pids`, { force: true });
-    fs.writeFileSync (file, `#!/bin/sh\necho $$ >> "$0.pids"\nsleep 1000 &\necho $! >> "$0.pids"\n${last}\n`,
+    fs.writeFileSync (file, `#!/bin/sh\necho $$ >> "$0.pids"\nsleep 120 &\necho $! >> "$0.pids"\n${last}\n`,
                       { mode: 0o755 });
     return file;
 }
