@@ -2,6 +2,8 @@
 
 #include "ui/platform/WindowManagerAtoms.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -99,7 +101,19 @@ namespace
         std::string number;
         pollfd readable { fds[0], POLLIN, 0 };
 
-        while (number.find ('\n') == std::string::npos && poll (&readable, 1, 10000) > 0)
+        // A loaded machine was seen to take 8 s before the server printed its number; a server
+        // given up on too soon leaves the test on the shared display, where the focus and the
+        // stacking of other test processes meet its own.
+        constexpr int startBoundMs = 60000;
+        const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::milliseconds (startBoundMs);
+        const auto msLeft = [giveUpAt]
+        {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (giveUpAt
+                                                                                     - std::chrono::steady_clock::now());
+            return (int) std::max<long long> (0, left.count());
+        };
+
+        while (number.find ('\n') == std::string::npos && poll (&readable, 1, msLeft()) > 0)
         {
             char buffer[16];
             const auto got = read (fds[0], buffer, sizeof (buffer));
