@@ -59,6 +59,12 @@ protected:
         return ProjectFile::writeFile (file, events).wasOk() ? file : juce::File();
     }
 
+    /** A snapshot's name for this case (cases run side by side). */
+    static juce::String snapshotName (const char* what)
+    {
+        return juce::String (what) + "-" + GetParam().name;
+    }
+
     /** True when a picture of the main window shows a dialog's title bar where the question's is. */
     bool questionShows (const juce::Image& image) const
     {
@@ -91,7 +97,8 @@ protected:
             << "the output window did not move out of the way";
 
         // It came up without the focus; the operator's close goes to the main window.
-        ASSERT_TRUE (runUntil ([&] { return focusedWindow() == main; }, reactionMs)) << "the focus went to " << focusedWindow();
+        ASSERT_TRUE (runUntil ([&] { return focusedWindow() == main; }, reactionMs))
+            << "the focus went to " << focusedWindow();
     }
 };
 
@@ -110,7 +117,8 @@ TEST_P (WindowManagerCloseTest, TheDiscardQuestionAnswersTheKeysTypedAfterAltF4)
     // The change: a new event, added with a click (which also activates the main window).
     ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (mainWindow->getBounds(), ShippedLayoutAreas::addButton).getCentre()));
     ASSERT_TRUE (listPageShows (port, 4, { listRow (4, "00:00:10", "Type the Cue text") })) << listPage (port);
-    ASSERT_TRUE (runUntil ([&] { return focusedWindow() == main; }, reactionMs)) << "the click did not activate the main window";
+    ASSERT_TRUE (runUntil ([&] { return focusedWindow() == main; }, reactionMs))
+        << "the click did not activate the main window";
 
     if (closeCase.outputWindowUp)
         showThePicture (main);
@@ -121,7 +129,8 @@ TEST_P (WindowManagerCloseTest, TheDiscardQuestionAnswersTheKeysTypedAfterAltF4)
     // The window manager's close, by its key on the display's keyboard.
     ASSERT_TRUE (pressKeyOnKeyboard ("alt+F4"));
     const auto asked = waitForQuestion();
-    ASSERT_TRUE (questionShows (asked)) << "Alt+F4 asked no question: " << saveImage (asked, "no-close-question").getFullPathName();
+    ASSERT_TRUE (questionShows (asked)) << "Alt+F4 asked no question: "
+                                        << saveImage (asked, snapshotName ("no-close-question")).getFullPathName();
     ASSERT_TRUE (program.isRunning()) << "the close of a changed show quit without asking";
 
     ASSERT_TRUE (pressKeyOnKeyboard (closeCase.answer));
@@ -131,7 +140,8 @@ TEST_P (WindowManagerCloseTest, TheDiscardQuestionAnswersTheKeysTypedAfterAltF4)
         const auto exitCode = program.waitForExit (reactionMs);
 
         if (exitCode == -1)
-            ADD_FAILURE() << closeCase.answer << " did not quit: " << saveImage (mainWindow->capture(), "close-question-stays").getFullPathName();
+            ADD_FAILURE() << closeCase.answer << " did not quit: "
+                          << saveImage (mainWindow->capture(), snapshotName ("close-question-stays")).getFullPathName();
         else
             EXPECT_EQ (exitCode, 0);
 
@@ -144,7 +154,7 @@ TEST_P (WindowManagerCloseTest, TheDiscardQuestionAnswersTheKeysTypedAfterAltF4)
     }, reactionMs);
     ASSERT_TRUE (answered.isValid()) << "the main window could not be read after " << closeCase.answer;
     ASSERT_FALSE (questionShows (answered)) << closeCase.answer << " did not answer the question: "
-                                            << saveImage (answered, "close-question-stays").getFullPathName();
+                                            << saveImage (answered, snapshotName ("close-question-stays")).getFullPathName();
 
     // The show stays as it was, and the keys reach it with the modifiers the operator holds:
     // Ctrl+N (Ctrl alone, no Alt) asks whether to drop the changes for a new project.
@@ -152,7 +162,8 @@ TEST_P (WindowManagerCloseTest, TheDiscardQuestionAnswersTheKeysTypedAfterAltF4)
     EXPECT_TRUE (program.isRunning()) << closeCase.answer << " ended the program";
     ASSERT_TRUE (pressKeyOnKeyboard ("ctrl+n"));
     const auto askedAgain = waitForQuestion();
-    EXPECT_TRUE (questionShows (askedAgain)) << "Ctrl+N asked nothing: " << saveImage (askedAgain, "no-new-project-question").getFullPathName();
+    EXPECT_TRUE (questionShows (askedAgain))
+        << "Ctrl+N asked nothing: " << saveImage (askedAgain, snapshotName ("no-new-project-question")).getFullPathName();
 }
 
 INSTANTIATE_TEST_SUITE_P (Answers, WindowManagerCloseTest, ::testing::ValuesIn (closeCases),

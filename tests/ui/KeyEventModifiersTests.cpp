@@ -23,11 +23,13 @@ namespace
         KeyboardGrab()
         {
             auto rootWindow = XlibSymbols::find<unsigned long (*) (_XDisplay*)> ("XDefaultRootWindow");
-            auto grabKeyboard = XlibSymbols::find<int (*) (_XDisplay*, unsigned long, int, int, int, unsigned long)> ("XGrabKeyboard");
+            using GrabKeyboard = int (*) (_XDisplay*, unsigned long, int, int, int, unsigned long);
+            auto grabKeyboard = XlibSymbols::find<GrabKeyboard> ("XGrabKeyboard");
 
             if (display != nullptr && rootWindow != nullptr && grabKeyboard != nullptr && sync != nullptr)
             {
-                held = grabKeyboard (display, rootWindow (display), 0, grabModeAsync, grabModeAsync, currentTime) == grabSuccess;
+                held = grabKeyboard (display, rootWindow (display), 0, grabModeAsync, grabModeAsync, currentTime)
+                       == grabSuccess;
                 sync (display, 0);
             }
         }

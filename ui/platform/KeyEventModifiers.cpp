@@ -60,7 +60,8 @@ namespace
 
         // The state is the one before this key; the framework then adds or takes away the key
         // itself when it is a modifier, as it always does.
-        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withOnlyMouseButtons().withFlags (flags);
+        auto& modifiers = juce::ModifierKeys::currentModifiers;
+        modifiers = modifiers.withOnlyMouseButtons().withFlags (flags);
     }
 
     int nextEventTakingKeyModifiers (::Display* display, XEvent* event)
