@@ -17,6 +17,7 @@ namespace
     constexpr int keyPressEvent = 2;
     constexpr int keyReleaseEvent = KeyRelease;
 
+    // Both read and written on the message thread only, where the framework reads its display.
     juce::X11Symbols::XNextEvent frameworkNextEvent = nullptr;
 
     // The modifier bit that Alt is on (as the framework reads it: Alt_L's); 0 when none, -1 until
@@ -55,12 +56,14 @@ namespace
         if ((key.state & ControlMask) != 0)
             flags |= juce::ModifierKeys::ctrlModifier;
 
-        if (altMask != 0 && (key.state & (unsigned int) altMask) != 0)
+        auto& modifiers = juce::ModifierKeys::currentModifiers;
+
+        // Without Alt on a modifier bit the state cannot tell; the framework's own record stays.
+        if (altMask != 0 ? (key.state & (unsigned int) altMask) != 0 : modifiers.isAltDown())
             flags |= juce::ModifierKeys::altModifier;
 
         // The state is the one before this key; the framework then adds or takes away the key
         // itself when it is a modifier, as it always does.
-        auto& modifiers = juce::ModifierKeys::currentModifiers;
         modifiers = modifiers.withOnlyMouseButtons().withFlags (flags);
     }
 
