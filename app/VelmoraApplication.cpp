@@ -6,6 +6,7 @@
 #include "show/core/SettingsKeys.h"
 #include "show/media/GStreamerSession.h"
 #include "ui/platform/DesktopQueries.h"
+#include "ui/platform/KeyEventModifiers.h"
 #include "ui/platform/QueuedXEvents.h"
 
 namespace
@@ -78,6 +79,9 @@ bool VelmoraApplication::initialiseApp()
     if (! JUCEApplicationBase::initialiseApp())
         return false;
 
+    // A key that the window manager grabs (Alt+F4, Alt+Tab) would leave Alt held for the keys
+    // after it: each key then carries the modifiers that the display says were held.
+    KeyEventModifiers::install();
     QueuedXEvents::runDispatchLoop();
     return true;
 }

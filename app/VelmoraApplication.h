@@ -27,7 +27,9 @@ public:
     /** Starts the program as the framework does, then runs the program's message loop
         (QueuedXEvents) until a quit is asked for: the framework's own loop leaves X events that
         its round trips read in passing waiting for the next one. The framework's loop, which
-        follows, only handles what was posted before the quit. Main thread.
+        follows, only handles what was posted before the quit. Key events carry their own
+        modifiers into the framework from the start of that loop on (KeyEventModifiers). Main
+        thread.
     */
     bool initialiseApp() override;
 

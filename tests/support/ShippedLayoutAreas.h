@@ -23,6 +23,8 @@ namespace velmora::test::ShippedLayoutAreas
     inline const juce::Colour menuPanelColour { 0xFF666A77 };                       // the menu's own colour there
     inline const juce::Colour errorPanelColour { 0xFFC02020 };                      // the "Error!" dialog's red panel
     inline const juce::Rectangle<float> errorPanelSample { 460, 410, 100, 40 };     // a part of it (scaled 1.5, centred) no text covers
+    inline const juce::Colour dialogTitleBarColour { 0xFFA0A0A0 };                  // every dialog's title bar, opaque
+    inline const juce::Rectangle<float> dialogTitleBarSample { 820, 258, 180, 30 }; // its right part (scaled 1.5, centred), past the title
 
     // The Big Display layout, 1200 x 675 (stretched to its window).
     inline const juce::Rectangle<float> bigDisplayCueLine { 10, 100, 1180, 80 };         // the cue name (white)
