@@ -4,6 +4,7 @@
 #include "tests/support/core/PictureFiles.h"
 #include "tests/support/core/TestHome.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace PF = velmora::test::PictureFiles;
@@ -34,6 +35,30 @@ namespace
     {
         return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
                && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
+    }
+
+    /** A picture whose header is made to declare another size than its data holds, and what
+        decoding it gives.
+    */
+    struct DeclaredSizeCase
+    {
+        const char* what;
+        const juce::MemoryBlock& bytes;
+        int width, height;
+        Outcome expected;
+    };
+
+    void expectOutcomesOfDeclaredSizes (std::initializer_list<DeclaredSizeCase> cases)
+    {
+        for (auto& c : cases)
+        {
+            SCOPED_TRACE (c.what);
+            const auto lying = PF::withDeclaredSize (c.bytes, c.width, c.height);
+            ASSERT_GT (lying.getSize(), 0u);
+            const auto result = decodeBytes (lying);
+            EXPECT_EQ (nameOf (result.outcome), nameOf (c.expected));
+            EXPECT_FALSE (result.picture.isValid());
+        }
     }
 
     juce::File pictureFolder()
@@ -125,8 +150,7 @@ TEST (PictureDecoder, TheBoundTakesAPictureOfThatManyPixelsAndRefusesOneMoreRowO
     const auto gif = PF::make (PF::Kind::gif, 64, 40, colour, colour);
     static_assert (16000LL * 10000 == PictureDecoder::maxPixels);
 
-    struct Case { const char* what; const juce::MemoryBlock& bytes; int width, height; Outcome expected; };
-    const Case cases[] = {
+    expectOutcomesOfDeclaredSizes ({
         { "PNG at the bound",         png,  16000, 10000, Outcome::unreadable },
         { "PNG a row beyond",         png,  16000, 10001, Outcome::tooLarge },
         { "PNG a column beyond",      png,  16001, 10000, Outcome::tooLarge },
@@ -134,17 +158,7 @@ TEST (PictureDecoder, TheBoundTakesAPictureOfThatManyPixelsAndRefusesOneMoreRowO
         { "JPEG a row beyond",        jpeg, 16000, 10001, Outcome::tooLarge },
         { "GIF at the bound",         gif,  16000, 10000, Outcome::unreadable },
         { "GIF a column beyond",      gif,  16001, 10000, Outcome::tooLarge },
-    };
-
-    for (auto& c : cases)
-    {
-        SCOPED_TRACE (c.what);
-        const auto lying = PF::withDeclaredSize (c.bytes, c.width, c.height);
-        ASSERT_GT (lying.getSize(), 0u);
-        const auto result = decodeBytes (lying);
-        EXPECT_EQ (nameOf (result.outcome), nameOf (c.expected));
-        EXPECT_FALSE (result.picture.isValid());
-    }
+    });
 }
 
 TEST (PictureDecoder, AStopAskedForEndsTheDecodingAtOnce)
@@ -323,8 +337,8 @@ TEST (PictureDecoder, AStopIsAskedAtEachScanOfAJpegAndEndsTheDecodingThere)
     const auto questions = questionsWhileDecoding (many, Outcome::decoded);
     EXPECT_GE (questions - questionsAsWritten, PictureDecoder::maxJpegScans - 10);
 
-    // A stop asked for in the midst of the scans (or at their last) ends the decoding at that
-    // question: it is not asked again.
+    // A stop asked for early in the scans, in their midst, or at the last question before the
+    // 512 rows come out ends the decoding at that question: it is not asked again.
     for (const int stopAt : { questionsAsWritten / 2, (questionsAsWritten + questions) / 2, questions - 512 })
     {
         SCOPED_TRACE ("stopped at question " + juce::String (stopAt) + " of " + juce::String (questions));
@@ -347,21 +361,10 @@ TEST (PictureDecoder, AJpegOfSeveralScansCountsWhatTheLibraryKeepsOfItInTheMemor
     const auto baseline = PF::make (PF::Kind::jpeg, 64, 48, colour, colour);
     static_assert (16000LL * 6656 * 6 <= PictureDecoder::maxBytes && 16000LL * 6672 * 6 > PictureDecoder::maxBytes);
 
-    struct Case { const char* what; const juce::MemoryBlock& bytes; int width, height; Outcome expected; };
-    const Case cases[] = {
+    expectOutcomesOfDeclaredSizes ({
         { "progressive at the bound",               progressive, 16000, 6656,  Outcome::unreadable },
         { "progressive a row of blocks beyond",     progressive, 16000, 6672,  Outcome::tooLarge },
         { "progressive of 156 megapixels",          progressive, 12000, 13000, Outcome::tooLarge },
         { "baseline of 156 megapixels",             baseline,    12000, 13000, Outcome::unreadable },
-    };
-
-    for (auto& c : cases)
-    {
-        SCOPED_TRACE (c.what);
-        const auto lying = PF::withDeclaredSize (c.bytes, c.width, c.height);
-        ASSERT_GT (lying.getSize(), 0u);
-        const auto result = decodeBytes (lying);
-        EXPECT_EQ (nameOf (result.outcome), nameOf (c.expected));
-        EXPECT_FALSE (result.picture.isValid());
-    }
+    });
 }
