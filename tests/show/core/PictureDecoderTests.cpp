@@ -170,7 +170,7 @@ TEST (PictureDecoder, AStopAskedForEndsTheDecodingAtOnce)
         { "PNG",                   PF::make (PF::Kind::png, 1200, 900, orange, blue) },
         { "interlaced PNG",        PF::make (PF::Kind::pngInterlacedWithAlpha, 1200, 900, orange, blue) },
         { "JPEG",                  PF::makePhoto (PF::Kind::jpeg, 1200, 900) },
-        // Reads all its data before the first row comes out: stopped between reads.
+        // Reads all its scans before the first row comes out: stopped within them.
         { "progressive JPEG",      PF::makePhoto (PF::Kind::jpegProgressive, 1200, 900) },
         { "GIF",                   PF::make (PF::Kind::gif, 1200, 900, orange, blue) },
     };
