@@ -8,7 +8,7 @@
 // as the JPEG library writes it (10 scans), with empty scans added up to the most allowed, and
 // with 20,000 of them (a few bytes each, every one passing over every block of the picture's
 // brightness). Then, for the last two, the time from a stop asked for while the scans are read
-// to the end of the decoding. No display needed.
+// to the moment the decoder sees it, and to the end of the decoding. No display needed.
 //
 //     build/test/bench/bench_progressive_jpeg [folder for the pictures]
 
@@ -54,18 +54,26 @@ namespace
         return took;
     }
 
-    /** Decodes the file on a thread, asks it to stop after that long, and prints how long the
-        decoding went on after the question.
+    /** Decodes the file on a thread, asks it to stop after that long, and prints when the
+        decoder saw the stop (its stop check answered yes) and when the decoding ended, its
+        memory let go.
     */
     void measureStop (const char* name, const juce::File& file, double afterMs)
     {
         std::atomic<bool> stop { false }, ended { false };
         PictureDecoder::Outcome outcome = PictureDecoder::Outcome::unreadable;
-        double endedAt = 0.0;
+        double seenAt = 0.0, endedAt = 0.0;
 
         std::thread decoding ([&]
         {
-            outcome = PictureDecoder::decodeFile (file, [&stop] { return stop.load(); }).outcome;
+            outcome = PictureDecoder::decodeFile (file, [&]
+            {
+                if (stop && seenAt == 0.0)
+                    seenAt = nowMs();
+
+                return stop.load();
+            }).outcome;
+
             endedAt = nowMs();
             ended = true;
         });
@@ -83,8 +91,8 @@ namespace
         if (endedBefore)
             std::printf ("  %-46s ended before the stop, %5.0f ms in (%s)\n", name, endedAt - start, describe (outcome));
         else
-            std::printf ("  %-46s stop asked %5.0f ms in: ended %6.2f ms later (%s)\n", name, askedAt - start,
-                         endedAt - askedAt, describe (outcome));
+            std::printf ("  %-46s stop asked %5.0f ms in: seen %6.2f ms later, ended %6.2f ms later (%s)\n", name,
+                         askedAt - start, seenAt - askedAt, endedAt - askedAt, describe (outcome));
 
         std::fflush (stdout);
     }
