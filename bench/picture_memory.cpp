@@ -11,6 +11,7 @@
 //     build/release/bench/bench_picture_memory [folder for the pictures]
 
 #include "bench/BenchHome.h"
+#include "bench/BenchMemory.h"
 #include "show/controller/PictureLoader.h"
 #include "show/core/PictureDecoder.h"
 #include "tests/support/core/PictureFiles.h"
@@ -25,24 +26,10 @@ namespace PF = velmora::test::PictureFiles;
 
 namespace
 {
-    juce::int64 statusKilobytes (const char* key)
-    {
-        for (auto& line : juce::StringArray::fromLines (juce::File ("/proc/self/status").loadFileAsString()))
-            if (line.startsWith (juce::String (key) + ":"))
-                return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+    using bench::megabytes;
+    using bench::resetPeak;
+    using bench::statusKilobytes;
 
-        return -1;
-    }
-
-    /** Sets the peak (VmHWM) back to what is resident now. */
-    bool resetPeak()
-    {
-        auto* file = std::fopen ("/proc/self/clear_refs", "w");
-        const bool written = file != nullptr && std::fputs ("5", file) >= 0;
-        return file != nullptr && std::fclose (file) == 0 && written;
-    }
-
-    double megabytes (juce::int64 kilobytes) { return (double) kilobytes / 1024.0; }
     double nowMs() { return juce::Time::getMillisecondCounterHiRes(); }
 
     /** Runs the decoding and prints the rise of the peak memory and the time it took. */

@@ -61,6 +61,12 @@ namespace
         return width > maxPixels || height > maxPixels || width * height > maxPixels;
     }
 
+    /** The bytes of the framework's opaque image of that size, its rows padded as it pads them. */
+    juce::int64 opaqueImageBytes (juce::int64 width, juce::int64 height)
+    {
+        return ((3 * width + 3) & ~juce::int64 (3)) * height;
+    }
+
     /** The framework's image of that size, its pixels left as they are (decoding writes every
         one): untouched memory is not taken from the machine until it is written.
     */
@@ -211,10 +217,16 @@ namespace
     {
         jpeg_decompress_struct info {};
         jpeg_error_mgr errorManager {};
+        jpeg_progress_mgr progress {};
         std::jmp_buf jump {};
         jpeg_source_mgr source {};
         Reading* reading = nullptr;
         std::vector<JOCTET> buffer = std::vector<JOCTET> (64 * 1024);
+
+        bool inks = false;                  // CMYK (or YCCK, which the library turns into CMYK)
+        bool invertedInks = false;          // written by Adobe's programs: 255 means no ink
+        juce::int64 wholePictureBytes = 0;  // what the library keeps of every block until the last scan
+        std::vector<JSAMPLE> inkRow;
 
         static JpegReading& of (j_decompress_ptr info) { return *static_cast<JpegReading*> (info->client_data); }
         static JpegReading& of (j_common_ptr info) { return *static_cast<JpegReading*> (info->client_data); }
@@ -235,6 +247,18 @@ namespace
     }
 
     void onJpegOutput (j_common_ptr) {}
+
+    // The library calls this before each row it hands out and, while it takes in a picture of
+    // several scans (a progressive one) before its first row, before each row of blocks of each
+    // scan: a few bytes can make a scan that passes over every block, so a stop is asked here,
+    // and a picture of more scans than any real one is refused as soon as its next scan begins.
+    void onJpegProgress (j_common_ptr info)
+    {
+        auto& jpeg = JpegReading::of (info);
+
+        if (jpeg.reading->stopAsked() || jpeg.info.input_scan_number > maxJpegScans)
+            onJpegError (info);
+    }
 
     void startJpegSource (j_decompress_ptr) {}
     void endJpegSource (j_decompress_ptr) {}
@@ -281,18 +305,61 @@ namespace
         return true;
     }
 
-    /** Reads the header and asks for blue, green, red rows at the picture's own size. */
+    /** What the library keeps from the first scan of a picture of several scans to its last:
+        every coefficient of every block of every component, its blocks rounded up to whole
+        units of the component's sampling.
+    */
+    juce::int64 coefficientBytes (const jpeg_decompress_struct& info)
+    {
+        const auto roundUp = [] (juce::int64 n, juce::int64 unit) { return (n + unit - 1) / unit * unit; };
+        juce::int64 bytes = 0;
+
+        for (int i = 0; i < info.num_components; ++i)
+        {
+            const auto& component = info.comp_info[i];
+            bytes += roundUp (component.width_in_blocks, component.h_samp_factor)
+                     * roundUp (component.height_in_blocks, component.v_samp_factor) * (juce::int64) sizeof (JBLOCK);
+        }
+
+        return bytes;
+    }
+
+    /** Reads the header and asks for rows at the picture's own size: blue, green, red, or the
+        inks of a CMYK picture (the library turns nothing of CMYK into colours).
+    */
     bool readJpegHeader (JpegReading* jpeg)
     {
         if (setjmp (jpeg->jump) != 0)
             return false;
 
-        jpeg_read_header (&jpeg->info, TRUE);
-        jpeg->info.out_color_space = JCS_EXT_BGR;
-        jpeg_calc_output_dimensions (&jpeg->info);
-        return jpeg->info.output_components == 3;
+        auto* info = &jpeg->info;
+        jpeg_read_header (info, TRUE);
+        jpeg->inks = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
+        jpeg->invertedInks = jpeg->inks && info->saw_Adobe_marker;
+        info->out_color_space = jpeg->inks ? JCS_CMYK : JCS_EXT_BGR;
+        jpeg_calc_output_dimensions (info);
+        jpeg->wholePictureBytes = jpeg_has_multiple_scans (info) ? coefficientBytes (*info) : 0;
+        return info->output_components == (jpeg->inks ? 4 : 3);
     }
 
+    /** A row of inks (cyan, magenta, yellow, black) as the light they let through, in blue,
+        green, red: each colour's ink takes its share of that colour, and black of all three.
+    */
+    void inksToBgr (const JSAMPLE* inks, juce::uint8* bgr, JDIMENSION width, bool inverted)
+    {
+        for (JDIMENSION x = 0; x < width; ++x, inks += 4, bgr += 3)
+        {
+            const auto through = [inks, inverted] (int i) { return inverted ? (int) inks[i] : 255 - (int) inks[i]; };
+            const auto black = through (3);
+            bgr[0] = (juce::uint8) ((through (2) * black + 127) / 255);
+            bgr[1] = (juce::uint8) ((through (1) * black + 127) / 255);
+            bgr[2] = (juce::uint8) ((through (0) * black + 127) / 255);
+        }
+    }
+
+    /** Decodes every row into the rows given (the stop is asked by onJpegProgress); false when
+        damaged, cut short, of too many scans or stopped.
+    */
     bool readJpegRows (JpegReading* jpeg, juce::uint8* firstRow, size_t lineStride)
     {
         if (setjmp (jpeg->jump) != 0)
@@ -303,13 +370,14 @@ namespace
 
         while (info->output_scanline < info->output_height)
         {
-            if (jpeg->reading->stopAsked())
-                return false;
-
-            JSAMPROW row = firstRow + (size_t) info->output_scanline * lineStride;
+            auto* destination = firstRow + (size_t) info->output_scanline * lineStride;
+            JSAMPROW row = jpeg->inks ? jpeg->inkRow.data() : destination;
 
             if (jpeg_read_scanlines (info, &row, 1) != 1)
                 return false;
+
+            if (jpeg->inks)
+                inksToBgr (row, destination, info->output_width, jpeg->invertedInks);
         }
 
         jpeg_finish_decompress (info);
@@ -338,17 +406,29 @@ namespace
         jpeg->source.resync_to_restart = jpeg_resync_to_restart;
         jpeg->source.term_source = endJpegSource;
         jpeg->info.src = &jpeg->source;
+        jpeg->progress.progress_monitor = onJpegProgress;
+        jpeg->info.progress = &jpeg->progress;
 
         if (! readJpegHeader (jpeg.get()))
             return failed (reading);
 
-        if (isBeyondBound (jpeg->info.output_width, jpeg->info.output_height))
+        const auto width = jpeg->info.output_width, height = jpeg->info.output_height;
+        const auto pictureBytes = opaqueImageBytes (width, height);
+
+        if (isBeyondBound (width, height) || pictureBytes + jpeg->wholePictureBytes > maxBytes)
             return failed (reading, Outcome::tooLarge);
 
-        auto image = makeImage (false, (int) jpeg->info.output_width, (int) jpeg->info.output_height);
+        // The library's own limit on what it keeps of the whole picture: should it ever need more
+        // than reckoned above, it fails rather than take it.
+        jpeg->info.mem->max_memory_to_use = (long) (maxBytes - pictureBytes);
+
+        auto image = makeImage (false, (int) width, (int) height);
 
         if (! image.isValid())
             return failed (reading);
+
+        if (jpeg->inks)
+            jpeg->inkRow.resize ((size_t) width * 4);
 
         const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
 

@@ -11,11 +11,14 @@
     - every error of the format's library is caught, and a file that ends before the picture
       does (PNG and JPEG: before their end marker; GIF: before its first picture's data ends)
       counts as one that cannot be decoded: nothing half decoded is ever shown;
-    - the size that the header declares is checked against `maxPixels` before anything is
-      allocated for the pixels;
+    - the size that the header declares is checked against `maxPixels`, and what decoding it
+      takes against `maxBytes`, before anything is allocated for the pixels;
+    - a JPEG of more scans than `maxJpegScans` counts as one that cannot be decoded;
+    - CMYK JPEGs (those of print work) are shown in colour: each ink takes its share of the light;
     - the rows are decoded straight into the image (no copy of the whole picture on the side),
-      and a stop asked for between rows, or between reads of the file, ends the decoding at once
-      and lets go of what was decoded so far.
+      and a stop asked for between rows, between reads of the file, or, for a JPEG of several
+      scans, between rows of blocks of each scan, ends the decoding at once and lets go of what
+      was decoded so far.
 
     Any thread; one call holds no state shared with another.
 */
@@ -29,11 +32,29 @@ namespace PictureDecoder
     */
     constexpr juce::int64 maxPixels = 160'000'000;
 
+    /** The most memory that decoding one picture takes, beside the libraries' working rows (a
+        few rows of the picture): the largest picture allowed with transparency, 640 MB. It holds
+        the decoded picture and what a format's library keeps of the whole picture on the side.
+        Only a JPEG of several scans (a progressive one) keeps anything: every coefficient of every
+        block until its last scan, 2 bytes for each sample of each component. The usual colour
+        one (its two colour components at half the rows and columns) so takes 6 bytes a pixel
+        with the picture, and is refused beyond about 106 megapixels, before anything is
+        allocated for it.
+    */
+    constexpr juce::int64 maxBytes = maxPixels * 4;
+
+    /** The most scans a JPEG may come in. A progressive JPEG from a camera or an editor comes in
+        about 10 (the JPEG library writes 10 for colour, 18 for CMYK); each scan passes over every
+        block of its components however few bytes it holds, so that a file of thousands of empty
+        scans would take minutes. One of more is refused as soon as its next scan begins.
+    */
+    constexpr int maxJpegScans = 100;
+
     enum class Outcome
     {
         decoded,
-        unreadable,   // not a PNG, JPEG or GIF, damaged, cut short, or not readable at all
-        tooLarge,     // declares more than maxPixels (refused before it was read further)
+        unreadable,   // not a PNG, JPEG or GIF, damaged, cut short, of too many scans, or not readable at all
+        tooLarge,     // declares more than maxPixels or needs more than maxBytes (refused before it was read further)
         stopped       // the stop check asked to stop
     };
 
@@ -43,8 +64,9 @@ namespace PictureDecoder
         Outcome outcome = Outcome::unreadable;
     };
 
-    /** Asked between rows and between reads of the file; true ends the decoding. It is called
-        on the decoding thread and must be quick. May be empty.
+    /** Asked between rows, between reads of the file and between rows of blocks of each scan of
+        a JPEG; true ends the decoding. It is called on the decoding thread and must be quick. May
+        be empty.
     */
     using StopCheck = std::function<bool()>;
 

@@ -156,15 +156,24 @@ namespace
         std::longjmp (reinterpret_cast<JpegErrors*> (info->err)->jump, 1);
     }
 
+    /** How a JPEG keeps its samples: colour as the library writes it by default, or inks. */
+    struct JpegForm
+    {
+        bool progressive = false;
+        bool inks = false;                // the rows are inks (C, M, Y, K), written as they come
+        J_COLOR_SPACE stored = JCS_CMYK;  // for inks: CMYK or YCCK
+        bool adobeMarker = true;          // for inks
+    };
+
     struct JpegJob
     {
         jpeg_compress_struct info {};
         JpegErrors errors;
         unsigned char* data = nullptr;
         unsigned long size = 0;
-        bool progressive = false;
+        JpegForm form;
         const RowSource* source = nullptr;
-        std::vector<juce::uint8> rgba, rgb;
+        std::vector<juce::uint8> rgba, samples;
     };
 
     // Holds no object with a destructor: libjpeg's errors jump back here.
@@ -178,12 +187,19 @@ namespace
         jpeg_mem_dest (info, &job->data, &job->size);
         info->image_width = (JDIMENSION) width;
         info->image_height = (JDIMENSION) height;
-        info->input_components = 3;
-        info->in_color_space = JCS_RGB;
+        const auto components = job->form.inks ? 4 : 3;
+        info->input_components = components;
+        info->in_color_space = job->form.inks ? JCS_CMYK : JCS_RGB;
         jpeg_set_defaults (info);
         jpeg_set_quality (info, 92, TRUE);
 
-        if (job->progressive)
+        if (job->form.inks)
+        {
+            jpeg_set_colorspace (info, job->form.stored);
+            info->write_Adobe_marker = job->form.adobeMarker;
+        }
+
+        if (job->form.progressive)
             jpeg_simple_progression (info);
 
         jpeg_start_compress (info, TRUE);
@@ -193,9 +209,9 @@ namespace
             (*job->source) ((int) info->next_scanline, job->rgba.data());
 
             for (JDIMENSION x = 0; x < info->image_width; ++x)
-                std::memcpy (job->rgb.data() + x * 3, job->rgba.data() + x * 4, 3);
+                std::memcpy (job->samples.data() + x * (JDIMENSION) components, job->rgba.data() + x * 4, (size_t) components);
 
-            JSAMPROW row = job->rgb.data();
+            JSAMPROW row = job->samples.data();
             jpeg_write_scanlines (info, &row, 1);
         }
 
@@ -203,15 +219,15 @@ namespace
         return true;
     }
 
-    juce::MemoryBlock writeJpeg (int width, int height, bool progressive, const RowSource& source)
+    juce::MemoryBlock writeJpeg (int width, int height, JpegForm form, const RowSource& source)
     {
         auto job = std::make_unique<JpegJob>();
         job->info.err = jpeg_std_error (&job->errors.manager);
         job->errors.manager.error_exit = onJpegError;
-        job->progressive = progressive;
+        job->form = form;
         job->source = &source;
         job->rgba.resize ((size_t) width * 4);
-        job->rgb.resize ((size_t) width * 3);
+        job->samples.resize ((size_t) width * 4);
 
         const bool written = writeJpegJob (job.get(), width, height);
         jpeg_destroy_compress (&job->info);
@@ -313,6 +329,86 @@ namespace
         return at < gif.getSize() && b[at] == ',' ? at : 0;
     }
 
+    /** Where a JPEG's progressive frame header and its end marker lie, and how many scans it
+        has; no end marker when the file is not walked through to it.
+    */
+    struct JpegLayout
+    {
+        size_t progressiveFrameAt = 0, endAt = 0;
+        int scans = 0;
+    };
+
+    JpegLayout layoutOf (const juce::MemoryBlock& jpeg)
+    {
+        const auto* b = static_cast<const juce::uint8*> (jpeg.getData());
+        const auto size = jpeg.getSize();
+        JpegLayout layout;
+
+        for (size_t at = 2; at + 2 <= size && b[at] == 0xFF;)
+        {
+            const auto marker = b[at + 1];
+
+            if (marker == 0xD9)
+            {
+                layout.endAt = at;
+                break;
+            }
+
+            if (at + 4 > size)
+                break;
+
+            if (marker == 0xC2)
+                layout.progressiveFrameAt = at;
+
+            at += 2u + ((size_t) b[at + 2] << 8 | b[at + 3]);
+
+            // A scan's data runs to the next marker that is not a stuffed byte or a restart.
+            if (marker == 0xDA)
+            {
+                ++layout.scans;
+
+                while (at + 1 < size && ! (b[at] == 0xFF && b[at + 1] != 0 && (b[at + 1] < 0xD0 || b[at + 1] > 0xD7)))
+                    ++at;
+            }
+        }
+
+        return layout;
+    }
+
+    /** The data of a scan of one component that ends the bands of that many blocks: runs of
+        32767 blocks, each the one-bit code 0 and 14 extra bits of ones, stuffed and padded.
+    */
+    juce::MemoryBlock endOfBandRuns (juce::int64 blocks)
+    {
+        juce::MemoryOutputStream out;
+        juce::uint32 bits = 0;
+        int count = 0;
+
+        const auto put = [&out] (juce::uint8 byte)
+        {
+            out.writeByte ((char) byte);
+
+            if (byte == 0xFF)
+                out.writeByte (0);
+        };
+
+        for (juce::int64 covered = 0; covered < blocks; covered += 32767)
+        {
+            bits = bits << 15 | 0x3FFF;
+            count += 15;
+
+            for (; count >= 8; count -= 8)
+                put ((juce::uint8) (bits >> (count - 8)));
+
+            bits &= (1u << count) - 1;
+        }
+
+        if (count > 0)
+            put ((juce::uint8) (bits << (8 - count) | ((1u << (8 - count)) - 1)));
+
+        return out.getMemoryBlock();
+    }
+
     juce::MemoryBlock withByteChanged (juce::MemoryBlock bytes, size_t at, juce::uint8 value)
     {
         bytesOf (bytes)[at] = value;
@@ -336,8 +432,8 @@ juce::MemoryBlock make (Kind kind, int width, int height, juce::Colour top, juce
         case Kind::pngPalette:              return writePng ({ width, height, PNG_COLOR_TYPE_PALETTE, 2, false }, rows, top, bottom);
         case Kind::pngGrey16:               return writePng ({ width, height, PNG_COLOR_TYPE_GRAY, 16, false }, rows, top, bottom);
         case Kind::pngInterlacedWithAlpha:  return writePng ({ width, height, PNG_COLOR_TYPE_RGB_ALPHA, 8, true }, rows, top, bottom);
-        case Kind::jpeg:                    return writeJpeg (width, height, false, rows);
-        case Kind::jpegProgressive:         return writeJpeg (width, height, true, rows);
+        case Kind::jpeg:                    return writeJpeg (width, height, {}, rows);
+        case Kind::jpegProgressive:         return writeJpeg (width, height, { true }, rows);
         case Kind::gif:                     return writeGif (width, height, top, bottom, false, false);
         case Kind::gifInterlacedWithTransparency: return writeGif (width, height, top, bottom, true, true);
     }
@@ -350,9 +446,60 @@ juce::MemoryBlock makePhoto (Kind kind, int width, int height)
     const auto rows = photo (width, height);
 
     if (kind == Kind::jpeg || kind == Kind::jpegProgressive)
-        return writeJpeg (width, height, kind == Kind::jpegProgressive, rows);
+        return writeJpeg (width, height, { kind == Kind::jpegProgressive }, rows);
 
     return writePng ({ width, height, PNG_COLOR_TYPE_RGB, 8, false }, rows, {}, {});
+}
+
+juce::MemoryBlock makeCmyk (InkForm form, bool progressive, int width, int height, Inks top, Inks bottom)
+{
+    const bool inverted = form != InkForm::plain;
+
+    const RowSource rows = [=] (int y, juce::uint8* samples)
+    {
+        const auto& inks = y < height / 2 ? top : bottom;
+        const juce::uint8 values[] = { inks.cyan, inks.magenta, inks.yellow, inks.black };
+
+        for (int x = 0; x < width; ++x, samples += 4)
+            for (int i = 0; i < 4; ++i)
+                samples[i] = inverted ? (juce::uint8) (255 - values[i]) : values[i];
+    };
+
+    return writeJpeg (width, height, { progressive, true, form == InkForm::adobeYcck ? JCS_YCCK : JCS_CMYK, inverted }, rows);
+}
+
+juce::MemoryBlock withScanCount (const juce::MemoryBlock& progressive, int scans)
+{
+    const auto layout = layoutOf (progressive);
+
+    if (layout.progressiveFrameAt == 0 || layout.endAt == 0 || layout.scans > scans)
+        return {};
+
+    // The frame header: marker, length, precision, height, width, components, then the first
+    // component's identifier. Its blocks are counted as if it had every pixel: runs that go
+    // beyond its last block end with the scan.
+    const auto* b = static_cast<const juce::uint8*> (progressive.getData());
+    const auto* frame = b + layout.progressiveFrameAt;
+    const int height = frame[5] << 8 | frame[6], width = frame[7] << 8 | frame[8];
+    const auto runs = endOfBandRuns ((juce::int64) ((width + 7) / 8) * ((height + 7) / 8));
+
+    // An AC table of its own (class 1, number 3) with one code, "0", for the longest end-of-band
+    // run (symbol 0xE0), and a scan of the first component's AC band 1 to 63 under it.
+    const juce::uint8 table[] = { 0xFF, 0xC4, 0x00, 0x14, 0x13, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xE0 };
+    const juce::uint8 scan[] = { 0xFF, 0xDA, 0x00, 0x08, 1, frame[10], 0x03, 1, 63, 0x00 };
+
+    juce::MemoryOutputStream out;
+    out.write (b, layout.endAt);
+    out.write (table, sizeof (table));
+
+    for (int i = layout.scans; i < scans; ++i)
+    {
+        out.write (scan, sizeof (scan));
+        out << runs;
+    }
+
+    out.write (b + layout.endAt, progressive.getSize() - layout.endAt);
+    return out.getMemoryBlock();
 }
 
 juce::MemoryBlock cutTo (const juce::MemoryBlock& bytes, size_t length)

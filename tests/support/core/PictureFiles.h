@@ -35,6 +35,30 @@ namespace velmora::test::PictureFiles
     */
     juce::MemoryBlock makePhoto (Kind kind, int width, int height);
 
+    /** Inks of a CMYK picture, 255 being full ink. */
+    struct Inks
+    {
+        juce::uint8 cyan = 0, magenta = 0, yellow = 0, black = 0;
+    };
+
+    /** How a CMYK JPEG keeps its inks. */
+    enum class InkForm
+    {
+        plain,      // as they are, without Adobe's marker
+        adobe,      // as Adobe's programs write them: inverted (255 is no ink), with Adobe's marker
+        adobeYcck   // inverted and turned into YCCK (which Adobe's marker declares), as they also write them
+    };
+
+    /** A CMYK JPEG, its upper half of the inks `top`, its lower half of `bottom`. */
+    juce::MemoryBlock makeCmyk (InkForm form, bool progressive, int width, int height, Inks top, Inks bottom);
+
+    /** The progressive JPEG with empty scans put before its end marker until it has `scans` in
+        all, as a hostile file does: each is a few bytes that pass over every block of the first
+        component with end-of-band runs (under a Huffman table of their own) and change no pixel.
+        An empty block when the picture is not progressive or has more scans already.
+    */
+    juce::MemoryBlock withScanCount (const juce::MemoryBlock& progressive, int scans);
+
     /** The first `length` bytes. */
     juce::MemoryBlock cutTo (const juce::MemoryBlock& bytes, size_t length);
 
