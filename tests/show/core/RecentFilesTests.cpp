@@ -9,11 +9,25 @@ using namespace velmora::test;
 
 namespace
 {
+    /** The real settings store of the test HOME, emptied first unless a test reads what it saved
+        itself: the tests of one process share that HOME, and a store keeps what the test before
+        left in it.
+    */
+    std::unique_ptr<juce::PropertiesFile> openStore (bool emptyFirst)
+    {
+        const auto folder = SettingsStore::getSettingsFolder();
+
+        if (emptyFirst)
+            SettingsStore::getSettingsFile (folder).deleteFile();
+
+        return SettingsStore::open (folder);
+    }
+
     /** A recent list over a real settings store in the test HOME, with the menu labels it set. */
     struct RecentFixture
     {
-        RecentFixture()
-            : store (SettingsStore::open (SettingsStore::getSettingsFolder())),
+        explicit RecentFixture (bool emptyFirst = true)
+            : store (openStore (emptyFirst)),
               recent (*store, [this] (int id, const juce::String& label) { labels[id] = label; })
         {
         }
@@ -72,7 +86,7 @@ TEST (RecentFiles, SixteenOpensKeepTheFifteenNewestInOrder)
     }
 
     // The settings file carries the list to the next start.
-    RecentFixture again;
+    RecentFixture again { false };
     again.recent.load();
     ASSERT_EQ (again.recent.getPaths().size(), 15);
     EXPECT_EQ (again.recent.getPath (0), showPath (16));
