@@ -505,11 +505,11 @@ private:
     */
     void restartEndedVideo (int row);
 
-    /** What the operator opens to read or answer (a dialog, the About overlay, the settings
-        window) is never under the video window, which otherwise stays above every window: while
-        any of them is open the video window stands among the normal windows, and the window that
-        shows the one just opened is raised over it. Told with that window when one opens, with
-        nullptr when one closes.
+    /** What the operator opens to read or answer (a dialog, a pop-up editor, the About overlay,
+        the settings window) is never under the video window, which otherwise stays above every
+        window: while any of them is open the video window stands under the normal windows, and
+        the window that shows the one just opened is raised over it. Told with that window when
+        one opens (a dialog that replaces an open one too), with nullptr when one closes.
     */
     void keepInSight (juce::Component* windowJustOpened);
 

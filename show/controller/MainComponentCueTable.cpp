@@ -334,6 +334,7 @@ void MainComponent::editLongTextCell (int column, int row, CommitHandler commit)
     editor->setVisible (true);
     editor->toFront (true);
     editor->grabKeyboardFocus();
+    keepInSight (getTopLevelComponent());
 
     editor->onClose = [this, commit] { (this->*commit)(); };
     editor->onEscapeKey = [this, commit] { (this->*commit)(); };
@@ -393,6 +394,7 @@ void MainComponent::commitLongTextEdit (int column)
 
     *longTextEditKeyFor (column) = 0;
     longTextEditorFor (column)->setVisible (false);
+    keepInSight (nullptr);
 
     if (eventTable != nullptr)
         eventTable->getTable().updateContent();

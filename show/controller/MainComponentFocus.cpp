@@ -50,7 +50,8 @@ void MainComponent::keepInSight (juce::Component* windowJustOpened)
 
     const auto isOpen = [] (juce::Component* c) { return c != nullptr && c->isVisible(); };
     const bool anyOpen = windowJustOpened != nullptr || isOpen (dialogWindow.get()) || isOpen (aboutWindow.get())
-                         || isOpen (settingsWindow.get());
+                         || isOpen (settingsWindow.get()) || isOpen (annotationEditor.get())
+                         || isOpen (prompterEditor.get()) || isOpen (cameraTextEditor.get());
 
     videoWindow->setStaysAbove (! anyOpen);
 

@@ -236,6 +236,7 @@ void MainComponent::OrvVideoWindow::showWindowIfHidden()
 
     // Stepped down, it comes up under the window the operator reads or answers in.
     WindowStacking::showWithoutFocus (*this, staysAbove ? WindowStacking::Place::aboveAll : WindowStacking::Place::back);
+    WindowStacking::recordStacking (*this, staysAbove);
 }
 
 void MainComponent::OrvVideoWindow::setStaysAbove (bool shouldStayAbove)
@@ -244,13 +245,26 @@ void MainComponent::OrvVideoWindow::setStaysAbove (bool shouldStayAbove)
 
     staysAbove = shouldStayAbove;
 
+    // Stepped down, it lies under our other windows for the framework's hit test too: the
+    // always-on-top window would otherwise take the clicks given to the window over it.
+    WindowStacking::recordStacking (*this, staysAbove);
+
     if (! isVisible() || ! isOnDesktop())
         return;
 
-    WindowStacking::keepAbove (*this, staysAbove);
+    // Under the normal windows, not among them: a click on it, or an activation, must not bring
+    // it over a dialog.
+    WindowStacking::setLayer (*this, staysAbove ? WindowStacking::Layer::above : WindowStacking::Layer::below);
 
     if (staysAbove)
         WindowStacking::raise (*this);
+}
+
+void MainComponent::OrvVideoWindow::broughtToFront()
+{
+    // The framework puts a window it maps or activates on top of its list again.
+    if (! staysAbove)
+        WindowStacking::recordStacking (*this, false);
 }
 
 void MainComponent::OrvVideoWindow::showImage (const juce::String& path)

@@ -73,9 +73,11 @@ public:
     */
     void showWindowIfHidden();
 
-    /** Whether the window stands above all normal windows (the default) or among them, under a
-        window the operator has opened to read or answer. Applied at once when the window shows,
-        and at each later showing.
+    /** Whether the window stands above all normal windows (the default) or under them all,
+        while the operator reads or answers in a window of ours (neither a click on it nor an
+        activation brings it over one then). Applied at once when the window shows, and at each
+        later showing; the framework's hit test follows it, so that a click the display gives to
+        a window over it reaches that window.
     */
     void setStaysAbove (bool shouldStayAbove);
 
@@ -108,6 +110,7 @@ public:
 
     //==============================================================================
     void mouseUp (const juce::MouseEvent& event) override;
+    void broughtToFront() override;
     void closeButtonPressed() override;
     void maximiseButtonPressed() override;
 

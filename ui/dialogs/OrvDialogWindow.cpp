@@ -81,7 +81,6 @@ void OrvDialogWindow::showDialog (DialogKind kind, const juce::String& newTitle,
     if (! lock.lockWasGained())
         return;
 
-    const auto opening = ! open;
     dialogKind = kind;
     title = newTitle;
     message = newMessage;
@@ -140,7 +139,8 @@ void OrvDialogWindow::showDialog (DialogKind kind, const juce::String& newTitle,
     repaint();
     centreWithSize (w, h);
 
-    if (opening && onOpened != nullptr)
+    // Each time, a dialog shown over an open one too: the owner keeps what now shows in sight.
+    if (onOpened != nullptr)
         onOpened();
 
     juce::Desktop::getInstance().getAnimator().fadeIn (this, fadeMs);

@@ -39,8 +39,9 @@ public:
     */
     void close();
 
-    /** Told when the dialog opens (before it takes the focus) and when it closes, so that the
-        owner can keep it in sight of windows that stay above its own.
+    /** Told each time a dialog shows (before it takes the focus), one that replaces a dialog
+        still open too, and when the dialog closes, so that the owner can keep it in sight of
+        windows that stay above its own.
     */
     std::function<void()> onOpened, onClosed;
 
