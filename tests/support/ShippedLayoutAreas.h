@@ -25,6 +25,20 @@ namespace velmora::test::ShippedLayoutAreas
     inline const juce::Rectangle<float> errorPanelSample { 460, 410, 100, 40 };     // a part of it (scaled 1.5, centred) no text covers
     inline const juce::Colour dialogTitleBarColour { 0xFFA0A0A0 };                  // every dialog's title bar, opaque
     inline const juce::Rectangle<float> dialogTitleBarSample { 820, 258, 180, 30 }; // its right part (scaled 1.5, centred), past the title
+    inline const juce::Rectangle<float> playButton { 680, 10, 80, 80 };             // Play (the round button in the middle)
+    inline const juce::Point<float> firstRowPrompterCell { 955.0f, 237.0f };        // the cue table's first row, "+" of its Prompter
+    inline const float cueTableRowHeight = 25.0f;                                   // from one row of the cue table to the next
+
+    // The dialog (400 x 200 scaled 1.5, centred: at 420, 249 of the layout) in its kinds.
+    inline const juce::Rectangle<float> dialogPanelSample { 432, 498, 36, 30 };     // the panel's lower left: no text, no button
+    inline const juce::Colour questionPanelColour { 0xFF2F2F2F };                   // a question's grey panel there, over the cue table
+    inline const juce::Point<float> messageOkButton { 720.0f, 511.0f };             // OK of a message or an error, centred
+    inline const juce::Point<float> questionCancelButton { 870.0f, 511.0f };        // Cancel of a question, at the right
+
+    // A pop-up editor of the cue table's long texts (half the layout's size, centred).
+    inline const juce::Rectangle<float> longTextEditorStatusSample { 760, 208, 120, 24 };  // the status line right of its text
+    inline const juce::Colour longTextEditorStatusColour { 0xFF808AB8 };                   // the status line's colour
+    inline const juce::Point<float> longTextEditorCloseButton { 1048.0f, 220.0f };         // "CLOSE", at the top right
 
     // The Big Display layout, 1200 x 675 (stretched to its window).
     inline const juce::Rectangle<float> bigDisplayCueLine { 10, 100, 1180, 80 };         // the cue name (white)

@@ -6,6 +6,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 
+#include <vector>
+
 // recordStacking relies on JUCE 7.0.5's internals; any other version must be checked by hand first.
 static_assert (JUCE_MAJOR_VERSION == 7 && JUCE_MINOR_VERSION == 0 && JUCE_BUILDNUMBER == 5,
                "WindowStacking.cpp relies on JUCE 7.0.5's internals (juce::Desktop::desktopComponents, the list "
@@ -96,6 +98,7 @@ namespace
         unsigned long count = 0, remaining = 0;
         unsigned char* data = nullptr;
         std::vector<long> states;
+        bool hasAbove = false, hasBelow = false;
 
         if (getProperty (display, window, state, 0, 64, False, XA_ATOM, &type, &format, &count, &remaining, &data) == Success
             && data != nullptr && format == 32)
@@ -103,16 +106,27 @@ namespace
             const auto* atoms = reinterpret_cast<const long*> (data);
 
             for (unsigned long i = 0; i < count; ++i)
+            {
+                hasAbove = hasAbove || atoms[i] == above;
+                hasBelow = hasBelow || atoms[i] == below;
+
                 if (atoms[i] != above && atoms[i] != below)
                     states.push_back (atoms[i]);
+            }
         }
 
         if (data != nullptr)
             freeData (data);
 
-        if (layer == WindowStacking::Layer::above)
+        const bool wantsAbove = layer == WindowStacking::Layer::above;
+        const bool wantsBelow = layer == WindowStacking::Layer::below;
+
+        if (hasAbove == wantsAbove && hasBelow == wantsBelow)
+            return;
+
+        if (wantsAbove)
             states.push_back (above);
-        else if (layer == WindowStacking::Layer::below)
+        else if (wantsBelow)
             states.push_back (below);
 
         changeProperty (display, window, state, XA_ATOM, 32, PropModeReplace,
