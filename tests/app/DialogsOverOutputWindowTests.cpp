@@ -240,7 +240,10 @@ protected:
 
     juce::String stacking() const
     {
-        return stackingOrder().joinIntoString (" ") + " (main " + main + ", output " + video + ")";
+        const auto order = stackingOrder();
+        return (order.isEmpty() ? juce::String ("unknown (the window manager's list could not be read)")
+                                : order.joinIntoString (" "))
+               + " (main " + main + ", output " + video + ")";
     }
 
     juce::String main, video;
@@ -327,8 +330,11 @@ TEST_P (DialogsOverTheOutputWindow, StandsAboveItAndAnswersAClickWhereItStands)
     const auto button = onScreen (target.button);
     ASSERT_TRUE (placeOutputOver (output, sample.getCentre(), button));
 
-    ASSERT_TRUE (runUntil ([&] { return isStackedAbove (main, video) && screenShows (sample, target.colour, target.tolerance); },
-                           reactionMs))
+    // (The stacking and the pixels are waited for one after the other: on a loaded machine one
+    // look at the screen alone can take seconds.)
+    ASSERT_TRUE (runUntil ([&] { return isStackedAbove (main, video); }, reactionMs))
+        << c.name << ": stacked under the output window: " << stacking();
+    ASSERT_TRUE (runUntil ([&] { return screenShows (sample, target.colour, target.tolerance); }, reactionMs))
         << c.name << ": covered by the output window; stacking " << stacking() << "; "
         << saveImage (captureScreen(), juce::String ("covered-") + c.name).getFullPathName();
 
@@ -339,15 +345,17 @@ TEST_P (DialogsOverTheOutputWindow, StandsAboveItAndAnswersAClickWhereItStands)
         << saveImage (captureScreen(), juce::String ("unanswered-") + c.name).getFullPathName();
 
     // Closed, the output window is above the main window again, its picture or background in sight.
-    const auto outputColour = c.when == When::afterPictureEnded ? backgroundGreen : pictureOrange;
     EXPECT_TRUE (runUntil ([&]
     {
-        return windowStates (video).contains ("_NET_WM_STATE_ABOVE") && isStackedAbove (video, main)
-               && screenShows (sample, outputColour, 40);
+        return windowStates (video).contains ("_NET_WM_STATE_ABOVE") && isStackedAbove (video, main);
     }, reactionMs))
         << c.name << ": the output window did not come back above the main window: states \""
-        << windowStates (video).joinIntoString (", ") << "\", stacking " << stacking() << "; "
-        << saveImage (captureScreen(), juce::String ("not-back-") + c.name).getFullPathName();
+        << windowStates (video).joinIntoString (", ") << "\", stacking " << stacking();
+
+    const auto outputColour = c.when == When::afterPictureEnded ? backgroundGreen : pictureOrange;
+    EXPECT_TRUE (runUntil ([&] { return screenShows (sample, outputColour, 40); }, reactionMs))
+        << c.name << ": the output window's " << (c.when == When::afterPictureEnded ? "background" : "picture")
+        << " is not in sight; " << saveImage (captureScreen(), juce::String ("not-back-") + c.name).getFullPathName();
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryWhatAndWhen, DialogsOverTheOutputWindow, ::testing::ValuesIn (cases),
