@@ -161,13 +161,16 @@ void WindowStacking::setLayer (juce::Component& window, Layer layer)
     if (peer == nullptr || display == nullptr || flush == nullptr)
         return;
 
-    // One state is taken away before the other is given: a window is never in both layers.
     const auto native = nativeWindowOf (*peer);
-    changeState (display, native, layer == Layer::above ? "_NET_WM_STATE_BELOW" : "_NET_WM_STATE_ABOVE", false);
 
-    if (layer == Layer::normal)
+    // The other layers' states go before this one's comes: a window is never in two layers.
+    if (layer != Layer::above)
+        changeState (display, native, "_NET_WM_STATE_ABOVE", false);
+
+    if (layer != Layer::below)
         changeState (display, native, "_NET_WM_STATE_BELOW", false);
-    else
+
+    if (layer != Layer::normal)
         changeState (display, native, layer == Layer::above ? "_NET_WM_STATE_ABOVE" : "_NET_WM_STATE_BELOW", true);
 
     flush (display);
