@@ -13,6 +13,8 @@
 #include "ui/dialogs/OrvDialogWindow.h"
 #include "ui/widgets/OrvSlideMenu.h"
 
+#include <algorithm>
+
 // Project files, the recent-files list and CSV export and import: the commands, their questions
 // and choosers, each a few steps over the plain file classes.
 
@@ -65,15 +67,9 @@ void MainComponent::loadProjectEvents (EventList newEvents)
 
     replaceProjectWith (std::move (newEvents));
 
-    if (MediaRelocation::anyMissing (events, &MainComponent::mediaFileExists))
-        dialogWindow->showDialog (DialogKind::question, ProjectTexts::missingFilesTitle,
-                                  ProjectTexts::missingFilesQuestion,
-                                  [safeThis = juce::Component::SafePointer<MainComponent> (this)] (bool ok)
-                                  {
-                                      if (safeThis != nullptr)
-                                          safeThis->askForMissingFilesFolder (ok);
-                                  });
-
+    // Asked on other threads: media on storage that stopped answering hold the question, not the
+    // opening of the project.
+    startMediaSurvey (MediaRelocation::mediaPaths (events), {});
     handleCommand (Commands::stop);
 }
 
@@ -177,6 +173,8 @@ void MainComponent::saveAsChosen (const juce::FileChooser& chooser)
 
 void MainComponent::clearProject()
 {
+    withdrawMissingFilesDialogs();
+
     {
         const juce::ScopedLock sl (eventsLock);
         events.clear();
@@ -331,10 +329,16 @@ void MainComponent::locateMissingFiles (const juce::FileChooser& chooser)
 {
     const auto folder = chooser.getResult();
 
-    if (folder == juce::File())
-        return;
+    if (folder != juce::File())
+        startMediaSurvey (MediaRelocation::pathsToAsk (events, folder), folder);
+}
 
-    const auto relocation = MediaRelocation::plan (events, folder, &MainComponent::mediaFileExists);
+void MainComponent::relocateMissingFiles (const MediaFileSurvey& answers, const juce::File& folder)
+{
+    const auto relocation = MediaRelocation::plan (events, folder, [&answers] (const juce::String& path)
+    {
+        return answers.exists (path) || ! answers.covers (path);
+    });
 
     {
         const juce::ScopedLock sl (eventsLock);
@@ -344,8 +348,78 @@ void MainComponent::locateMissingFiles (const juce::FileChooser& chooser)
     reloadList();
 
     if (! relocation.isComplete())
-        dialogWindow->showDialog (DialogKind::selfClosingMessage, ProjectTexts::missingFilesTitle,
-                                  ProjectTexts::filesStillMissing, {});
+        showDialogWhenFree (DialogKind::selfClosingMessage, ProjectTexts::missingFilesTitle,
+                            ProjectTexts::filesStillMissing, {});
+}
+
+//==============================================================================
+void MainComponent::startMediaSurvey (const juce::StringArray& paths, const juce::File& folder)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    mediaSurvey = std::make_unique<MediaFileSurvey> (paths);
+    relocationFolder = folder;
+    const auto serial = ++mediaSurveySerial;
+
+    for (auto& path : mediaSurvey->getPathsToAsk())
+        mediaProbes->check (path);
+
+    if (! mediaSurvey->getPathsToAsk().isEmpty())
+        juce::Timer::callAfterDelay (MediaFileSurvey::answerDueMs,
+                                     [safeThis = juce::Component::SafePointer<MainComponent> (this), serial]
+                                     {
+                                         if (safeThis == nullptr || safeThis->mediaSurvey == nullptr
+                                             || safeThis->mediaSurveySerial != serial)
+                                             return;
+
+                                         safeThis->mediaSurvey->expire();
+                                         safeThis->continueMediaSurvey();
+                                     });
+
+    continueMediaSurvey();
+}
+
+void MainComponent::continueMediaSurvey()
+{
+    if (mediaSurvey == nullptr)
+        return;
+
+    if (relocationFolder != juce::File())
+    {
+        if (mediaSurvey->isComplete())
+        {
+            const auto answers = std::move (mediaSurvey);
+            relocateMissingFiles (*answers, juce::File (relocationFolder));
+        }
+
+        return;
+    }
+
+    // One missing file is enough for the question; the rest need not answer first.
+    if (mediaSurvey->anyMissing())
+        showDialogWhenFree (DialogKind::question, ProjectTexts::missingFilesTitle, ProjectTexts::missingFilesQuestion,
+                            [safeThis = juce::Component::SafePointer<MainComponent> (this)] (bool ok)
+                            {
+                                if (safeThis != nullptr)
+                                    safeThis->askForMissingFilesFolder (ok);
+                            });
+    else if (! mediaSurvey->isComplete())
+        return;
+
+    mediaSurvey = nullptr;
+}
+
+void MainComponent::withdrawMissingFilesDialogs()
+{
+    mediaSurvey = nullptr;
+
+    const auto isMissingFilesDialog = [] (const WaitingDialog& d) { return d.title == ProjectTexts::missingFilesTitle; };
+    waitingDialogs.erase (std::remove_if (waitingDialogs.begin(), waitingDialogs.end(), isMissingFilesDialog),
+                          waitingDialogs.end());
+
+    // One already shown, waiting for its turn behind a chooser perhaps: it spoke of that project.
+    if (dialogWindow != nullptr && dialogWindow->isVisible() && dialogWindow->getTitle() == ProjectTexts::missingFilesTitle)
+        dialogWindow->close();
 }
 
 //==============================================================================
