@@ -435,7 +435,16 @@ private:
     void saveAsChosen (const juce::FileChooser& chooser);
     void exportCsvChosen (const juce::FileChooser& chooser);
     void importCsvChosen (const juce::FileChooser& chooser);
+    /** The "Missing files!" question when the answers say that a file is missing. */
+    void askMissingFilesQuestion (const MediaFileSurvey& answers);
+
+    /** The question's answer: OK opens the folder chooser once the storage of the last media
+        file has answered or its time is up; the chooser starts near that file only when it did.
+    */
     void askForMissingFilesFolder (bool ok);
+
+    /** The folder chooser of the relocation, starting in that folder or the nearest one above. */
+    void chooseFolderForMissingFiles (const juce::File& near);
 
     /** The folder chooser's answer: the media files and their namesakes in the folder are asked
         about on other threads; the paths change once the answers are in (relocateMissingFiles).
@@ -443,17 +452,16 @@ private:
     void locateMissingFiles (const juce::FileChooser& chooser);
 
     // The project's media files asked about on other threads: the missing-files check after an
-    // open, and the look into the folder that a relocation picked.
-    /** Asks about the paths through mediaProbes, dropping a survey still under way. The folder is
-        the relocation's; none for the missing-files check. continueMediaSurvey decides as the
-        answers come, and once MediaFileSurvey::answerDueMs has passed.
+    // open, and the relocation's start folder and its look into the folder picked.
+    /** Asks about the paths through mediaProbes, dropping a survey still under way; then runs once
+        every path has answered or MediaFileSurvey::answerDueMs has passed (or as soon as one is
+        known to be missing, when soonAsOneIsMissing). Nothing runs once the project has been
+        replaced meanwhile.
     */
-    void startMediaSurvey (const juce::StringArray& paths, const juce::File& folder);
+    void askAboutMedia (const juce::StringArray& paths, bool soonAsOneIsMissing,
+                        std::function<void (const MediaFileSurvey&)> then);
 
-    /** Decides as soon as the answers allow: the "Missing files!" question once a file is known to
-        be missing (nothing when all are there), the relocation once every file has answered or
-        the time is up.
-    */
+    /** Runs the survey's continuation once the answers allow (an answer came, or the time is up). */
     void continueMediaSurvey();
 
     /** Moves the media found in the folder, as the answers say; a path that was not asked about
@@ -685,7 +693,8 @@ private:
     std::optional<PendingMediaLoad> pendingMediaLoad;
     juce::String videoInfoPath;                    // the information box waits for this file's answer
     std::unique_ptr<MediaFileSurvey> mediaSurvey;  // the project's media asked about, until decided
-    juce::File relocationFolder;                   // where mediaSurvey's relocation looks; none: the missing-files check
+    std::function<void (const MediaFileSurvey&)> whenMediaSurveyed;   // what runs then
+    bool mediaSurveyEndsAtFirstMissing = false;
     int mediaSurveySerial = 0;                     // the time-out of an earlier survey finds another number
 
     juce::ComboBox* midiInputMmcCombo = nullptr;

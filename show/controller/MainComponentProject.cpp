@@ -68,8 +68,9 @@ void MainComponent::loadProjectEvents (EventList newEvents)
     replaceProjectWith (std::move (newEvents));
 
     // Asked on other threads: media on storage that stopped answering hold the question, not the
-    // opening of the project.
-    startMediaSurvey (MediaRelocation::mediaPaths (events), {});
+    // opening of the project. One missing file is enough for the question.
+    askAboutMedia (MediaRelocation::mediaPaths (events), true,
+                   [this] (const MediaFileSurvey& answers) { askMissingFilesQuestion (answers); });
     handleCommand (Commands::stop);
 }
 
@@ -306,15 +307,35 @@ void MainComponent::setMainMenuItemText (int itemId, const juce::String& text)
 }
 
 //==============================================================================
+void MainComponent::askMissingFilesQuestion (const MediaFileSurvey& answers)
+{
+    if (answers.anyMissing())
+        showDialogWhenFree (DialogKind::question, ProjectTexts::missingFilesTitle, ProjectTexts::missingFilesQuestion,
+                            [safeThis = juce::Component::SafePointer<MainComponent> (this)] (bool ok)
+                            {
+                                if (safeThis != nullptr)
+                                    safeThis->askForMissingFilesFolder (ok);
+                            });
+}
+
 void MainComponent::askForMissingFilesFolder (bool ok)
 {
     if (! ok)
         return;
 
-    // The chooser picks a folder: it starts in the folder of the last media file, or the nearest
-    // folder above it that exists (the last media path is often one of the missing files).
-    const auto last = absoluteFileOr (lastMediaPath, desktopFolder());
-    auto start = last.isDirectory() ? last : last.getParentDirectory();
+    // The chooser starts near the last media file, which is often one of the missing ones: on
+    // storage that stopped answering, the folders above it would hold this thread too. Whether
+    // its storage answers is asked first, on another thread.
+    askAboutMedia (juce::StringArray (lastMediaPath), false, [this, last = lastMediaPath] (const MediaFileSurvey& answers)
+    {
+        chooseFolderForMissingFiles (answers.hasAnswered (last) ? absoluteFileOr (last, desktopFolder()) : desktopFolder());
+    });
+}
+
+void MainComponent::chooseFolderForMissingFiles (const juce::File& near)
+{
+    // The chooser picks a folder: it starts in that folder, or the nearest folder above it that exists.
+    auto start = near.isDirectory() ? near : near.getParentDirectory();
 
     while (! start.isDirectory() && start.getParentDirectory() != start)
         start = start.getParentDirectory();
@@ -330,7 +351,8 @@ void MainComponent::locateMissingFiles (const juce::FileChooser& chooser)
     const auto folder = chooser.getResult();
 
     if (folder != juce::File())
-        startMediaSurvey (MediaRelocation::pathsToAsk (events, folder), folder);
+        askAboutMedia (MediaRelocation::pathsToAsk (events, folder), false,
+                       [this, folder] (const MediaFileSurvey& answers) { relocateMissingFiles (answers, folder); });
 }
 
 void MainComponent::relocateMissingFiles (const MediaFileSurvey& answers, const juce::File& folder)
@@ -353,12 +375,14 @@ void MainComponent::relocateMissingFiles (const MediaFileSurvey& answers, const 
 }
 
 //==============================================================================
-void MainComponent::startMediaSurvey (const juce::StringArray& paths, const juce::File& folder)
+void MainComponent::askAboutMedia (const juce::StringArray& paths, bool soonAsOneIsMissing,
+                                   std::function<void (const MediaFileSurvey&)> then)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
     mediaSurvey = std::make_unique<MediaFileSurvey> (paths);
-    relocationFolder = folder;
+    mediaSurveyEndsAtFirstMissing = soonAsOneIsMissing;
+    whenMediaSurveyed = std::move (then);
     const auto serial = ++mediaSurveySerial;
 
     for (auto& path : mediaSurvey->getPathsToAsk())
@@ -381,37 +405,22 @@ void MainComponent::startMediaSurvey (const juce::StringArray& paths, const juce
 
 void MainComponent::continueMediaSurvey()
 {
-    if (mediaSurvey == nullptr)
+    if (mediaSurvey == nullptr
+        || ! (mediaSurvey->isComplete() || (mediaSurveyEndsAtFirstMissing && mediaSurvey->anyMissing())))
         return;
 
-    if (relocationFolder != juce::File())
-    {
-        if (mediaSurvey->isComplete())
-        {
-            const auto answers = std::move (mediaSurvey);
-            relocateMissingFiles (*answers, juce::File (relocationFolder));
-        }
+    // Taken out first: what runs next may ask about media again.
+    const auto answers = std::move (mediaSurvey);
+    const auto then = std::exchange (whenMediaSurveyed, nullptr);
 
-        return;
-    }
-
-    // One missing file is enough for the question; the rest need not answer first.
-    if (mediaSurvey->anyMissing())
-        showDialogWhenFree (DialogKind::question, ProjectTexts::missingFilesTitle, ProjectTexts::missingFilesQuestion,
-                            [safeThis = juce::Component::SafePointer<MainComponent> (this)] (bool ok)
-                            {
-                                if (safeThis != nullptr)
-                                    safeThis->askForMissingFilesFolder (ok);
-                            });
-    else if (! mediaSurvey->isComplete())
-        return;
-
-    mediaSurvey = nullptr;
+    if (then != nullptr)
+        then (*answers);
 }
 
 void MainComponent::withdrawMissingFilesDialogs()
 {
     mediaSurvey = nullptr;
+    whenMediaSurveyed = nullptr;
 
     const auto isMissingFilesDialog = [] (const WaitingDialog& d) { return d.title == ProjectTexts::missingFilesTitle; };
     waitingDialogs.erase (std::remove_if (waitingDialogs.begin(), waitingDialogs.end(), isMissingFilesDialog),

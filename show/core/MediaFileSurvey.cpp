@@ -52,3 +52,8 @@ bool MediaFileSurvey::exists (const juce::String& path) const
     const auto found = answers.find (path);
     return found != answers.end() && found->second;
 }
+
+bool MediaFileSurvey::hasAnswered (const juce::String& path) const
+{
+    return answers.count (path) != 0;
+}

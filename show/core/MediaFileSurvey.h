@@ -56,6 +56,9 @@ public:
     /** True when the path answered that it names a regular file. */
     bool exists (const juce::String& path) const;
 
+    /** True when an answer about the path came in time (whatever it said). */
+    bool hasAnswered (const juce::String& path) const;
+
 private:
     juce::StringArray toAsk;
     std::set<juce::String> asked;   // toAsk, to look up

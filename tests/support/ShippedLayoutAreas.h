@@ -23,6 +23,10 @@ namespace velmora::test::ShippedLayoutAreas
     inline const juce::Colour menuPanelColour { 0xFF666A77 };                       // the menu's own colour there
     inline const juce::Colour errorPanelColour { 0xFFC02020 };                      // the "Error!" dialog's red panel
     inline const juce::Rectangle<float> errorPanelSample { 460, 410, 100, 40 };     // a part of it (scaled 1.5, centred) no text covers
+    inline const juce::Rectangle<float> dialogTitleBarSample { 880, 258, 115, 33 }; // the dialog's title bar, right of any title
+    inline const juce::Colour dialogTitleBarColour { 0xFFA0A0A0 };
+    inline const juce::Rectangle<float> questionGapSample { 681, 496, 78, 33 };     // a question's panel between OK and Cancel
+    inline const juce::Colour questionPanelColour { 0xFF2F2F2F };                   // its grey panel over the cue table
 
     // The Big Display layout, 1200 x 675 (stretched to its window).
     inline const juce::Rectangle<float> bigDisplayCueLine { 10, 100, 1180, 80 };         // the cue name (white)

@@ -858,6 +858,48 @@ TEST_F (MissingMediaOnStalledShare, AFileThatDoesNotAnswerCountsAsMissingOnceIts
     EXPECT_EQ (gate->getNumWaiting(), 1) << "the silent file was asked about more than once at a time";
 }
 
+TEST_F (MissingMediaOnStalledShare, TheFolderChooserStartsBesideTheLastMediaFileOnlyWhereItsStorageAnswers)
+{
+    // The file is not there: once it answers, the answer says missing.
+    const auto gone = share["gone.wav"].getFullPathName();
+    const auto project = projectOf ("gala.VLMprj", { gone });
+
+    auto desktop = juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
+
+    while (! desktop.isDirectory() && desktop.getParentDirectory() != desktop)
+        desktop = desktop.getParentDirectory();
+
+    struct StartCase { const char* name; bool answers; juce::File expectedStart; };
+    const StartCase cases[] = {
+        { "its storage answers", true, share.folder },
+        { "its storage is silent", false, desktop },
+    };
+
+    start();
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        stallShare();
+
+        if (c.answers)
+            gate->open();
+
+        openProject (project);
+        expectMissingFilesQuestion();
+        ASSERT_EQ (probe->lastMediaPath(), gone) << "the cue table did not show the file";
+        answer (true);
+
+        auto* chooser = waitForFileChooser (5000 * slowdown());
+        ASSERT_NE (chooser, nullptr) << "OK opened no chooser";
+        auto* browser = findFileBrowser (*chooser);
+        ASSERT_NE (browser, nullptr);
+        EXPECT_EQ (browser->getRoot(), c.expectedStart);
+        choose ("Set directory to locate missing files", {}, {}, "Cancel");
+        EXPECT_EQ (mediaOf (0), gone);
+    }
+}
+
 TEST_F (MissingMediaOnStalledShare, AProjectReplacedBeforeTheAnswersAsksNothingAboutTheOldOne)
 {
     const auto gone = share["gone.wav"].getFullPathName();   // no such file: its late answer says missing

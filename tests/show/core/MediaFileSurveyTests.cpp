@@ -81,7 +81,7 @@ TEST (MediaFileSurvey, DecidesAsTheAnswersCome)
     }
 }
 
-TEST (MediaFileSurvey, ExistsOnlyWhatAnsweredThatItIsThere)
+TEST (MediaFileSurvey, ExistsOnlyWhatAnsweredThatItIsThereAndKnowsWhatAnswered)
 {
     MediaFileSurvey survey ({ "/here.wav", "/gone.wav", "/silent.wav" });
     survey.take ("/here.wav", true);
@@ -92,6 +92,10 @@ TEST (MediaFileSurvey, ExistsOnlyWhatAnsweredThatItIsThere)
     EXPECT_FALSE (survey.exists ("/gone.wav"));
     EXPECT_FALSE (survey.exists ("/silent.wav"));
     EXPECT_TRUE (survey.covers ("/silent.wav"));
+
+    EXPECT_TRUE (survey.hasAnswered ("/here.wav"));
+    EXPECT_TRUE (survey.hasAnswered ("/gone.wav"));
+    EXPECT_FALSE (survey.hasAnswered ("/silent.wav"));
 }
 
 TEST (MediaFileSurvey, NothingToAskIsCompleteAtOnce)
