@@ -435,6 +435,7 @@ private:
     void saveAsChosen (const juce::FileChooser& chooser);
     void exportCsvChosen (const juce::FileChooser& chooser);
     void importCsvChosen (const juce::FileChooser& chooser);
+
     /** The "Missing files!" question when the answers say that a file is missing. */
     void askMissingFilesQuestion (const MediaFileSurvey& answers);
 

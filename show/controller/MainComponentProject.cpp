@@ -324,8 +324,8 @@ void MainComponent::askForMissingFilesFolder (bool ok)
         return;
 
     // The chooser starts near the last media file, which is often one of the missing ones: on
-    // storage that stopped answering, the folders above it would hold this thread too. Whether
-    // its storage answers is asked first, on another thread.
+    // storage that stopped answering, asking whether it or a folder above it is a folder would
+    // hold this thread. Whether its storage answers is asked first, on another thread.
     askAboutMedia (juce::StringArray (lastMediaPath), false, [this, last = lastMediaPath] (const MediaFileSurvey& answers)
     {
         chooseFolderForMissingFiles (answers.hasAnswered (last) ? absoluteFileOr (last, desktopFolder()) : desktopFolder());
