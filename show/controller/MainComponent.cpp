@@ -99,7 +99,7 @@ MainComponent::MainComponent (std::unique_ptr<MidiDevices> midiDevicesToUse)
         keepInSight (nullptr);
 
         // From the message loop: a question's answer, which may open the next dialog, runs first.
-        showNextPendingErrorSoon();
+        showNextWaitingDialogSoon();
     };
 
     videoWindow = std::make_unique<OrvVideoWindow> (ProjectTexts::videoWindowTitle, juce::Colour (0xFF000000),
@@ -217,28 +217,34 @@ void MainComponent::reportMissingSoundOutput (const juce::String& reason)
 
 void MainComponent::showErrorWhenDialogFree (const juce::String& message)
 {
-    pendingErrors.add (message);
-    showNextPendingErrorSoon();
+    showDialogWhenFree (DialogKind::errorMessage, ProjectTexts::errorTitle, message, {});
 }
 
-void MainComponent::showNextPendingErrorSoon()
+void MainComponent::showDialogWhenFree (DialogKind kind, const juce::String& title, const juce::String& message,
+                                        std::function<void (bool)> callback)
+{
+    waitingDialogs.push_back ({ kind, title, message, std::move (callback) });
+    showNextWaitingDialogSoon();
+}
+
+void MainComponent::showNextWaitingDialogSoon()
 {
     juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<MainComponent> (this)]
                                      {
                                          if (safeThis != nullptr)
-                                             safeThis->showNextPendingError();
+                                             safeThis->showNextWaitingDialog();
                                      });
 }
 
-void MainComponent::showNextPendingError()
+void MainComponent::showNextWaitingDialog()
 {
     // A dialog on the screen shows the next one when it closes.
-    if (pendingErrors.isEmpty() || dialogWindow == nullptr || dialogWindow->isVisible())
+    if (waitingDialogs.empty() || dialogWindow == nullptr || dialogWindow->isVisible())
         return;
 
-    const auto message = pendingErrors[0];
-    pendingErrors.remove (0);
-    dialogWindow->showDialog (DialogKind::errorMessage, ProjectTexts::errorTitle, message, {});
+    auto next = std::move (waitingDialogs.front());
+    waitingDialogs.erase (waitingDialogs.begin());
+    dialogWindow->showDialog (next.kind, next.title, next.message, std::move (next.callback));
 }
 
 //==============================================================================

@@ -5,10 +5,12 @@
 
 #include "show/controller/MidiDevices.h"
 #include "show/core/MediaFileProbes.h"
+#include "show/core/MediaFileSurvey.h"
 #include "show/core/MidiEchoFilter.h"
 #include "show/core/RunningState.h"
 #include "show/core/ShowClock.h"
 #include "show/core/TimelineEvent.h"
+#include "ui/dialogs/DialogKind.h"
 
 #include <atomic>
 #include <functional>
@@ -197,8 +199,11 @@ public:
     juce::String getProjectXmlText();
     bool loadProjectXml (const juce::String& projectText);
 
-    /** What loadProjectXml does once the text has been read: the events replace the list, the
-        "Missing files!" question when media are missing, the show stopped.
+    /** What loadProjectXml does once the text has been read: the events replace the list and the
+        show stops. The media files are asked about on other threads (mediaProbes), never here:
+        once an answer says one is missing, or one has not answered within
+        MediaFileSurvey::answerDueMs, the "Missing files!" question comes, as soon as no other
+        message or question shows. Nothing comes once the project has been replaced meanwhile.
     */
     void loadProjectEvents (EventList newEvents);
     void saveProject();
@@ -217,7 +222,8 @@ public:
     // Media playback
     /** True for an absolute path of an existing regular file. It asks the file system on the
         calling thread, which a file on storage that stopped answering holds: the show's own path
-        (loading, the cue table's cells, the information box) asks through mediaProbes instead.
+        (loading, the cue table's cells, the information box, the missing-files check and the
+        relocation of missing files) asks through mediaProbes instead.
     */
     static bool mediaFileExists (const juce::String& path);
 
@@ -429,8 +435,45 @@ private:
     void saveAsChosen (const juce::FileChooser& chooser);
     void exportCsvChosen (const juce::FileChooser& chooser);
     void importCsvChosen (const juce::FileChooser& chooser);
+
+    /** The "Missing files!" question when the answers say that a file is missing. */
+    void askMissingFilesQuestion (const MediaFileSurvey& answers);
+
+    /** The question's answer: OK opens the folder chooser once the storage of the last media
+        file has answered or its time is up; the chooser starts near that file only when it did.
+    */
     void askForMissingFilesFolder (bool ok);
+
+    /** The folder chooser of the relocation, starting in that folder or the nearest one above. */
+    void chooseFolderForMissingFiles (const juce::File& near);
+
+    /** The folder chooser's answer: the media files and their namesakes in the folder are asked
+        about on other threads; the paths change once the answers are in (relocateMissingFiles).
+    */
     void locateMissingFiles (const juce::FileChooser& chooser);
+
+    // The project's media files asked about on other threads: the missing-files check after an
+    // open, and the relocation's start folder and its look into the folder picked.
+    /** Asks about the paths through mediaProbes, dropping a survey still under way; then runs once
+        every path has answered or MediaFileSurvey::answerDueMs has passed (or as soon as one is
+        known to be missing, when soonAsOneIsMissing). Nothing runs once the project has been
+        replaced meanwhile.
+    */
+    void askAboutMedia (const juce::StringArray& paths, bool soonAsOneIsMissing,
+                        std::function<void (const MediaFileSurvey&)> then);
+
+    /** Runs the survey's continuation once the answers allow (an answer came, or the time is up). */
+    void continueMediaSurvey();
+
+    /** Moves the media found in the folder, as the answers say; a path that was not asked about
+        (named since the folder was picked) is left as it is.
+    */
+    void relocateMissingFiles (const MediaFileSurvey& answers, const juce::File& folder);
+
+    /** The project is being replaced: its survey, and its "Missing files!" question or notice
+        that waits or shows unanswered, go with it.
+    */
+    void withdrawMissingFilesDialogs();
 
     /** Loads a project file; only a successful load makes it the current project (path, title,
         top of the recent list). False, with nothing changed, when the file is no project.
@@ -559,15 +602,22 @@ private:
     */
     void showErrorWhenDialogFree (const juce::String& message);
 
-    /** Shows the first error still waiting, unless the dialog is on the screen (its close calls
+    /** Shows the dialog from the message loop once no other message or question shows (one that
+        shows is never replaced and so lost), after those that wait already; nothing when the
+        controller is gone first.
+    */
+    void showDialogWhenFree (DialogKind kind, const juce::String& title, const juce::String& message,
+                             std::function<void (bool)> callback);
+
+    /** Shows the first dialog still waiting, unless the dialog is on the screen (its close calls
         this again).
     */
-    void showNextPendingError();
+    void showNextWaitingDialog();
 
-    /** Calls showNextPendingError from the message loop; nothing when the controller is gone by
+    /** Calls showNextWaitingDialog from the message loop; nothing when the controller is gone by
         then.
     */
-    void showNextPendingErrorSoon();
+    void showNextWaitingDialogSoon();
 
     //==============================================================================
     const juce::String csvHeader;
@@ -604,7 +654,16 @@ private:
     OrvSlideMenu* mainMenu = nullptr;                      // in the layout
     OrvTableList* eventTable = nullptr;                    // in the layout
     std::unique_ptr<OrvDialogWindow> dialogWindow;
-    juce::StringArray pendingErrors;                       // start-up errors waiting for the dialog, in order
+
+    /** A message or question waiting for the dialog window to be free. */
+    struct WaitingDialog
+    {
+        DialogKind kind;
+        juce::String title, message;
+        std::function<void (bool)> callback;
+    };
+
+    std::vector<WaitingDialog> waitingDialogs;             // in the order they came
     juce::Label* projectInfoLabel = nullptr;
     juce::Label* countdownLabel = nullptr;
     juce::Label* runningTimeLabel = nullptr;
@@ -634,6 +693,10 @@ private:
     juce::String loadedMediaPath;                  // the file of mediaEventIndex's media while it is loaded
     std::optional<PendingMediaLoad> pendingMediaLoad;
     juce::String videoInfoPath;                    // the information box waits for this file's answer
+    std::unique_ptr<MediaFileSurvey> mediaSurvey;  // the project's media asked about, until decided
+    std::function<void (const MediaFileSurvey&)> whenMediaSurveyed;   // what runs then
+    bool mediaSurveyEndsAtFirstMissing = false;
+    int mediaSurveySerial = 0;                     // the time-out of an earlier survey finds another number
 
     juce::ComboBox* midiInputMmcCombo = nullptr;
     juce::ComboBox* midiOutputMmcCombo = nullptr;

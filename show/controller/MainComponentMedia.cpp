@@ -95,6 +95,12 @@ void MainComponent::mediaFileAnswered (MediaFileProbes::Answer& answer)
 
     showMediaFilePresence (answer.path, answer.isRegularFile);
 
+    if (mediaSurvey != nullptr)
+    {
+        mediaSurvey->take (answer.path, answer.isRegularFile);
+        continueMediaSurvey();
+    }
+
     if (answer.path == videoInfoPath)
     {
         videoInfoPath.clear();

@@ -13,6 +13,8 @@
 #include "ui/dialogs/OrvDialogWindow.h"
 #include "ui/widgets/OrvSlideMenu.h"
 
+#include <algorithm>
+
 // Project files, the recent-files list and CSV export and import: the commands, their questions
 // and choosers, each a few steps over the plain file classes.
 
@@ -65,15 +67,10 @@ void MainComponent::loadProjectEvents (EventList newEvents)
 
     replaceProjectWith (std::move (newEvents));
 
-    if (MediaRelocation::anyMissing (events, &MainComponent::mediaFileExists))
-        dialogWindow->showDialog (DialogKind::question, ProjectTexts::missingFilesTitle,
-                                  ProjectTexts::missingFilesQuestion,
-                                  [safeThis = juce::Component::SafePointer<MainComponent> (this)] (bool ok)
-                                  {
-                                      if (safeThis != nullptr)
-                                          safeThis->askForMissingFilesFolder (ok);
-                                  });
-
+    // Asked on other threads: media on storage that stopped answering hold the question, not the
+    // opening of the project. One missing file is enough for the question.
+    askAboutMedia (MediaRelocation::mediaPaths (events), true,
+                   [this] (const MediaFileSurvey& answers) { askMissingFilesQuestion (answers); });
     handleCommand (Commands::stop);
 }
 
@@ -177,6 +174,8 @@ void MainComponent::saveAsChosen (const juce::FileChooser& chooser)
 
 void MainComponent::clearProject()
 {
+    withdrawMissingFilesDialogs();
+
     {
         const juce::ScopedLock sl (eventsLock);
         events.clear();
@@ -308,15 +307,35 @@ void MainComponent::setMainMenuItemText (int itemId, const juce::String& text)
 }
 
 //==============================================================================
+void MainComponent::askMissingFilesQuestion (const MediaFileSurvey& answers)
+{
+    if (answers.anyMissing())
+        showDialogWhenFree (DialogKind::question, ProjectTexts::missingFilesTitle, ProjectTexts::missingFilesQuestion,
+                            [safeThis = juce::Component::SafePointer<MainComponent> (this)] (bool ok)
+                            {
+                                if (safeThis != nullptr)
+                                    safeThis->askForMissingFilesFolder (ok);
+                            });
+}
+
 void MainComponent::askForMissingFilesFolder (bool ok)
 {
     if (! ok)
         return;
 
-    // The chooser picks a folder: it starts in the folder of the last media file, or the nearest
-    // folder above it that exists (the last media path is often one of the missing files).
-    const auto last = absoluteFileOr (lastMediaPath, desktopFolder());
-    auto start = last.isDirectory() ? last : last.getParentDirectory();
+    // The chooser starts near the last media file, which is often one of the missing ones: on
+    // storage that stopped answering, asking whether it or a folder above it is a folder would
+    // hold this thread. Whether its storage answers is asked first, on another thread.
+    askAboutMedia (juce::StringArray (lastMediaPath), false, [this, last = lastMediaPath] (const MediaFileSurvey& answers)
+    {
+        chooseFolderForMissingFiles (answers.hasAnswered (last) ? absoluteFileOr (last, desktopFolder()) : desktopFolder());
+    });
+}
+
+void MainComponent::chooseFolderForMissingFiles (const juce::File& near)
+{
+    // The chooser picks a folder: it starts in that folder, or the nearest folder above it that exists.
+    auto start = near.isDirectory() ? near : near.getParentDirectory();
 
     while (! start.isDirectory() && start.getParentDirectory() != start)
         start = start.getParentDirectory();
@@ -331,10 +350,17 @@ void MainComponent::locateMissingFiles (const juce::FileChooser& chooser)
 {
     const auto folder = chooser.getResult();
 
-    if (folder == juce::File())
-        return;
+    if (folder != juce::File())
+        askAboutMedia (MediaRelocation::pathsToAsk (events, folder), false,
+                       [this, folder] (const MediaFileSurvey& answers) { relocateMissingFiles (answers, folder); });
+}
 
-    const auto relocation = MediaRelocation::plan (events, folder, &MainComponent::mediaFileExists);
+void MainComponent::relocateMissingFiles (const MediaFileSurvey& answers, const juce::File& folder)
+{
+    const auto relocation = MediaRelocation::plan (events, folder, [&answers] (const juce::String& path)
+    {
+        return answers.exists (path) || ! answers.covers (path);
+    });
 
     {
         const juce::ScopedLock sl (eventsLock);
@@ -344,8 +370,65 @@ void MainComponent::locateMissingFiles (const juce::FileChooser& chooser)
     reloadList();
 
     if (! relocation.isComplete())
-        dialogWindow->showDialog (DialogKind::selfClosingMessage, ProjectTexts::missingFilesTitle,
-                                  ProjectTexts::filesStillMissing, {});
+        showDialogWhenFree (DialogKind::selfClosingMessage, ProjectTexts::missingFilesTitle,
+                            ProjectTexts::filesStillMissing, {});
+}
+
+//==============================================================================
+void MainComponent::askAboutMedia (const juce::StringArray& paths, bool soonAsOneIsMissing,
+                                   std::function<void (const MediaFileSurvey&)> then)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    mediaSurvey = std::make_unique<MediaFileSurvey> (paths);
+    mediaSurveyEndsAtFirstMissing = soonAsOneIsMissing;
+    whenMediaSurveyed = std::move (then);
+    const auto serial = ++mediaSurveySerial;
+
+    for (auto& path : mediaSurvey->getPathsToAsk())
+        mediaProbes->check (path);
+
+    if (! mediaSurvey->getPathsToAsk().isEmpty())
+        juce::Timer::callAfterDelay (MediaFileSurvey::answerDueMs,
+                                     [safeThis = juce::Component::SafePointer<MainComponent> (this), serial]
+                                     {
+                                         if (safeThis == nullptr || safeThis->mediaSurvey == nullptr
+                                             || safeThis->mediaSurveySerial != serial)
+                                             return;
+
+                                         safeThis->mediaSurvey->expire();
+                                         safeThis->continueMediaSurvey();
+                                     });
+
+    continueMediaSurvey();
+}
+
+void MainComponent::continueMediaSurvey()
+{
+    if (mediaSurvey == nullptr
+        || ! (mediaSurvey->isComplete() || (mediaSurveyEndsAtFirstMissing && mediaSurvey->anyMissing())))
+        return;
+
+    // Taken out first: what runs next may ask about media again.
+    const auto answers = std::move (mediaSurvey);
+    const auto then = std::exchange (whenMediaSurveyed, nullptr);
+
+    if (then != nullptr)
+        then (*answers);
+}
+
+void MainComponent::withdrawMissingFilesDialogs()
+{
+    mediaSurvey = nullptr;
+    whenMediaSurveyed = nullptr;
+
+    const auto isMissingFilesDialog = [] (const WaitingDialog& d) { return d.title == ProjectTexts::missingFilesTitle; };
+    waitingDialogs.erase (std::remove_if (waitingDialogs.begin(), waitingDialogs.end(), isMissingFilesDialog),
+                          waitingDialogs.end());
+
+    // One already shown, waiting for its turn behind a chooser perhaps: it spoke of that project.
+    if (dialogWindow != nullptr && dialogWindow->isVisible() && dialogWindow->getTitle() == ProjectTexts::missingFilesTitle)
+        dialogWindow->close();
 }
 
 //==============================================================================

@@ -8,8 +8,9 @@
 #include <vector>
 
 /** Finding media files that a loaded project names but that are not where it says, in a folder
-    the user picks. The file system is asked while planning (outside any lock); applying the
-    plan only rewrites paths, so the list lock is held just around that.
+    the user picks. The file system is asked through the test given to the planning, outside any
+    lock (the controller passes answers gathered on other threads beforehand: see pathsToAsk);
+    applying the plan only rewrites paths, so the list lock is held just around that.
 */
 namespace MediaRelocation
 {
@@ -18,9 +19,6 @@ namespace MediaRelocation
 
     /** True when the event names media (not empty) that fails the test. */
     bool isMissing (const TimelineEvent& event, const ExistsTest& exists);
-
-    /** True when at least one event of the list is missing its media. */
-    bool anyMissing (const EventList& events, const ExistsTest& exists);
 
     struct Move
     {
@@ -35,6 +33,20 @@ namespace MediaRelocation
 
         bool isComplete() const noexcept { return stillMissing == 0; }
     };
+
+    /** The media paths that the events name (the empty ones left out), in list order. */
+    juce::StringArray mediaPaths (const EventList& events);
+
+    /** Where a file of the media path's name (the text after its last "/" or "\") would be in
+        the folder; empty for no folder, or a name that is none ("", ".", "..").
+    */
+    juce::String candidateIn (const juce::File& folder, const juce::String& mediaPath);
+
+    /** Every path that planning a relocation into the folder may test: the candidates in the
+        folder first (the folder just picked answers; media on storage that stopped answering
+        may keep the threads that ask busy), then the events' own media paths.
+    */
+    juce::StringArray pathsToAsk (const EventList& events, const juce::File& folder);
 
     /** For every event missing its media, looks for a file of the same name (the text after
         the last "/" or "\" of the stored path) in the folder. A path is planned to change only

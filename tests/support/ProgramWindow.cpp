@@ -121,6 +121,12 @@ bool ProgramWindow::pressKey (const juce::String& keyName)
         && runTool ({ "xdotool", "key", keyName }).has_value();
 }
 
+bool ProgramWindow::typeText (const juce::String& text)
+{
+    return runTool ({ "xdotool", "windowfocus", "--sync", windowId }).has_value()
+        && runTool ({ "xdotool", "type", "--delay", "20", "--", text }).has_value();
+}
+
 namespace
 {
     /** Reads a window (or the whole screen, with "-root") through xwd. */

@@ -49,6 +49,11 @@ namespace velmora::test
         */
         bool pressKey (const juce::String& keyName);
 
+        /** Gives the window the keyboard focus and types the text, key by key, into whatever of
+            it holds the focus inside.
+        */
+        bool typeText (const juce::String& text);
+
         /** What the window shows now, at window size; a null image when it cannot be read. */
         juce::Image capture() const;
 

@@ -32,6 +32,7 @@ namespace velmora::test::ShippedLayoutAreas
     // The dialog (400 x 200 scaled 1.5, centred: at 420, 249 of the layout) in its kinds.
     inline const juce::Rectangle<float> dialogPanelSample { 432, 498, 36, 30 };     // the panel's lower left: no text, no button
     inline const juce::Colour questionPanelColour { 0xFF2F2F2F };                   // a question's grey panel there, over the cue table
+    inline const juce::Rectangle<float> questionGapSample { 681, 496, 78, 33 };     // a question's panel between OK and Cancel
     inline const juce::Point<float> messageOkButton { 720.0f, 511.0f };             // OK of a message or an error, centred
     inline const juce::Point<float> questionCancelButton { 870.0f, 511.0f };        // Cancel of a question, at the right
 

@@ -1,11 +1,13 @@
 #include "tests/support/core/EventTestHelpers.h"
 
+#include "show/core/MediaFileSurvey.h"
 #include "show/core/ProjectFile.h"
 #include "show/core/SettingsStore.h"
 #include "show/core/Commands.h"
 #include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/FileChooserDriver.h"
+#include "tests/support/core/StallGate.h"
 
 #include <sys/stat.h>
 
@@ -747,6 +749,253 @@ TEST_F (MissingMedia, CancelKeepsThePathsAsStored)
         expectUnchanged (before);
         EXPECT_EQ (mediaOf (0), "C:\\Shows\\Gala\\intro.wav");
     }
+}
+
+//==============================================================================
+/** Media on a share that stopped answering: questions about files in the share folder wait at the
+    gate (on the media questions' threads), then answer as the disk does. The gate opens at the
+    end, so that no thread is left waiting.
+*/
+class MissingMediaOnStalledShare : public ProjectCommands
+{
+protected:
+    void TearDown() override
+    {
+        gate->open();
+        ProjectCommands::TearDown();
+    }
+
+    /** Starts the controller with the share's questions held at a new gate. */
+    void startStalled()
+    {
+        start();
+        stallShare();
+    }
+
+    void stallShare()
+    {
+        gate->open();
+        gate = std::make_shared<StallGate>();
+        auto real = MediaFileProbes::realFileSystem();
+        const auto sharePath = share.folder.getFullPathName();
+
+        probe->useMediaFileSystem ({ [real, held = gate, sharePath] (const juce::String& path)
+                                     {
+                                         if (path.startsWith (sharePath))
+                                             held->pass();
+
+                                         return real.isRegularFile (path);
+                                     },
+                                     real.openAudio });
+    }
+
+    juce::File projectOf (const char* name, const juce::StringArray& mediaFiles)
+    {
+        EventList events;
+
+        for (auto& media : mediaFiles)
+        {
+            events.push_back ({});
+            events.back().DurationSeconds = 10;
+            events.back().MediaFile = media;
+        }
+
+        return writeProject (temp[name], events);
+    }
+
+    /** Waits until the share's file has had its answer, and what the answer sets off has run. */
+    void waitForAnswer (const juce::String& path)
+    {
+        ASSERT_TRUE (runUntil ([&] { return ! probe->mediaFileAsked (path); }, 5000)) << "no answer about " << path;
+        ASSERT_TRUE (handlePostedMessages());
+    }
+
+    /** Long enough for every file to have answered or to count as silent. */
+    static void passTheAnswerTime() { pumpFor (MediaFileSurvey::answerDueMs + 300); }
+
+    void expectMissingFilesQuestion()
+    {
+        ASSERT_TRUE (runUntil ([this] { return asking(); }, 5000 * slowdown())) << "no \"Missing files!\" question";
+        EXPECT_EQ (dialog().getDialogKind(), DialogKind::question);
+        EXPECT_EQ (dialog().getTitle(), "Missing files!");
+        EXPECT_EQ (dialog().getMessage(),
+                   "Some of the media files in this project could not be found. Would you like to locate them?");
+    }
+
+    juce::String mediaOf (size_t index) { return probe->events()[index].MediaFile; }
+
+    std::shared_ptr<StallGate> gate = std::make_shared<StallGate>();
+    TempFolder share, local;
+};
+
+TEST_F (MissingMediaOnStalledShare, AFileThatDoesNotAnswerCountsAsMissingOnceItsTimeIsUp)
+{
+    ASSERT_TRUE (share["intro.wav"].replaceWithText ("RIFF"));
+    ASSERT_TRUE (local["intro.wav"].replaceWithText ("RIFF"));
+    ASSERT_TRUE (local["walk-in.wav"].replaceWithText ("RIFF"));
+    const auto stalled = share["intro.wav"].getFullPathName();
+    const auto present = local["walk-in.wav"].getFullPathName();
+    const auto project = projectOf ("gala.VLMprj", { stalled, present });
+
+    startStalled();
+
+    // The project opens while the share's file keeps its answer; nothing is asked yet.
+    openProject (project);
+    EXPECT_EQ (probe->events().size(), 2u);
+    ASSERT_TRUE (gate->waitForWaiting (1, 5000)) << "the share's file was not asked about";
+    EXPECT_FALSE (asking());
+
+    expectMissingFilesQuestion();
+    answer (true);
+
+    // It is still silent when the folder is looked into, and so counts as missing there too.
+    choose ("Set directory to locate missing files", local.folder, {}, "Open");
+    ASSERT_TRUE (runUntil ([&] { return mediaOf (0) != stalled; }, 5000 * slowdown())) << "never relocated";
+    EXPECT_EQ (mediaOf (0), local["intro.wav"].getFullPathName());
+    EXPECT_EQ (mediaOf (1), present);
+    EXPECT_TRUE (probe->projectModified());
+    EXPECT_TRUE (nothingAsked()) << "every missing file was found";
+    EXPECT_EQ (gate->getNumWaiting(), 1) << "the silent file was asked about more than once at a time";
+}
+
+TEST_F (MissingMediaOnStalledShare, TheFolderChooserStartsBesideTheLastMediaFileOnlyWhereItsStorageAnswers)
+{
+    // The file is not there: once it answers, the answer says missing.
+    const auto gone = share["gone.wav"].getFullPathName();
+    const auto project = projectOf ("gala.VLMprj", { gone });
+
+    auto desktop = juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
+
+    while (! desktop.isDirectory() && desktop.getParentDirectory() != desktop)
+        desktop = desktop.getParentDirectory();
+
+    struct StartCase { const char* name; bool answers; juce::File expectedStart; };
+    const StartCase cases[] = {
+        { "its storage answers", true, share.folder },
+        { "its storage is silent", false, desktop },
+    };
+
+    start();
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        stallShare();
+
+        if (c.answers)
+            gate->open();
+
+        openProject (project);
+        expectMissingFilesQuestion();
+        ASSERT_EQ (probe->lastMediaPath(), gone) << "the cue table did not show the file";
+        answer (true);
+
+        auto* chooser = waitForFileChooser (5000 * slowdown());
+        ASSERT_NE (chooser, nullptr) << "OK opened no chooser";
+        auto* browser = findFileBrowser (*chooser);
+        ASSERT_NE (browser, nullptr);
+        EXPECT_EQ (browser->getRoot(), c.expectedStart);
+        choose ("Set directory to locate missing files", {}, {}, "Cancel");
+        EXPECT_EQ (mediaOf (0), gone);
+    }
+}
+
+TEST_F (MissingMediaOnStalledShare, AProjectReplacedBeforeTheAnswersAsksNothingAboutTheOldOne)
+{
+    const auto gone = share["gone.wav"].getFullPathName();   // no such file: its late answer says missing
+    const auto first = projectOf ("first.VLMprj", { gone });
+    const auto second = projectOf ("second.VLMprj", { local["none.wav"].getFullPathName() });
+    ASSERT_TRUE (local["none.wav"].replaceWithText ("RIFF"));
+    ASSERT_TRUE (temp["list.csv"].replaceWithText (csvHeader + "\r\n\"1\",\"00:00:10\",\"Cue\",\"\",\"\",\"\",\"\",\"\"\r\n"));
+
+    struct ReplaceCase
+    {
+        const char* name;
+        std::function<void()> replace;
+        bool answerComes;   // the first project's file answers after the replacement; else it stays silent
+    };
+
+    const ReplaceCase cases[] = {
+        { "another project, then the answer", [&] { openProject (second); }, true },
+        { "another project, the file silent", [&] { openProject (second); }, false },
+        { "New, then the answer", [&] { controller->handleCommand (Commands::newProject); }, true },
+        { "New, the file silent", [&] { controller->handleCommand (Commands::newProject); }, false },
+        { "a CSV import, then the answer", [&] { ASSERT_TRUE (controller->importCsv (temp["list.csv"])); }, true },
+    };
+
+    start();
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        stallShare();
+        openProject (first);
+        ASSERT_TRUE (gate->waitForWaiting (1, 5000));
+        ASSERT_FALSE (asking());
+
+        c.replace();
+
+        if (c.answerComes)
+        {
+            gate->open();
+            waitForAnswer (gone);
+        }
+
+        passTheAnswerTime();
+        EXPECT_TRUE (nothingAsked());
+        EXPECT_TRUE (dialog().getTitle() != "Missing files!" || ! dialog().isVisible());
+    }
+}
+
+TEST_F (MissingMediaOnStalledShare, TheQuestionWaitsForTheMessageThatShows)
+{
+    const auto gone = share["gone.wav"].getFullPathName();
+    const auto project = projectOf ("gala.VLMprj", { gone });
+    startStalled();
+
+    openProject (project);
+    ASSERT_TRUE (gate->waitForWaiting (1, 5000));
+    probe->showErrorWhenDialogFree ("The sound output is gone.");
+    expectAsked (DialogKind::errorMessage, "Error!", "The sound output is gone.");
+
+    // The answer comes while the message shows: the message stays until it is answered.
+    gate->open();
+    waitForAnswer (gone);
+    passTheAnswerTime();
+    EXPECT_EQ (dialog().getTitle(), "Error!");
+    EXPECT_EQ (dialog().getMessage(), "The sound output is gone.");
+
+    answer (true);
+    expectMissingFilesQuestion();
+    answer (false);
+    EXPECT_TRUE (nothingAsked());
+    EXPECT_EQ (mediaOf (0), gone);
+}
+
+TEST_F (MissingMediaOnStalledShare, AQuestionWaitingBehindTheOpenChooserGoesWithTheProjectChosenThere)
+{
+    const auto gone = share["gone.wav"].getFullPathName();
+    const auto first = projectOf ("first.VLMprj", { gone });
+    const auto second = projectOf ("second.VLMprj", {});
+    startStalled();
+
+    openProject (first);
+    ASSERT_TRUE (gate->waitForWaiting (1, 5000));
+    controller->handleCommand (Commands::openProject);
+    ASSERT_NE (waitForFileChooser(), nullptr);
+
+    // The question comes while the chooser is open: it waits behind it for its turn.
+    gate->open();
+    waitForAnswer (gone);
+    ASSERT_TRUE (runUntil ([this] { return dialog().isVisible(); }, 2000));
+    EXPECT_EQ (dialog().getTitle(), "Missing files!");
+    EXPECT_FALSE (asking());
+
+    // Another project chosen there: the question was about the first one.
+    choose ("Open Project", temp.folder, "second.VLMprj", "Open");
+    EXPECT_EQ (probe->currentProjectFile(), second.getFullPathName());
+    EXPECT_TRUE (nothingAsked());
+    EXPECT_FALSE (dialog().isVisible());
 }
 
 //==============================================================================

@@ -66,9 +66,6 @@ TEST (MediaRelocation, CountsOnlyNamedMediaThatFailTheTest)
     EXPECT_TRUE (MediaRelocation::isMissing (withMedia ("here.wav"), exists));   // relative
     EXPECT_TRUE (MediaRelocation::isMissing (withMedia ("C:\\Show\\here.wav"), exists));
     EXPECT_TRUE (MediaRelocation::isMissing (withMedia (temp.folder.getFullPathName()), exists));
-
-    EXPECT_FALSE (MediaRelocation::anyMissing ({ withMedia (""), withMedia (temp["here.wav"].getFullPathName()) }, exists));
-    EXPECT_TRUE (MediaRelocation::anyMissing ({ withMedia (""), withMedia ("/nowhere/x.wav") }, exists));
 }
 
 TEST (MediaRelocation, RewritesOnlyPathsFoundInTheChosenFolder)
@@ -142,4 +139,24 @@ TEST (MediaRelocation, ApplyIgnoresMovesOutsideTheList)
     EventList events = { withMedia ("/old.mp4") };
     MediaRelocation::apply (events, plan);
     EXPECT_EQ (events[0].MediaFile, "/y.mp4");
+}
+
+TEST (MediaRelocation, AsksAboutTheNamesakesInTheFolderFirstThenTheMediaThemselves)
+{
+    TempFolder chosen;
+    const auto folder = chosen.folder.getFullPathName();
+    const EventList events = { withMedia ("C:\\Show\\clip.mp4"), withMedia (""), withMedia ("/old/song.wav"),
+                               withMedia ("/old/.."), withMedia ("relative/pic.png") };
+
+    EXPECT_EQ (MediaRelocation::mediaPaths (events).joinIntoString ("|"),
+               "C:\\Show\\clip.mp4|/old/song.wav|/old/..|relative/pic.png");
+
+    // "/old/.." has no name to look for; its own path is asked about all the same.
+    EXPECT_EQ (MediaRelocation::pathsToAsk (events, chosen.folder).joinIntoString ("|"),
+               folder + "/clip.mp4|" + folder + "/song.wav|" + folder + "/pic.png|"
+                   + "C:\\Show\\clip.mp4|/old/song.wav|/old/..|relative/pic.png");
+
+    EXPECT_EQ (MediaRelocation::candidateIn (juce::File ("/"), "/old/song.wav"), "/song.wav");
+    EXPECT_EQ (MediaRelocation::candidateIn ({}, "/old/song.wav"), "");
+    EXPECT_EQ (MediaRelocation::candidateIn (chosen.folder, "/old/folder/"), "");
 }

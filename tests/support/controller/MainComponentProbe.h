@@ -51,6 +51,9 @@ public:
         that stalls where it wants); what was asked before is forgotten.
     */
     void useMediaFileSystem (MediaFileProbes::FileSystem fileSystem) { mc.useMediaFileSystem (std::move (fileSystem)); }
+
+    /** True while the media questions' threads have a question about the path out. */
+    bool mediaFileAsked (const juce::String& path) const { return mc.mediaProbes->isAsking (path); }
     MainComponent::OrvVideoWindow& videoWindow() { return *mc.videoWindow; }
 
     // The video window's parts (the probe is a friend of the window too).
