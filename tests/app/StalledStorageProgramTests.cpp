@@ -10,12 +10,10 @@
 #include "tests/app/StalledFileEnvironment.h"
 #include "tests/support/core/EventLists.h"
 #include "tests/support/core/EventTestHelpers.h"
-#include "tests/support/MainLayoutPlacement.h"
 #include "tests/support/MediaFiles.h"
 #include "tests/support/OperatorDesktop.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/ProgramWithRemoteTest.h"
-#include "tests/support/ShippedLayoutAreas.h"
 
 #include <csignal>
 #include <iostream>
@@ -106,9 +104,7 @@ TEST_P (StalledStorageProgram, TheShowGoesOnAndSigtermEndsTheProgramWithinTwoSec
     const auto environment = stalledFileEnvironment (stalledFile, stalledMark, c.calls, c.armedAt != nullptr ? arm : juce::File());
     ASSERT_TRUE (startProgram ({ project.getFullPathName() }, true, environment));
     ASSERT_TRUE (connectBrowser());
-    ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (mainWindow->getBounds(), ShippedLayoutAreas::countdownLabel.getCentre())));
-    ASSERT_TRUE (mainWindow->pressKey ("space"));
-    ASSERT_TRUE (browser->waitFor ("Transport=start", reactionMs)) << "Space did not start the show";
+    ASSERT_TRUE (startShowWithSpace());
 
     if (c.armedAt != nullptr)
     {
@@ -173,9 +169,7 @@ TEST_P (StalledThenLocalMediaProgram, TheNextEventsMediaShowsWhileTheStalledOneI
     const auto stalledMark = temp["stalled"];
     ASSERT_TRUE (startProgram ({ project.getFullPathName() }, true, stalledFileEnvironment (stalled, stalledMark, c.calls)));
     ASSERT_TRUE (connectBrowser());
-    ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (mainWindow->getBounds(), ShippedLayoutAreas::countdownLabel.getCentre())));
-    ASSERT_TRUE (mainWindow->pressKey ("space"));
-    ASSERT_TRUE (browser->waitFor ("Transport=start", reactionMs)) << "Space did not start the show";
+    ASSERT_TRUE (startShowWithSpace());
     ASSERT_TRUE (runUntil ([&] { return stalledMark.exists(); }, reactionMs)) << "the first event's file was never asked for";
 
     // The second event's media shows, while the first one's stays stuck for good.
