@@ -3,6 +3,8 @@
 #include "show/core/MediaRules.h"
 #include "show/core/PictureDecoder.h"
 
+#include <cstdio>
+#include <exception>
 #include <mutex>
 #include <set>
 
@@ -157,21 +159,36 @@ void PictureLoader::readWhileWanted (const std::shared_ptr<Requests>& shared, co
         const auto area = r.requestedArea;
         sl.unlock();
 
-        if (! haveRead)
+        juce::Image shown;
+
+        try
         {
-            // Another picture asked for, a cancel or the quit ends the decoding between two
-            // rows, letting its memory go.
-            bool stopped = false;
-            picture = read (path, [&r, &path, &stopped]
-                            {
-                                const std::lock_guard<std::mutex> stillWanted (r.lock);
-                                stopped = stopped || r.quitting || r.requestedPath != path;
-                                return stopped;
-                            });
-            haveRead = ! stopped;
+            if (! haveRead)
+            {
+                // Another picture asked for, a cancel or the quit ends the decoding between two
+                // rows, letting its memory go.
+                bool stopped = false;
+                picture = read (path, [&r, &path, &stopped]
+                                {
+                                    const std::lock_guard<std::mutex> stillWanted (r.lock);
+                                    stopped = stopped || r.quitting || r.requestedPath != path;
+                                    return stopped;
+                                });
+                haveRead = ! stopped;
+            }
+
+            if (haveRead)
+                shown = fitted (picture, area);
+        }
+        catch (const std::exception& e)
+        {
+            // No memory for it, say: it counts as a picture that cannot be decoded, and the
+            // file may be asked for again.
+            std::fprintf (stderr, "A picture could not be read: %s\n", e.what());
+            picture = shown = juce::Image();
+            haveRead = true;
         }
 
-        auto shown = haveRead ? fitted (picture, area) : juce::Image();
         sl.lock();
 
         // Reported only as the request of now: one that came meanwhile (another area) is fitted

@@ -6,7 +6,9 @@
 #include "tests/support/core/LeasedFile.h"
 #include "tests/support/core/StallGate.h"
 
+#include <atomic>
 #include <cstdio>
+#include <new>
 
 using velmora::test::runUntil;
 using velmora::test::StallGate;
@@ -279,4 +281,31 @@ TEST_F (StalledPictureLoaderTest, GoingWithReadsStuckLeavesThemBehindAndReturns)
     }
 
     EXPECT_EQ (BackgroundJobs::threadsLeftBehind(), 2);
+}
+
+TEST_F (PictureLoaderTest, AReadThatThrowsCountsAsNoPictureAndTheFileMayBeReadAgain)
+{
+    const auto failing = makePng ("fails-once.png", 320, 240);
+    auto calls = std::make_shared<std::atomic<int>> (0);
+    std::vector<Report> seen;
+    PictureLoader throwingOnce (reportTo (seen), [calls] (const juce::String& path, const std::function<bool()>& stopWanted)
+    {
+        if (path.contains ("fails-once") && ++*calls == 1)
+            throw std::bad_alloc();
+
+        return PictureLoader::readPicture (path, stopWanted);
+    });
+
+    throwingOnce.load (failing, {});
+    ASSERT_TRUE (runUntil ([&] { return seen.size() == 1; }));
+    EXPECT_EQ (seen[0].path, failing);
+    EXPECT_FALSE (seen[0].picture.isValid());
+
+    throwingOnce.load (makePng ("between.png", 64, 36), {});
+    ASSERT_TRUE (runUntil ([&] { return seen.size() == 2; }));
+
+    throwingOnce.load (failing, {});
+    ASSERT_TRUE (runUntil ([&] { return seen.size() == 3; })) << "the file was never read again";
+    EXPECT_EQ (seen[2].path, failing);
+    EXPECT_TRUE (seen[2].picture.isValid());
 }
