@@ -13,7 +13,7 @@ namespace
 {
     SingleInstance* instanceGuard = nullptr;
 
-    // How long the shut-down waits for the media worker to shut the last videos down; a video
+    // How long the shut-down waits for the media workers to shut the last videos down; a video
     // that hangs (a file on a stalled network mount) is left behind, so that quitting ends.
     constexpr int mediaWorkerStopMs = 1000;
 }

@@ -14,6 +14,12 @@
 // time and in the message thread's own processor time: a long turn that used little processor time
 // waited to be scheduled (a stalled call never returns here, so the run would hang instead).
 //
+// Then, in rounds of fresh files, how long the next event's picture or video (on storage that
+// answers) takes to show after Next from an event whose file stalls inside the picture reader or
+// the media worker: its stat answers, its open waits in the kernel (a lease the benchmark holds,
+// as a share that stopped answering holds it). Beside it the same with the first file answering
+// (control). Target: within a second.
+//
 //     xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/bench_stalled_media_clock [seconds=60] [control]
 
 #include "bench/BenchSupport.h"
@@ -22,6 +28,7 @@
 #include "show/core/Commands.h"
 #include "tests/support/MediaFiles.h"
 #include "tests/support/controller/MainComponentProbe.h"
+#include "tests/support/core/LeasedFile.h"
 #include "tests/support/core/StallGate.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -29,8 +36,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <vector>
 
 using bench::nowMs;
+using velmora::test::LeasedFile;
 using velmora::test::StallGate;
 namespace MediaFiles = velmora::test::MediaFiles;
 
@@ -99,6 +109,102 @@ namespace
 
                      return reader;
                  } };
+    }
+}
+
+namespace
+{
+    /** Pumps the message loop until the condition holds; the milliseconds it took, or a negative
+        number when it did not within timeoutMs.
+    */
+    double pumpUntil (const std::function<bool()>& condition, int timeoutMs = 20000)
+    {
+        const auto start = nowMs();
+
+        while (! condition())
+        {
+            if (nowMs() - start > timeoutMs)
+                return -1.0;
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        }
+
+        return nowMs() - start;
+    }
+
+    /** True once the video window shows the file: a picture's in its image, a video's first frame
+        painted since paintedBefore.
+    */
+    bool videoWindowShows (MainComponent::OrvVideoWindow& window, const juce::File& file, juce::int64 paintedBefore)
+    {
+        auto& video = MainComponentProbe::videoComponentOf (window);
+        auto& image = MainComponentProbe::imageComponentOf (window);
+
+        if (video.isVideoOpen())
+            return video.getCurrentVideoFile() == file && video.getPaintedFrameCount() > paintedBefore;
+
+        return image.isVisible() && image.getComponentID() == file.getFullPathName();
+    }
+
+    /** Rounds of a show of two events, A then B, each a fresh copy of the media: played from A,
+        moved on with Next once A's file stalls (stalls) or shows (control); the time from Next
+        until B shows. The leases stay held (the stuck threads with them) until leases goes.
+    */
+    bench::Stats timeToShowNext (const juce::File& folder, const juce::File& media, bool stalls, int rounds,
+                                 std::vector<std::unique_ptr<LeasedFile>>& leases)
+    {
+        bench::Stats shown;
+        bench::ShownController controlled;
+        auto& controller = *controlled.controller;
+        auto& probe = *controlled.probe;
+        auto& window = probe.videoWindow();
+
+        for (int round = 0; round < rounds; ++round)
+        {
+            const auto name = media.getFileNameWithoutExtension() + (stalls ? "-stalled-" : "-control-") + juce::String (round);
+            const auto a = folder.getChildFile (name + "-a" + media.getFileExtension());
+            const auto b = folder.getChildFile (name + "-b" + media.getFileExtension());
+
+            if (! media.copyFileTo (a) || ! media.copyFileTo (b))
+                continue;
+
+            if (stalls)
+            {
+                leases.push_back (std::make_unique<LeasedFile> (a));
+
+                if (! leases.back()->isHeld())
+                {
+                    std::printf ("  the kernel gave no lease on %s: no stall to measure\n", a.getFullPathName().toRawUTF8());
+                    return shown;
+                }
+            }
+
+            probe.setEvents (bench::mediaEvents ({ a, b }, 600));
+            controller.handleCommand (Commands::play);
+
+            const auto aReached = stalls ? pumpUntil ([&] { return leases.back()->hasWaitingOpen(); })
+                                         : pumpUntil ([&] { return videoWindowShows (window, a, 0); });
+
+            if (aReached < 0.0)
+            {
+                std::printf ("  round %d: the first file was never %s\n", round + 1, stalls ? "opened" : "shown");
+                controller.handleCommand (Commands::stop);
+                continue;
+            }
+
+            const auto paintedBefore = MainComponentProbe::videoComponentOf (window).getPaintedFrameCount();
+            controller.handleCommand (Commands::next);
+            const auto took = pumpUntil ([&] { return videoWindowShows (window, b, paintedBefore); });
+
+            if (took < 0.0)
+                std::printf ("  round %d: the next file never showed\n", round + 1);
+            else
+                shown.values.push_back (took);
+
+            controller.handleCommand (Commands::stop);
+        }
+
+        return shown;
     }
 }
 
@@ -211,6 +317,21 @@ int main (int argc, char* argv[])
 
         if (! met)
             exitCode = 1;
+
+        // The next event's media after one whose file stalls in its reader.
+        constexpr int rounds = 5;
+        std::vector<std::unique_ptr<LeasedFile>> leases;
+        std::printf ("Next event's media after one whose open stalls (%d rounds, fresh files each)\n", rounds);
+
+        for (auto& media : { kinds[2], kinds[4] })
+        {
+            const auto what = juce::String (media.hasFileExtension ("png") ? "picture" : "video");
+            timeToShowNext (folder, media, true, rounds, leases).print ((what + " shown after Next").toRawUTF8(), 1000.0);
+            timeToShowNext (folder, media, false, rounds, leases).print ((what + " (control)").toRawUTF8(), 1000.0);
+        }
+
+        std::printf ("%-34s %d\n", "threads left behind", BackgroundJobs::threadsLeftBehind());
+        leases.clear();
     }
 
     // The storage answers again: the threads left behind end before the process does.

@@ -3,8 +3,10 @@
 #include "show/core/MediaRules.h"
 #include "show/core/PictureDecoder.h"
 
-#include <condition_variable>
+#include <cstdio>
+#include <exception>
 #include <mutex>
+#include <set>
 
 namespace
 {
@@ -16,32 +18,32 @@ namespace
 }
 
 /** The picture asked for and the picture decoded, shared between the loader and its reading
-    thread, so that a thread left behind never refers to the loader.
+    threads, so that a thread left behind never refers to the loader.
 */
 struct PictureLoader::Requests
 {
-    /** Guards everything below: taken by the message thread and the reading thread, never while
+    /** Guards everything below: taken by the message thread and the reading threads, never while
         a picture is read or reported, and while one is decoded only for a moment between its rows
         to see whether it is still wanted.
     */
     std::mutex lock;
-    std::condition_variable wanted;
     juce::AsyncUpdater* owner = nullptr;   // null once the loader is gone
-    juce::String requestedPath;   // empty when nothing waits to be decoded
+    juce::String requestedPath;   // the picture wanted now; empty when none is
     juce::Rectangle<int> requestedArea;
     juce::uint32 requestNumber = 0;
+    std::set<juce::String> reading;   // the files a read is under way (or stuck) for
     juce::String decodedPath;     // empty when nothing waits to be reported
     juce::Image decodedPicture, fittedPicture;
     juce::uint32 decodedNumber = 0;
     bool quitting = false;
 };
 
-PictureLoader::PictureLoader (Callback onPictureReadyToUse)
+PictureLoader::PictureLoader (Callback onPictureReadyToUse, Reader readerToUse)
     : onPictureReady (std::move (onPictureReadyToUse)),
+      reader (std::move (readerToUse)),
       requests (std::make_shared<Requests>())
 {
     requests->owner = this;
-    reader.run ([shared = requests] { decodeRequests (shared); });
 }
 
 PictureLoader::~PictureLoader()
@@ -56,9 +58,8 @@ PictureLoader::~PictureLoader()
         requests->fittedPicture = {};
     }
 
-    requests->wanted.notify_all();
     cancelPendingUpdate();
-    reader.stop (stopTimeoutMs);
+    readers.stop (stopTimeoutMs);
 }
 
 std::optional<juce::Image> PictureLoader::findDecoded (const juce::String& path)
@@ -91,20 +92,32 @@ void PictureLoader::load (const juce::String& path, juce::Rectangle<int> area)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
+    if (path.isEmpty())
+    {
+        cancel();
+        return;
+    }
+
     if (path == loadingPath && area == loadingArea)
         return;
 
     loadingPath = path;
     loadingArea = area;
+    bool startReading = false;
 
     {
         const std::lock_guard<std::mutex> sl (requests->lock);
         requests->requestedPath = path;
         requests->requestedArea = area;
         ++requests->requestNumber;
+
+        // A read of this file under way takes the new request over: a file that stalls holds one
+        // thread, not one more each time it is asked for.
+        startReading = requests->reading.insert (path).second;
     }
 
-    requests->wanted.notify_all();
+    if (startReading)
+        readers.run ([shared = requests, path, read = reader] { readWhileWanted (shared, path, read); });
 }
 
 void PictureLoader::cancel()
@@ -131,44 +144,67 @@ juce::Image PictureLoader::readPicture (const juce::String& path, const std::fun
     return picture;
 }
 
-void PictureLoader::decodeRequests (std::shared_ptr<Requests> shared)
+void PictureLoader::readWhileWanted (const std::shared_ptr<Requests>& shared, const juce::String& path, const Reader& read)
 {
     auto& r = *shared;
+    juce::Image picture;
+    bool haveRead = false;
     std::unique_lock<std::mutex> sl (r.lock);
 
-    for (;;)
+    // Until its picture is reported or another is wanted. Asked for again meanwhile (after a
+    // cancel that stopped its decoding, or in another area), it is read or fitted again here.
+    while (! r.quitting && r.requestedPath == path)
     {
-        r.wanted.wait (sl, [&r] { return r.quitting || r.requestedPath.isNotEmpty(); });
-
-        if (r.quitting)
-            return;
-
-        const auto path = std::exchange (r.requestedPath, juce::String());
-        const auto area = r.requestedArea;
         const auto number = r.requestNumber;
+        const auto area = r.requestedArea;
         sl.unlock();
 
-        // A later request, a cancel or the quit ends the decoding between two rows, letting its
-        // memory go.
-        auto picture = readPicture (path, [&r, number]
-                                    {
-                                        const std::lock_guard<std::mutex> stillWanted (r.lock);
-                                        return r.quitting || number != r.requestNumber;
-                                    });
-        auto shown = fitted (picture, area);
+        juce::Image shown;
+
+        try
+        {
+            if (! haveRead)
+            {
+                // Another picture asked for, a cancel or the quit ends the decoding between two
+                // rows, letting its memory go.
+                bool stopped = false;
+                picture = read (path, [&r, &path, &stopped]
+                                {
+                                    const std::lock_guard<std::mutex> stillWanted (r.lock);
+                                    stopped = stopped || r.quitting || r.requestedPath != path;
+                                    return stopped;
+                                });
+                haveRead = ! stopped;
+            }
+
+            if (haveRead)
+                shown = fitted (picture, area);
+        }
+        catch (const std::exception& e)
+        {
+            // No memory for it, say: it counts as a picture that cannot be decoded, and the
+            // file may be asked for again.
+            std::fprintf (stderr, "A picture could not be read: %s\n", e.what());
+            picture = shown = juce::Image();
+            haveRead = true;
+        }
+
         sl.lock();
 
-        // A later request or a cancel makes this one stale; its picture is dropped. So is one that
-        // comes after the loader has gone (a read that stalled until then).
-        if (number == r.requestNumber && r.owner != nullptr)
+        // Reported only as the request of now: one that came meanwhile (another area) is fitted
+        // anew. A read that stalled until the loader had gone reports nothing.
+        if (haveRead && number == r.requestNumber && r.owner != nullptr)
         {
             r.decodedPath = path;
             r.decodedPicture = std::move (picture);
             r.fittedPicture = std::move (shown);
             r.decodedNumber = number;
             r.owner->triggerAsyncUpdate();
+            break;
         }
     }
+
+    r.reading.erase (path);
 }
 
 void PictureLoader::handleAsyncUpdate()

@@ -9,8 +9,13 @@
 #include <memory>
 #include <optional>
 
-/** Reads the video window's still pictures on a thread of its own, so that a large photograph
+/** Reads the video window's still pictures on threads of its own, so that a large photograph
     (a 24-megapixel JPEG takes a third of a second) never holds the show clock.
+
+    One read per file at a time: a picture on storage that stopped answering (a dropped network
+    share, whose open or read waits for minutes or for good) holds one reading thread, however
+    often it is asked for again meanwhile, and the next picture is read on another, as if nothing
+    had stalled. At most maxReaders reads run at once, stuck ones included; more wait their turn.
 
     Decoded pictures go into the framework's image cache, keyed as its own file look-up keys
     them, so that a picture decoded a moment ago is there at once the next time. What is reported
@@ -30,25 +35,45 @@ public:
     */
     using Callback = std::function<void (const juce::String& path, const juce::Image& picture)>;
 
-    explicit PictureLoader (Callback onPictureReady);
+    /** Reads and decodes the file into its picture, on a reading thread: an invalid picture when
+        it cannot, or when stopWanted says so (asked between two rows of the decoding).
+    */
+    using Reader = std::function<juce::Image (const juce::String& path, const std::function<bool()>& stopWanted)>;
 
-    /** Waits at most stopTimeoutMs for the reading thread (a decode under way ends at its next row).
-        A thread stuck in a read that never returns (a file on storage that stopped answering) is
-        left behind with the requests it shares, nothing of this object (see BackgroundJobs).
+    /** reader: how files are read (readPicture; tests put in reads that stall). */
+    explicit PictureLoader (Callback onPictureReady, Reader reader = readPicture);
+
+    /** Waits at most stopTimeoutMs for the reading threads (a decode under way ends at its next
+        row). A thread stuck in a read that never returns (a file on storage that stopped
+        answering) is left behind with the requests it shares, nothing of this object (see
+        BackgroundJobs).
     */
     ~PictureLoader() override;
 
-    /** How long the destructor waits for the reading thread. */
+    /** How long the destructor waits for the reading threads. */
     static constexpr int stopTimeoutMs = 200;
+
+    /** At most this many reads at once, stuck ones included. */
+    static constexpr int maxReaders = 16;
+
+    /** The picture of the file, read and decoded: from the image cache when it holds it, else
+        from the file when it is a regular file (checked just before, on the calling thread: a pipe
+        put in its place would block for ever). An invalid picture when it cannot be decoded, or
+        when stopWanted says so between two rows. Any thread but the message thread (it may wait
+        for the storage).
+    */
+    static juce::Image readPicture (const juce::String& path, const std::function<bool()>& stopWanted);
 
     /** The picture of the file when the image cache holds it (decoded before and still kept). */
     static std::optional<juce::Image> findDecoded (const juce::String& path);
 
     /** Starts reading the file in the background, in place of any picture asked for before, to
         be shown in an area of this size (an empty area: at its own size); the callback then
-        reports it. Asking again for the picture and area already being read changes nothing.
-        Only a regular file is read (checked on the reading thread, just before): anything else
-        is reported as a file that cannot be decoded.
+        reports it. Asking again for the picture and area already being read changes nothing; a
+        file whose read is still under way (or stuck) is not read a second time at once: that read
+        reports it. Only a regular file is read (checked on the reading thread, just before):
+        anything else is reported as a file that cannot be decoded. An empty path asks for nothing,
+        as cancel() does.
     */
     void load (const juce::String& path, juce::Rectangle<int> area);
 
@@ -67,19 +92,19 @@ private:
     struct Requests;
 
     void handleAsyncUpdate() override;
-    static void decodeRequests (std::shared_ptr<Requests> requests);
 
-    /** The picture of the file, read and decoded: an invalid one when it cannot be, or when
-        stopWanted says so between two rows. On the reading thread.
+    /** Reads the file for as long as it is the one asked for, and reports its picture. On a
+        reading thread.
     */
-    static juce::Image readPicture (const juce::String& path, const std::function<bool()>& stopWanted);
+    static void readWhileWanted (const std::shared_ptr<Requests>& requests, const juce::String& path, const Reader& reader);
 
     Callback onPictureReady;
+    const Reader reader;
     juce::String loadingPath;   // message thread
     juce::Rectangle<int> loadingArea;
 
-    std::shared_ptr<Requests> requests;   // shared with the reading thread
-    BackgroundJobs reader { "Velmora picture" };   // last: it ends (or is left behind) first
+    std::shared_ptr<Requests> requests;   // shared with the reading threads
+    BackgroundJobs readers { "Velmora picture", maxReaders };   // last: they end (or are left behind) first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PictureLoader)
 };

@@ -1,11 +1,13 @@
 #include "show/core/BackgroundJobs.h"
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <exception>
+#include <set>
 
 #include <pthread.h>
 
@@ -21,14 +23,45 @@ struct BackgroundJobs::Queue
 {
     juce::String threadName;
 
+    struct Job
+    {
+        std::optional<juce::String> key;   // none: runs whenever a thread is free
+        std::function<void()> work;
+    };
+
     /** Guards everything below: taken by run(), stop() and the threads. */
     std::mutex lock;
     std::condition_variable changed;
-    std::deque<std::function<void()>> jobs;
+    std::deque<Job> jobs;
+    std::set<juce::String> busyKeys;   // keys whose job runs now
     int threads = 0;        // started and not ended
     int idle = 0;           // of those, the ones waiting for a job
     bool quitting = false;
     bool abandoned = false; // stop() gave up waiting: the threads still here count as left behind
+
+    bool isRunnable (const Job& job) const
+    {
+        return ! job.key.has_value() || busyKeys.count (*job.key) == 0;
+    }
+
+    /** The first job that may start now (its key is free); end() when none may. */
+    std::deque<Job>::iterator firstRunnable()
+    {
+        return std::find_if (jobs.begin(), jobs.end(), [this] (const Job& job) { return isRunnable (job); });
+    }
+
+    /** How many threads the queued jobs could keep busy now: one per free key, one per job without. */
+    int runnableCount() const
+    {
+        std::set<juce::String> keys;
+        int count = 0;
+
+        for (auto& job : jobs)
+            if (isRunnable (job) && (! job.key.has_value() || keys.insert (*job.key).second))
+                ++count;
+
+        return count;
+    }
 };
 
 BackgroundJobs::BackgroundJobs (const juce::String& name, int maxThreadsToUse)
@@ -48,6 +81,16 @@ int BackgroundJobs::threadsLeftBehind()
 
 void BackgroundJobs::run (std::function<void()> job)
 {
+    add (std::nullopt, std::move (job));
+}
+
+void BackgroundJobs::run (const juce::String& key, std::function<void()> job)
+{
+    add (key, std::move (job));
+}
+
+void BackgroundJobs::add (std::optional<juce::String> key, std::function<void()> job)
+{
     const std::lock_guard<std::mutex> sl (startLock);
 
     if (queue == nullptr)
@@ -60,10 +103,11 @@ void BackgroundJobs::run (std::function<void()> job)
 
     {
         const std::lock_guard<std::mutex> ql (queue->lock);
-        queue->jobs.push_back (std::move (job));
+        queue->jobs.push_back ({ std::move (key), std::move (job) });
 
-        // A new thread only when every thread there is has a job already (a stuck one included).
-        if ((int) queue->jobs.size() > queue->idle && queue->threads < maxThreads)
+        // A new thread only when every thread there is has a job already (a stuck one included),
+        // and not for a job that must wait for its key anyway.
+        if (queue->runnableCount() > queue->idle && queue->threads < maxThreads)
         {
             ++queue->threads;
             ++queue->idle;
@@ -130,14 +174,26 @@ void BackgroundJobs::serve (std::shared_ptr<Queue> queue)
 
     for (;;)
     {
-        queue->changed.wait (ql, [&queue] { return queue->quitting || ! queue->jobs.empty(); });
+        auto next = queue->jobs.end();
+        queue->changed.wait (ql, [&queue, &next]
+        {
+            next = queue->firstRunnable();
+            return queue->quitting || next != queue->jobs.end();
+        });
 
-        if (queue->jobs.empty())
-            break;   // quitting, and nothing left to do
+        // Quitting, and nothing this thread may do: a job waiting for its key runs on the thread
+        // that holds the key, after the job there.
+        if (next == queue->jobs.end())
+            break;
 
-        auto job = std::move (queue->jobs.front());
-        queue->jobs.pop_front();
+        auto key = std::move (next->key);
+        auto job = std::move (next->work);
+        queue->jobs.erase (next);
         --queue->idle;
+
+        if (key.has_value())
+            queue->busyKeys.insert (*key);
+
         ql.unlock();
 
         try
@@ -157,6 +213,13 @@ void BackgroundJobs::serve (std::shared_ptr<Queue> queue)
         job = nullptr;
         ql.lock();
         ++queue->idle;
+
+        if (key.has_value())
+        {
+            // The key's next job may run now: on this thread, or on another that waits idle.
+            queue->busyKeys.erase (*key);
+            queue->changed.notify_all();
+        }
     }
 
     --queue->idle;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -14,7 +15,10 @@
 
     Up to maxThreads jobs run at once; a job given while every thread is busy waits for the first
     one that is free, so that with one thread the jobs run one after the other in the order given.
-    A thread stuck in a job stays busy: maxThreads counts the jobs that may be stuck at once.
+    A thread stuck in a job stays busy: maxThreads counts the jobs that may be stuck at once. Jobs
+    given under a key (a file's path) run one after the other in the order given, never two at
+    once, while jobs under other keys go on beside them: a job stuck in one file holds that file's
+    later jobs and one thread, and nothing else.
 
     stop() is bounded. Threads still busy when it gives up are left behind with the queue they
     share (nothing of this object): should their job ever return, they run what is still queued
@@ -39,6 +43,12 @@ public:
     */
     void run (std::function<void()> job);
 
+    /** As run(), but after every job given before it under the same key has ended, and never at
+        the same time as one of them. A job whose key is busy takes no thread until its turn: jobs
+        under other keys (or none) given after it may run first.
+    */
+    void run (const juce::String& key, std::function<void()> job);
+
     /** Lets the threads finish the jobs given so far and ends them, waiting at most timeoutMs.
         True when all of them ended in time; false when some were left behind (see above).
     */
@@ -50,6 +60,7 @@ public:
 private:
     struct Queue;
     static void serve (std::shared_ptr<Queue> queue);
+    void add (std::optional<juce::String> key, std::function<void()> job);
 
     const juce::String threadName;
     const int maxThreads;

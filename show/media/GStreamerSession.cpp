@@ -10,8 +10,8 @@ GStreamerSession& GStreamerSession::getInstance()
 
 GStreamerSession::~GStreamerSession()
 {
-    // The program has stopped the worker by now; the worker's own destructor stops it for
-    // programs that did not.
+    // The program has stopped the workers by now; their own destructor stops them for programs
+    // that did not.
 }
 
 bool GStreamerSession::ensureReady()
@@ -57,12 +57,19 @@ void GStreamerSession::warmUpInBackground()
 
 void GStreamerSession::runInBackground (std::function<void()> job)
 {
-    worker.run (std::move (job));
+    // The session's own lane: no file's path is empty.
+    workers.run (juce::String(), std::move (job));
+}
+
+void GStreamerSession::runInBackground (const juce::String& file, std::function<void()> job)
+{
+    jassert (file.isNotEmpty());
+    workers.run (file, std::move (job));
 }
 
 bool GStreamerSession::stop (int timeoutMs)
 {
-    // A worker stuck in a job keeps what is still queued for it: nothing of a pipeline may end
-    // on this thread, it could hang the same way.
-    return worker.stop (timeoutMs);
+    // A worker stuck in a job keeps what is still queued for its file: nothing of a pipeline may
+    // end on this thread, it could hang the same way.
+    return workers.stop (timeoutMs);
 }

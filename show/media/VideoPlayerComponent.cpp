@@ -41,12 +41,13 @@ struct VideoPlayerComponent::OpenedFile
     frame) for the message thread.
 
     The worker builds the elements; the message thread reads the play bin and the bus only after
-    it has taken the news that the file is open. Shared between the player and the worker's jobs;
-    the last reference always goes on the worker, where the pipeline is shut down.
+    it has taken the news that the file is open. Shared between the player and the worker's jobs,
+    which all run in the file's own lane (GStreamerSession), so that a file that stalls holds only
+    its own; the last reference always goes on the worker, where the pipeline is shut down.
 */
 struct VideoPlayerComponent::Pipeline
 {
-    explicit Pipeline (juce::AsyncUpdater& newsTarget) : player (&newsTarget) {}
+    Pipeline (juce::AsyncUpdater& newsTarget, const juce::String& pathToOpen) : path (pathToOpen), player (&newsTarget) {}
 
     ~Pipeline()
     {
@@ -66,7 +67,7 @@ struct VideoPlayerComponent::Pipeline
     // Worker
 
     /** Builds the pipeline, waits (here, on the worker) for the first frame, and reports. */
-    void open (const juce::String& path)
+    void open()
     {
         if (detached)
             return;
@@ -76,7 +77,7 @@ struct VideoPlayerComponent::Pipeline
         // Checked here, just before the open, and not on the message thread: a file on storage
         // that stopped answering holds its stat too. Only a regular file is opened (a pipe put in
         // its place would block the worker for ever).
-        if (MediaRules::isRegularFile (path) && GStreamerSession::getInstance().ensureReady() && build (path))
+        if (MediaRules::isRegularFile (path) && GStreamerSession::getInstance().ensureReady() && build())
         {
             auto state = gst_element_set_state (playbin, GST_STATE_PAUSED);
 
@@ -167,6 +168,9 @@ struct VideoPlayerComponent::Pipeline
     }
 
     //==============================================================================
+    /** The file opened, the lane of every job of this pipeline. */
+    const juce::String path;
+
     GstElement* playbin = nullptr;
     GstBus* bus = nullptr;
 
@@ -177,7 +181,7 @@ struct VideoPlayerComponent::Pipeline
     std::atomic<int> latestSeek { 0 };
 
 private:
-    bool build (const juce::String& path)
+    bool build()
     {
         playbin = gst_element_factory_make ("playbin", nullptr);
         auto* sink = gst_element_factory_make ("appsink", nullptr);
@@ -381,7 +385,9 @@ void VideoPlayerComponent::releasePipeline()
 
     // Moved into the job after every job queued for it, so that the worker drops the last
     // reference: a copy left here could be the last one, and the pipeline would end on this thread.
-    GStreamerSession::getInstance().runInBackground ([leaving = std::move (pipeline)]() mutable { leaving.reset(); });
+    // A pipeline whose file stalls may never end: only its own lane waits for it.
+    const auto lane = pipeline->path;
+    GStreamerSession::getInstance().runInBackground (lane, [leaving = std::move (pipeline)]() mutable { leaving.reset(); });
     pipeline = nullptr;
 }
 
@@ -401,7 +407,8 @@ void VideoPlayerComponent::forgetVideo()
 
 void VideoPlayerComponent::requestState (bool shouldPlay)
 {
-    GStreamerSession::getInstance().runInBackground ([working = pipeline, shouldPlay] { working->setState (shouldPlay); });
+    GStreamerSession::getInstance().runInBackground (pipeline->path, [working = pipeline, shouldPlay]
+                                                     { working->setState (shouldPlay); });
 }
 
 void VideoPlayerComponent::requestSeek (double seconds)
@@ -411,7 +418,8 @@ void VideoPlayerComponent::requestSeek (double seconds)
     lastSeekTarget = seconds;
     lastKnownPosition = seconds;
 
-    GStreamerSession::getInstance().runInBackground ([working = pipeline, seconds, number] { working->seek (seconds, number); });
+    GStreamerSession::getInstance().runInBackground (pipeline->path, [working = pipeline, seconds, number]
+                                                     { working->seek (seconds, number); });
 }
 
 juce::Result VideoPlayerComponent::load (const juce::File& file)
@@ -426,10 +434,12 @@ juce::Result VideoPlayerComponent::load (const juce::File& file)
 
     if (juce::File::isAbsolutePath (file.getFullPathName()))
     {
-        pipeline = std::make_shared<Pipeline> (static_cast<juce::AsyncUpdater&> (*this));
+        pipeline = std::make_shared<Pipeline> (static_cast<juce::AsyncUpdater&> (*this), file.getFullPathName());
         currentFile = file;
-        GStreamerSession::getInstance().runInBackground ([opening = pipeline, path = file.getFullPathName()]
-                                                         { opening->open (path); });
+
+        // In the file's own lane: after a shut-down of the same file still under way, beside any
+        // other file's (one that stalls included).
+        GStreamerSession::getInstance().runInBackground (pipeline->path, [opening = pipeline] { opening->open(); });
         startTimer (busPollIntervalMs);
     }
     else

@@ -17,7 +17,9 @@
 
     Nothing here waits for GStreamer: opening a file, every state change and every move of the
     position run on the media worker (GStreamerSession), in the order they were asked for, while
-    this object keeps the state that was asked for and answers from it at once. Until the frame
+    this object keeps the state that was asked for and answers from it at once. They run in the
+    file's own lane there: a file whose opening or reading stalls (storage that stopped answering)
+    holds only its own open and shut-down, never the next file's. Until the frame
     of an open or a move arrives, the picture that was there stays (or nothing, when there was
     none). No GLib main loop runs: the pipeline's bus is polled by a timer while a video is open.
 

@@ -14,9 +14,6 @@
 #include "tests/support/PixelChecks.h"
 #include "tests/support/ProgramWithRemoteTest.h"
 #include "tests/support/ShippedLayoutAreas.h"
-#include "ui/platform/XlibSymbols.h"
-
-#include <X11/Xlib.h>
 
 #include <csignal>
 
@@ -65,35 +62,6 @@ namespace
     juce::String nameOf (const juce::String& windowId)
     {
         return runTool ({ "xdotool", "getwindowname", windowId }).value_or ("no window").trim();
-    }
-
-    /** The window manager's close: the WM_DELETE_WINDOW message sent to the window. */
-    bool sendDeleteWindow (const juce::String& windowId)
-    {
-        auto open = XlibSymbols::find<Display* (*) (const char*)> ("XOpenDisplay");
-        auto intern = XlibSymbols::find<Atom (*) (Display*, const char*, Bool)> ("XInternAtom");
-        auto send = XlibSymbols::find<Status (*) (Display*, Window, Bool, long, XEvent*)> ("XSendEvent");
-        auto close = XlibSymbols::find<int (*) (Display*)> ("XCloseDisplay");
-
-        if (open == nullptr || intern == nullptr || send == nullptr || close == nullptr)
-            return false;
-
-        auto* display = open (nullptr);
-
-        if (display == nullptr)
-            return false;
-
-        XEvent event {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = (Window) windowId.getLargeIntValue();
-        event.xclient.message_type = intern (display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = (long) intern (display, "WM_DELETE_WINDOW", False);
-        event.xclient.data.l[1] = CurrentTime;
-
-        const auto sent = send (display, event.xclient.window, False, NoEventMask, &event) != 0;
-        close (display);
-        return sent;
     }
 }
 

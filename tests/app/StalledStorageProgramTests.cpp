@@ -1,7 +1,8 @@
 // The built program with show media on storage that stops answering (a network share that
 // dropped, a pulled USB disk), made so by the tests' preload library: one file's reads, stat
 // calls or opens wait for ever. The show's ticks go on while the file stalls, watched on the web
-// remote as a browser sees them, and SIGTERM ends the program within two seconds.
+// remote as a browser sees them, the next event's media on local disk shows in the output window
+// as if nothing had stalled, and quitting ends the program within two seconds.
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,13 @@
 #include "tests/app/StalledFileEnvironment.h"
 #include "tests/support/core/EventLists.h"
 #include "tests/support/core/EventTestHelpers.h"
-#include "tests/support/MainLayoutPlacement.h"
 #include "tests/support/MediaFiles.h"
+#include "tests/support/OperatorDesktop.h"
+#include "tests/support/PixelChecks.h"
 #include "tests/support/ProgramWithRemoteTest.h"
-#include "tests/support/ShippedLayoutAreas.h"
 
 #include <csignal>
+#include <iostream>
 
 using namespace velmora::test;
 
@@ -102,9 +104,7 @@ TEST_P (StalledStorageProgram, TheShowGoesOnAndSigtermEndsTheProgramWithinTwoSec
     const auto environment = stalledFileEnvironment (stalledFile, stalledMark, c.calls, c.armedAt != nullptr ? arm : juce::File());
     ASSERT_TRUE (startProgram ({ project.getFullPathName() }, true, environment));
     ASSERT_TRUE (connectBrowser());
-    ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (mainWindow->getBounds(), ShippedLayoutAreas::countdownLabel.getCentre())));
-    ASSERT_TRUE (mainWindow->pressKey ("space"));
-    ASSERT_TRUE (browser->waitFor ("Transport=start", reactionMs)) << "Space did not start the show";
+    ASSERT_TRUE (startShowWithSpace());
 
     if (c.armedAt != nullptr)
     {
@@ -124,3 +124,82 @@ TEST_P (StalledStorageProgram, TheShowGoesOnAndSigtermEndsTheProgramWithinTwoSec
 
 INSTANTIATE_TEST_SUITE_P (Stalls, StalledStorageProgram, ::testing::ValuesIn (stallCases),
                           [] (const ::testing::TestParamInfo<StallCase>& row) { return std::string (row.param.name); });
+
+namespace
+{
+    struct NextMediaCase
+    {
+        const char* name;
+        Media kind;           // of both events' media: the first one's stalls, the second's is on local disk
+        const char* calls;    // which calls on the first one's file wait (the preload's list)
+        const char* quitBy;   // "SIGTERM", "SIGINT", or "close": the window manager's close of the main window
+    };
+
+    const NextMediaCase nextMediaCases[] = {
+        { "APictureBeingRead", Media::picture, "read", "SIGTERM" },
+        { "APictureBeingOpened", Media::picture, "open", "close" },
+        { "AVideoBeingRead", Media::clip, "read", "close" },
+        { "AVideoBeingOpened", Media::clip, "open", "SIGINT" },
+    };
+
+    void PrintTo (const NextMediaCase& c, std::ostream* os)
+    {
+        *os << c.name;
+    }
+}
+
+class StalledThenLocalMediaProgram : public ProgramWithRemoteTest,
+                                     public ::testing::WithParamInterface<NextMediaCase>
+{
+};
+
+TEST_P (StalledThenLocalMediaProgram, TheNextEventsMediaShowsWhileTheStalledOneIsLeftBehindAndQuittingIsBounded)
+{
+    const auto& c = GetParam();
+    const juce::Colour localGreen (0xFF10E010);
+    TempFolder temp;
+    const auto stalled = makeMedia (temp.folder, c.kind, 0);
+    const auto local = c.kind == Media::picture ? MediaFiles::makePng (temp.folder, "local.png", 640, 360, localGreen)
+                                                : MediaFiles::makeAvi (temp.folder, "local.avi", localGreen, 320, 240, 150);
+    ASSERT_TRUE (stalled.existsAsFile() && local.existsAsFile()) << "could not make the media";
+
+    const auto project = temp["stalled-then-local.VLMprj"];
+    ASSERT_TRUE (ProjectFile::writeFile (project, makeMediaEvents ({ { 2, "Stalled", stalled }, { 600, "Local", local } })).wasOk());
+
+    const auto stalledMark = temp["stalled"];
+    ASSERT_TRUE (startProgram ({ project.getFullPathName() }, true, stalledFileEnvironment (stalled, stalledMark, c.calls)));
+    ASSERT_TRUE (connectBrowser());
+    ASSERT_TRUE (startShowWithSpace());
+    ASSERT_TRUE (runUntil ([&] { return stalledMark.exists(); }, reactionMs)) << "the first event's file was never asked for";
+
+    // The second event's media shows, while the first one's stays stuck for good.
+    ASSERT_TRUE (browser->waitFor ("Event=2", reactionMs)) << "the show never reached the second event";
+    const auto reached = juce::Time::getMillisecondCounterHiRes();
+    ProgramWindow videoWindow (program.getPid(), "Velmora - Video Output", reactionMs);
+    ASSERT_TRUE (videoWindow.isValid()) << "the video window did not show";
+    const auto showsLocal = [&] (const juce::Image& image)
+    {
+        return image.isValid() && isNear (image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2), localGreen, 24);
+    };
+    const auto image = videoWindow.captureUntil (showsLocal, reactionMs);
+    ASSERT_TRUE (showsLocal (image)) << "the second event's media does not show; "
+                                     << (image.isValid() ? saveImage (image, juce::String ("next-after-") + c.name).getFullPathName()
+                                                         : juce::String ("no picture of the window"));
+    std::cout << "[ measured ] the second event's media seen in the output window "
+              << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - reached) << " ms after the remote said the event began"
+              << std::endl;
+
+    const juce::String quitBy (c.quitBy);
+
+    if (quitBy == "close")
+        ASSERT_TRUE (sendDeleteWindow (program.windowsTitled ("Velmora")[0]));
+    else
+        program.sendSignal (quitBy == "SIGTERM" ? SIGTERM : SIGINT);
+
+    const int boundMs = 2000 * velmora::test::slowdown();
+    EXPECT_EQ (program.waitForExit (boundMs), 0) << "the program did not end within " << boundMs << " ms of being asked to quit ("
+                                                 << quitBy << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P (Stalls, StalledThenLocalMediaProgram, ::testing::ValuesIn (nextMediaCases),
+                          [] (const ::testing::TestParamInfo<NextMediaCase>& row) { return std::string (row.param.name); });

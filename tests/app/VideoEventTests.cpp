@@ -7,11 +7,9 @@
 #include "tests/app/StalledFileEnvironment.h"
 #include "tests/support/core/EventLists.h"
 #include "tests/support/core/EventTestHelpers.h"
-#include "tests/support/MainLayoutPlacement.h"
 #include "tests/support/MediaFiles.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/ProgramWithRemoteTest.h"
-#include "tests/support/ShippedLayoutAreas.h"
 
 using namespace velmora::test;
 
@@ -25,8 +23,6 @@ namespace
     {
         return MediaFiles::makeTwoColourAvi (folder, name, firstRed, lastBlue, 320, 240, 25);
     }
-
-    using velmora::test::layoutToWindow;
 }
 
 class VideoEventProgram : public ProgramWithRemoteTest
@@ -44,11 +40,7 @@ TEST_F (VideoEventProgram, AVideoShorterThanItsEventShowsItsLastFrameLateInTheEv
 
     ASSERT_TRUE (startProgram ({ project.getFullPathName() }));
     ASSERT_TRUE (connectBrowser());
-
-    // A click on the countdown first, as an operator's hand does before the first key.
-    ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (mainWindow->getBounds(), ShippedLayoutAreas::countdownLabel.getCentre())));
-    ASSERT_TRUE (mainWindow->pressKey ("space"));
-    ASSERT_TRUE (browser->waitFor ("Transport=start", reactionMs)) << "Space did not start the show";
+    ASSERT_TRUE (startShowWithSpace());
 
     ProgramWindow videoWindow (program.getPid(), "Velmora - Video Output", reactionMs);
     ASSERT_TRUE (videoWindow.isValid()) << "the video window did not show";
@@ -82,9 +74,7 @@ TEST_F (VideoEventProgram, QuittingWhileAVideoOnASourceThatNeverAnswersIsOpening
     // Every read of the clip waits for ever, as on a network mount whose server stopped answering.
     ASSERT_TRUE (startProgram ({ project.getFullPathName() }, true, stalledFileEnvironment (clip, stalled)));
     ASSERT_TRUE (connectBrowser());
-    ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (mainWindow->getBounds(), ShippedLayoutAreas::countdownLabel.getCentre())));
-    ASSERT_TRUE (mainWindow->pressKey ("space"));
-    ASSERT_TRUE (browser->waitFor ("Transport=start", reactionMs)) << "Space did not start the show";
+    ASSERT_TRUE (startShowWithSpace());
     ASSERT_TRUE (runUntil ([&] { return stalled.exists(); }, reactionMs)) << "the clip was never read";
 
     // The show goes on meanwhile: the video waits, not the clock.

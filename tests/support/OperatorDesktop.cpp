@@ -2,6 +2,9 @@
 
 #include "tests/support/ProgramWindow.h"
 #include "tests/support/core/TestHome.h"
+#include "ui/platform/XlibSymbols.h"
+
+#include <X11/Xlib.h>
 
 namespace velmora::test
 {
@@ -204,6 +207,34 @@ bool clickFrameCloseUntil (const std::function<bool()>& click, const std::functi
             return true;
 
     return false;
+}
+
+bool sendDeleteWindow (const juce::String& windowId)
+{
+    auto open = XlibSymbols::find<Display* (*) (const char*)> ("XOpenDisplay");
+    auto intern = XlibSymbols::find<Atom (*) (Display*, const char*, Bool)> ("XInternAtom");
+    auto send = XlibSymbols::find<Status (*) (Display*, Window, Bool, long, XEvent*)> ("XSendEvent");
+    auto close = XlibSymbols::find<int (*) (Display*)> ("XCloseDisplay");
+
+    if (open == nullptr || intern == nullptr || send == nullptr || close == nullptr)
+        return false;
+
+    auto* display = open (nullptr);
+
+    if (display == nullptr)
+        return false;
+
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = (Window) windowId.getLargeIntValue();
+    event.xclient.message_type = intern (display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long) intern (display, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+
+    const auto sent = send (display, event.xclient.window, False, NoEventMask, &event) != 0;
+    close (display);
+    return sent;
 }
 
 } // namespace velmora::test

@@ -115,4 +115,7 @@ namespace velmora::test
         it on its own time), so a first click can find no button there.
     */
     bool clickFrameCloseUntil (const std::function<bool()>& click, const std::function<bool()>& gone, int waitMs);
+
+    /** The window manager's close: the WM_DELETE_WINDOW message sent to the window (decimal id). */
+    bool sendDeleteWindow (const juce::String& windowId);
 }

@@ -1,5 +1,7 @@
 #include "tests/support/ProgramWithRemoteTest.h"
 
+#include "tests/support/MainLayoutPlacement.h"
+#include "tests/support/ShippedLayoutAreas.h"
 #include "tests/support/net/LoopbackClient.h"
 
 #include <csignal>
@@ -43,6 +45,18 @@ void ProgramWithRemoteTest::TearDown()
         return ::testing::AssertionSuccess();
 
     return ::testing::AssertionFailure() << "no WebSocket on port " << port;
+}
+
+::testing::AssertionResult ProgramWithRemoteTest::startShowWithSpace()
+{
+    using velmora::test::layoutToWindow;
+    namespace Areas = velmora::test::ShippedLayoutAreas;
+
+    if (! mainWindow->clickAt (layoutToWindow (mainWindow->getBounds(), Areas::countdownLabel.getCentre()))
+        || ! mainWindow->pressKey ("space") || ! browser->waitFor ("Transport=start", reactionMs))
+        return ::testing::AssertionFailure() << "Space did not start the show";
+
+    return ::testing::AssertionSuccess();
 }
 
 void ProgramWithRemoteTest::quitProgram()

@@ -29,6 +29,11 @@ protected:
     /** Connects `browser` to the remote's WebSocket; a first try may come before it accepts. */
     ::testing::AssertionResult connectBrowser();
 
+    /** Plays the show as an operator does: a click on the countdown first (as a hand does before
+        the first key), then Space; succeeds once the remote says that the show runs.
+    */
+    ::testing::AssertionResult startShowWithSpace();
+
     /** Asks the program to quit (SIGINT): it must end with exit code 0 and leave no crash log. */
     void quitProgram();
 

@@ -705,7 +705,7 @@ TEST_F (ControllerMediaTest, TheClockGoesOnWhileTheMediaWorkerOpensAndMovesTheVi
     };
 
     // The worker is busy (as with a slow disk): the show starts the video event and runs on.
-    auto opening = std::make_unique<MediaFixtures::MediaWorkerHold>();
+    auto opening = std::make_unique<MediaFixtures::MediaWorkerHold> (avi);
     command (Commands::play);
     command (Commands::next);
     ASSERT_EQ (probe->currentEventIndex(), 1);
@@ -734,7 +734,7 @@ TEST_F (ControllerMediaTest, TheClockGoesOnWhileTheMediaWorkerOpensAndMovesTheVi
 
     // A move while the worker is busy: the clock's own state answers at once.
     {
-        MediaFixtures::MediaWorkerHold moving;
+        MediaFixtures::MediaWorkerHold moving (avi);
         jump (8);
         EXPECT_EQ (probe->elapsedSeconds(), 8);
         EXPECT_EQ (video.getPlayPosition(), 3.0);

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <future>
+#include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -99,4 +100,82 @@ TEST (BackgroundJobs, AJobThatThrowsIsReportedAndTheThreadGoesOn)
 
     EXPECT_TRUE (jobs.stop (5000));
     EXPECT_EQ (done, 1);
+}
+
+TEST (BackgroundJobs, JobsUnderOneKeyRunInTheOrderGivenOneAtATimeBesideOtherKeys)
+{
+    BackgroundJobs jobs ("test jobs", 4);
+    const juce::StringArray keys { "/media/a.avi", "/media/b.avi", "/media/c.avi" };
+    std::mutex lock;
+    std::map<juce::String, std::vector<int>> order;
+    std::map<juce::String, int> running;
+    std::set<std::thread::id> threads;
+    bool overlapped = false;
+
+    for (int i = 0; i < 30; ++i)
+    {
+        for (auto& key : keys)
+        {
+            jobs.run (key, [&, key, i]
+            {
+                {
+                    const std::lock_guard<std::mutex> sl (lock);
+                    overlapped = overlapped || ++running[key] > 1;
+                    threads.insert (std::this_thread::get_id());
+                }
+
+                // Slow work: a job of the same key given to another thread meanwhile would overlap.
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+                const std::lock_guard<std::mutex> sl (lock);
+                --running[key];
+                order[key].push_back (i);
+            });
+        }
+    }
+
+    EXPECT_TRUE (jobs.stop (10000));
+    EXPECT_FALSE (overlapped) << "two jobs of one key ran at once";
+
+    for (auto& key : keys)
+    {
+        SCOPED_TRACE (key);
+        ASSERT_EQ (order[key].size(), 30u);
+
+        for (int i = 0; i < 30; ++i)
+            EXPECT_EQ (order[key][(size_t) i], i);
+    }
+
+    EXPECT_LE (threads.size(), 4u);
+}
+
+TEST (BackgroundJobs, AJobStuckUnderAKeyHoldsOnlyThatKeysLaterJobs)
+{
+    BackgroundJobs jobs ("test jobs", 2);
+    auto gate = std::make_shared<StallGate>();
+    auto laterRan = std::make_shared<std::atomic<bool>> (false);   // shared: the stuck thread may outlive a failed test
+    std::atomic<int> othersDone { 0 };
+
+    jobs.run ("/stalled/a.avi", [gate] { gate->pass(); });
+    ASSERT_TRUE (gate->waitForWaiting (1, 5000));
+    jobs.run ("/stalled/a.avi", [laterRan] { *laterRan = true; });
+
+    // The one thread left takes the other keys' jobs (and those without one), never the stuck
+    // key's next job, which would run beside the stuck one.
+    for (int i = 0; i < 10; ++i)
+    {
+        jobs.run ("/local/b.avi", [&othersDone] { ++othersDone; });
+        jobs.run ([&othersDone] { ++othersDone; });
+    }
+
+    EXPECT_TRUE (waitOnThisThread ([&] { return othersDone == 20; })) << "the other jobs waited behind the stuck key";
+    EXPECT_FALSE (laterRan->load());
+
+    // Asked to stop, the idle thread ends; the stuck one is left behind with its key's job.
+    EXPECT_FALSE (jobs.stop (50));
+    EXPECT_EQ (BackgroundJobs::threadsLeftBehind(), 1);
+
+    gate->open();
+    EXPECT_TRUE (waitOnThisThread ([] { return BackgroundJobs::threadsLeftBehind() == 0; }));
+    EXPECT_TRUE (laterRan->load());
 }

@@ -2,6 +2,7 @@
 
 #include "show/media/GStreamerSession.h"
 #include "tests/show/media/MediaFixtures.h"
+#include "tests/support/core/StallGate.h"
 
 #include <atomic>
 #include <memory>
@@ -64,5 +65,39 @@ TEST (GStreamerSession, AWorkerThatHangsIsLeftBehindAndTheNextJobGetsANewOne)
     // The worker left behind goes on when its job ends, with what was queued behind it.
     hang.release();
     EXPECT_TRUE (waitFor (*queuedBehind));
+    EXPECT_TRUE (GStreamerSession::getInstance().stop (10000));
+}
+
+TEST (GStreamerSession, AFileWhoseJobHangsHoldsOnlyItsOwnLaterJobs)
+{
+    const juce::File stalled ("/mnt/dropped-share/stalled.avi");
+    const juce::String local ("/home/show/local.avi");
+    MediaFixtures::MediaWorkerHold hang (stalled);
+
+    // Shared: the worker left behind may outlive a failed test.
+    auto stalledNext = std::make_shared<std::atomic<bool>> (false);
+    GStreamerSession::getInstance().runInBackground (stalled.getFullPathName(), [stalledNext] { *stalledNext = true; });
+
+    // Another file's jobs, and the session's own, go on meanwhile, each file's in its order.
+    auto localDone = std::make_shared<std::atomic<int>> (0);
+    auto localInOrder = std::make_shared<std::atomic<bool>> (true);
+    std::atomic<bool> sessionRan { false };
+
+    for (int i = 1; i <= 3; ++i)
+        GStreamerSession::getInstance().runInBackground (local, [localDone, localInOrder, i]
+                                                         {
+                                                             if (++*localDone != i)
+                                                                 *localInOrder = false;
+                                                         });
+
+    GStreamerSession::getInstance().runInBackground ([&sessionRan] { sessionRan = true; });
+
+    EXPECT_TRUE (waitFor (sessionRan));
+    EXPECT_TRUE (velmora::test::waitOnThisThread ([&] { return localDone->load() == 3; }));
+    EXPECT_TRUE (localInOrder->load());
+    EXPECT_FALSE (stalledNext->load()) << "a job of the stalled file ran beside the one stuck before it";
+
+    hang.release();
+    EXPECT_TRUE (waitFor (*stalledNext));
     EXPECT_TRUE (GStreamerSession::getInstance().stop (10000));
 }

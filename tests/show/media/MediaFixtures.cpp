@@ -56,9 +56,14 @@ int countEndsOfStreamPosted()
     return endsOfStreamPosted.load();
 }
 
-MediaWorkerHold::MediaWorkerHold() : released (std::make_shared<juce::WaitableEvent> (true))
+MediaWorkerHold::MediaWorkerHold (const juce::File& file) : released (std::make_shared<juce::WaitableEvent> (true))
 {
-    GStreamerSession::getInstance().runInBackground ([waitFor = released] { waitFor->wait (-1); });
+    auto hold = [waitFor = released] { waitFor->wait (-1); };
+
+    if (file == juce::File())
+        GStreamerSession::getInstance().runInBackground (std::move (hold));
+    else
+        GStreamerSession::getInstance().runInBackground (file.getFullPathName(), std::move (hold));
 }
 
 MediaWorkerHold::~MediaWorkerHold()

@@ -22,14 +22,15 @@ namespace MediaFixtures
     using velmora::test::MediaFiles::makeFifo;
     using velmora::test::isNear;
 
-    /** Keeps the media worker busy from construction until release() or destruction: whatever is
-        queued on it behind (opening a video, moving it, its state changes) waits, as behind a
-        slow disk or a long decode.
+    /** Keeps the media worker busy with the file from construction until release() or
+        destruction: whatever is queued for that file behind (opening the video, moving it, its
+        state changes) waits, as behind a slow disk or a long decode. With no file, the session's
+        own jobs wait.
     */
     class MediaWorkerHold
     {
     public:
-        MediaWorkerHold();
+        explicit MediaWorkerHold (const juce::File& file = {});
         ~MediaWorkerHold();
 
         /** Lets the worker go on; it then does what was queued behind the hold. */

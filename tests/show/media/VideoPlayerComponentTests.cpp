@@ -3,8 +3,10 @@
 #include "show/media/VideoPlayerComponent.h"
 #include "tests/show/media/MediaFixtures.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/core/LeasedFile.h"
 
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 using velmora::test::runUntil;
@@ -256,7 +258,7 @@ TEST_F (VideoPlayerTest, OpeningAndMovingLeaveTheWaitingToTheMediaWorker)
 
     // With the worker busy, the open is only asked for: nothing is decoded or shown yet, and the
     // state asked for answers at once.
-    MediaFixtures::MediaWorkerHold opening;
+    MediaFixtures::MediaWorkerHold opening (file);
     ASSERT_TRUE (player.load (file).wasOk());
     player.setPlayPosition (0.2);
     EXPECT_TRUE (player.isVideoOpen());
@@ -272,7 +274,7 @@ TEST_F (VideoPlayerTest, OpeningAndMovingLeaveTheWaitingToTheMediaWorker)
 
     // A move: its frame comes when the worker has made it; the picture of before stays meanwhile.
     {
-        MediaFixtures::MediaWorkerHold moving;
+        MediaFixtures::MediaWorkerHold moving (file);
         player.setPlayPosition (1.5);
         EXPECT_EQ (player.getPlayPosition(), 1.5);
         velmora::test::pumpFor (300);
@@ -285,7 +287,7 @@ TEST_F (VideoPlayerTest, OpeningAndMovingLeaveTheWaitingToTheMediaWorker)
     player.setPlayPosition (0.0);
     ASSERT_TRUE (runUntil ([&] { return MediaFixtures::isNear (centreColour(), videoRed); }, 5000));
     {
-        MediaFixtures::MediaWorkerHold replacing;
+        MediaFixtures::MediaWorkerHold replacing (blueFile);
         ASSERT_TRUE (player.load (blueFile).wasOk());
         player.play();
         EXPECT_TRUE (player.isPlaying());
@@ -324,4 +326,39 @@ TEST_F (VideoPlayerTest, FramesFitTheComponentInProportion)
     EXPECT_TRUE (MediaFixtures::isNear (image.getPixelAt (470, 120), videoRed));
     EXPECT_EQ (image.getPixelAt (150, 120).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (490, 120).getAlpha(), 0);
+}
+
+TEST_F (VideoPlayerTest, AVideoWhoseOpeningStallsHoldsNotTheNextOne)
+{
+    const auto stalled = MediaFixtures::makeAvi (folder, "leased.avi", videoRed, 320, 240, 25);
+    const auto local = MediaFixtures::makeAvi (folder, "local.avi", videoBlue, 320, 240, 50);
+    ASSERT_TRUE (stalled.existsAsFile() && local.existsAsFile());
+
+    // Every open of the first video waits in the kernel, as on storage that stopped answering.
+    velmora::test::LeasedFile lease (stalled);
+    ASSERT_TRUE (lease.isHeld()) << "the kernel gave no lease on the test's own file";
+
+    ASSERT_TRUE (player.load (stalled).wasOk());
+    player.play();
+    ASSERT_TRUE (runUntil ([&] { return lease.hasWaitingOpen(); }, 20000)) << "video A was never opened";
+
+    const auto askedAt = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_TRUE (player.load (local).wasOk());
+    player.play();
+    ASSERT_TRUE (runUntil ([&] { return MediaFixtures::isNear (centreColour(), videoBlue); }, 20000))
+        << "video B's frames waited behind A; " << velmora::test::saveSnapshot (player, "stalled-then-local").getFullPathName();
+    std::printf ("[ measured ] video B's first frame shown %.0f ms after it was asked for while A's open waited\n",
+                 juce::Time::getMillisecondCounterHiRes() - askedAt);
+
+    EXPECT_TRUE (runUntil ([&] { return player.getPlayPosition() > 0.2; }, 20000)) << "video B does not play";
+    EXPECT_TRUE (lease.hasWaitingOpen()) << "A no longer stalls: the test proves nothing";
+
+    // Asked for again while its open still waits, A queues behind itself and shows nothing yet.
+    ASSERT_TRUE (player.load (stalled).wasOk());
+    velmora::test::pumpFor (300);
+    EXPECT_FALSE (player.isVideoReady());
+
+    // The storage answers again: A's opens go on, and the one asked for last shows.
+    lease.release();
+    EXPECT_TRUE (runUntil ([&] { return player.isVideoReady() && MediaFixtures::isNear (centreColour(), videoRed); }, 20000));
 }
