@@ -11,6 +11,7 @@
 #include "show/core/SaveTarget.h"
 #include "show/core/SettingsKeys.h"
 #include "ui/dialogs/OrvDialogWindow.h"
+#include "ui/dialogs/TypedFileNameKeeper.h"
 #include "ui/widgets/OrvSlideMenu.h"
 
 // Project files, the recent-files list and CSV export and import: the commands, their questions
@@ -425,6 +426,7 @@ void MainComponent::launchFileChooser (const juce::String& title, const juce::Fi
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
+    fileChooserNameKeeper = nullptr;   // it watches the window of the chooser replaced here
     fileChooser = std::make_unique<juce::FileChooser> (title, start, patterns, useNativeFileChooser);
     fileChooser->launchAsync (chooserFlags, [safeThis = juce::Component::SafePointer<MainComponent> (this), onResult]
                                      (const juce::FileChooser& finished)
@@ -435,6 +437,9 @@ void MainComponent::launchFileChooser (const juce::String& title, const juce::Fi
         (safeThis.getComponent()->*onResult) (finished);
         safeThis->sendActionMessage (Commands::grabKeyboardFocus);
     });
+
+    // A name typed into the chooser's file box is what it opens, not the file highlighted in its list.
+    fileChooserNameKeeper = TypedFileNameKeeper::forShownChooser();
 }
 
 void MainComponent::confirmReplaceThen (const juce::File& chosen, const juce::File& target, std::function<void()> write)
