@@ -56,7 +56,7 @@ TEST_F (PopUpEditorKeysProgram, KeysTypedIntoEachEditorStayThereAndTheTextAfterA
     // the main view takes as a command, the caret brought back to the end before the last letter.
     const juce::StringArray keys { "a", "b", "c", "Tab", "d", "e", "f", "space", "g", "Delete", "Return", "h",
                                    "Up", "Down", "Left", "Right", "Home", "shift+Home", "ctrl+End", "ctrl+space",
-                                   "ctrl+n", "ctrl+o", "ctrl+s", "shift+Tab", "z" };
+                                   "ctrl+n", "ctrl+o", "shift+Tab", "z" };
     const juce::String typed ("abc\tdef g\nhz");   // Shift+Tab has no text: it types nothing
 
     struct EditorCase { const char* name; juce::Point<float> button; juce::String TimelineEvent::* field; };
@@ -91,6 +91,9 @@ TEST_F (PopUpEditorKeysProgram, KeysTypedIntoEachEditorStayThereAndTheTextAfterA
                                                              reactionMs)))
             << "Escape did not close the editor";
 
+        // Every key before the Escape has been handled by now.
+        EXPECT_EQ (firstCommandHeard (browser->messages()), juce::String()) << "a key typed into the editor reached the show";
+
         // Space in the main view now starts the show, and Ctrl+S saves (and stops it): the
         // first commands the remote hears.
         const auto before = project.loadFileAsString();
@@ -104,7 +107,7 @@ TEST_F (PopUpEditorKeysProgram, KeysTypedIntoEachEditorStayThereAndTheTextAfterA
         auto heard = browser->messages();
         EXPECT_FALSE (heard.contains ("Transport=stop")) << "a key typed into the editor started the show";
         heard.removeRange (heard.indexOf ("Transport=start"), heard.size());
-        EXPECT_EQ (firstCommandHeard (heard), "") << "a key typed into the editor reached the show";
+        EXPECT_EQ (firstCommandHeard (heard), juce::String()) << "a key typed into the editor reached the show";
 
         // The text, its Tabs with it, is in the file.
         const auto saved = ProjectFile::parse (project.loadFileAsString());

@@ -185,5 +185,13 @@ TEST_F (VelmoraTextEditorTest, EveryKeyStaysInTheEditorAndATabIsTyped)
 
     EXPECT_EQ (editor.getText(), "a\tbc");
     EXPECT_TRUE (behind.heard.isEmpty()) << behind.heard.joinIntoString (", ").toStdString();
+
+    // A key the owner names goes on, when the text has no use for it; the others still stay.
+    editor.setKeysPassedOn ({ juce::KeyPress ('s', ctrl, 0) });
+    pressKey (juce::KeyPress ('s', ctrl, 0x13));
+    pressKey (juce::KeyPress ('n', ctrl, 0x0e));
+    EXPECT_EQ (behind.heard, juce::StringArray (juce::KeyPress ('s', ctrl, 0).getTextDescription()));
+    EXPECT_TRUE (editor.hasKeyboardFocus (false));
+    EXPECT_EQ (editor.getText(), "a\tbc");
     host.removeKeyListener (&behind);
 }

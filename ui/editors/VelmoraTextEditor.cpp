@@ -50,9 +50,12 @@ VelmoraTextEditor::~VelmoraTextEditor()
 bool VelmoraTextEditor::keyPressed (const juce::KeyPress& key)
 {
     // What the text has no use for (Ctrl+N, Delete at the end, Up on the first line) goes no
-    // further: the window behind the editor would take it as a command of its own.
-    juce::TextEditor::keyPressed (key);
-    return true;
+    // further unless the owner asked for it: the window behind the editor would take it as a
+    // command of its own.
+    if (juce::TextEditor::keyPressed (key))
+        return true;
+
+    return ! keysPassedOn.contains (key);
 }
 
 void VelmoraTextEditor::resized()

@@ -1,7 +1,8 @@
 // Keys typed into the pop-up editors of the long cue texts, delivered through the window as the
 // display delivers them: every key that is a command of the main view (Space, Delete, the
-// arrows, Home, Ctrl+N/O/S) stays in the editor, and a Tab neither moves the focus out of it nor
-// loses what is typed after it.
+// arrows, Home, Ctrl+N/O) stays in the editor, and a Tab neither moves the focus out of it nor
+// loses what is typed after it. (Ctrl+S saves from an editor too, with what was typed: the
+// project commands' tests hold that.)
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,6 @@ namespace
         { "Right",      juce::KeyPress (juce::KeyPress::rightKey),               "abcdef" },
         { "Ctrl+N",     juce::KeyPress ('n', ctrl, 0x0e),                        "abcdef" },
         { "Ctrl+O",     juce::KeyPress ('o', ctrl, 0x0f),                        "abcdef" },
-        { "Ctrl+S",     juce::KeyPress ('s', ctrl, 0x13),                        "abcdef" },
     };
 
     void typeText (const juce::String& text)
@@ -162,6 +162,8 @@ struct EditorCase
     int column;
     juce::String TimelineEvent::* field;
 };
+
+void PrintTo (const EditorCase& c, std::ostream* os) { *os << c.name; }
 
 class PopUpEditorKeysInEachEditor : public PopUpEditorKeys,
                                     public ::testing::WithParamInterface<EditorCase>
