@@ -59,25 +59,29 @@ TEST_F (PopUpEditorKeysProgram, KeysTypedIntoEachEditorStayThereAndTheTextAfterA
                                    "ctrl+n", "ctrl+o", "shift+Tab", "z" };
     const juce::String typed ("abc\tdef g\nhz");   // Shift+Tab has no text: it types nothing
 
+    // The "+" of each long text in the second row: Annotation left of Prompter, Camera right of it.
+    using namespace ShippedLayoutAreas;
+    const auto secondRowPrompter = firstRowPrompterCell.translated (0.0f, cueTableRowHeight);
+
     struct EditorCase { const char* name; juce::Point<float> button; juce::String TimelineEvent::* field; };
     const EditorCase editors[] = {
-        { "Annotation", ShippedLayoutAreas::secondRowAnnotationButton, &TimelineEvent::Annotation },
-        { "Prompter", ShippedLayoutAreas::secondRowPrompterButton, &TimelineEvent::Prompter },
-        { "Camera", ShippedLayoutAreas::secondRowCameraButton, &TimelineEvent::CameraText },
+        { "Annotation", secondRowPrompter.translated (-cueTableLongTextColumnWidth, 0.0f), &TimelineEvent::Annotation },
+        { "Prompter", secondRowPrompter, &TimelineEvent::Prompter },
+        { "Camera", secondRowPrompter.translated (cueTableLongTextColumnWidth, 0.0f), &TimelineEvent::CameraText },
     };
 
     for (auto& e : editors)
     {
         SCOPED_TRACE (e.name);
         const auto bounds = mainWindow->getBounds();
-        const auto status = layoutToWindow (bounds, ShippedLayoutAreas::textEditorStatusSample);
+        const auto status = layoutToWindow (bounds, longTextEditorStatusSample);
         auto editorShows = [&] (const juce::Image& image)
         {
-            return areaHasColour (image, status, ShippedLayoutAreas::textEditorStatusColour, 4);
+            return areaHasColour (image, status, longTextEditorStatusColour, 4);
         };
 
         // The second event current, as the remote says; from here on it hears every command.
-        ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (bounds, ShippedLayoutAreas::secondRowCueName)));
+        ASSERT_TRUE (mainWindow->clickAt (layoutToWindow (bounds, secondRowCueName)));
         ASSERT_TRUE (browser->waitFor ("Event=2", reactionMs)) << "the click selected no second row";
         browser->clear();
 

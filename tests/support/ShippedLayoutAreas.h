@@ -16,11 +16,6 @@ namespace velmora::test::ShippedLayoutAreas
     inline const juce::Rectangle<float> bigDisplayButton { 1405, 55, 30, 30 };      // opens the Big Display
     inline const juce::Rectangle<float> projectInfoLine { 0, 780, 1440, 20 };       // the project's name and state, at the foot
     inline const juce::Point<float> secondRowCueName { 300.0f, 262.0f };            // the cue table's second row, cue name column
-    inline const juce::Point<float> secondRowAnnotationButton { 885.0f, 262.0f };   // its "+" that opens the Annotation editor
-    inline const juce::Point<float> secondRowPrompterButton { 955.0f, 262.0f };     // its "+" that opens the Prompter editor
-    inline const juce::Point<float> secondRowCameraButton { 1025.0f, 262.0f };      // its "+" that opens the Camera editor
-    inline const juce::Rectangle<float> textEditorStatusSample { 640, 208, 280, 24 }; // a pop-up editor's status line, past its text
-    inline const juce::Colour textEditorStatusColour { 0xFF808AB8 };                // the status line's colour
     inline const juce::Rectangle<float> globalSettingsItem { 12, 283, 288, 21 };    // the main menu's thirteenth entry
     inline const juce::Rectangle<float> aboutItem { 12, 346, 288, 21 };             // the main menu's sixteenth entry
     inline const juce::Point<float> layoutCentre { 720.0f, 400.0f };                // where the About panel and dialogs centre
@@ -33,6 +28,7 @@ namespace velmora::test::ShippedLayoutAreas
     inline const juce::Rectangle<float> playButton { 680, 10, 80, 80 };             // Play (the round button in the middle)
     inline const juce::Point<float> firstRowPrompterCell { 955.0f, 237.0f };        // the cue table's first row, "+" of its Prompter
     inline const float cueTableRowHeight = 25.0f;                                   // from one row of the cue table to the next
+    inline const float cueTableLongTextColumnWidth = 70.0f;                         // Annotation, Prompter and Camera, side by side
 
     // The dialog (400 x 200 scaled 1.5, centred: at 420, 249 of the layout) in its kinds.
     inline const juce::Rectangle<float> dialogPanelSample { 432, 498, 36, 30 };     // the panel's lower left: no text, no button

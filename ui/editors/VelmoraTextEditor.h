@@ -21,8 +21,9 @@
     Every key typed into the editor stays in it, used or not, so none reaches the key handling of
     the components behind it (the keys of a window behind a pop-up editor are commands there),
     except the few the owner names (setKeysPassedOn); Tab is typed as a character, so no key
-    moves the focus out of the editor either. Escape goes to the framework's onEscapeKey. Keys typed at once after a text was set are kept: a text set
-    with a notification never replaces what was typed after it.
+    moves the focus out of the editor either. Escape goes to the framework's onEscapeKey. Keys
+    typed at once after a text was set are kept: a text set with a notification never replaces
+    what was typed after it.
 
     Message thread only.
 */
