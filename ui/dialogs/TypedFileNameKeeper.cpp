@@ -1,5 +1,12 @@
 #include "ui/dialogs/TypedFileNameKeeper.h"
 
+// What follows relies on JUCE 7.0.5's internals; any other version must be checked by hand first.
+static_assert (JUCE_MAJOR_VERSION == 7 && JUCE_MINOR_VERSION == 0 && JUCE_BUILDNUMBER == 5,
+               "TypedFileNameKeeper.cpp relies on JUCE 7.0.5's internals (FileChooser::launchAsync enters its "
+               "window's modal state before it returns; the browser's one text editor of its own is the file "
+               "box, which it refills from the list's highlight when the box loses the focus): check them in "
+               "this version of JUCE, then change the number here");
+
 namespace
 {
     juce::FileBrowserComponent* findBrowserIn (juce::Component& parent)
