@@ -18,6 +18,7 @@
 #include "show/widgets/TimeLineX.h"
 #include "ui/PluginUI.h"
 #include "ui/dialogs/OrvDialogWindow.h"
+#include "ui/dialogs/TypedFileNameKeeper.h"
 #include "ui/editors/VelmoraTextEditor.h"
 #include "ui/fonts/CheckedTypeface.h"
 #include "ui/layout/LayoutResources.h"

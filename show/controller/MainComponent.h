@@ -30,6 +30,7 @@ class OrvSlideMenu;
 class OrvTableList;
 class PluginUI;
 class RecentFiles;
+class TypedFileNameKeeper;
 class VelmoraTextEditor;
 
 /** The controller: owns the show (the cue list, the clock, media, MIDI, settings and the web
@@ -709,6 +710,7 @@ private:
     std::unique_ptr<OrvVideoWindow> videoWindow;
 
     std::unique_ptr<juce::FileChooser> fileChooser;
+    std::unique_ptr<TypedFileNameKeeper> fileChooserNameKeeper;   // watches fileChooser's window; ends before it
     bool useNativeFileChooser = true;
     juce::String currentProjectFile;
     std::unique_ptr<RecentFiles> recentFiles;   // made while the layout is built (the menu shows it)

@@ -269,6 +269,10 @@ void MainComponent::createLongTextEditors()
         made.editor = std::make_unique<VelmoraTextEditor>();
         made.editor->setColour (juce::TextEditor::backgroundColourId, juce::Colour (made.background));
         made.editor->onTextChange = [this, changed = made.changed] { (this->*changed)(); };
+
+        // Ctrl+S saves while typing, what was typed with it (a save takes the open editors'
+        // texts); every other key of the main view stays in the editor.
+        made.editor->setKeysPassedOn ({ juce::KeyPress ('s', juce::ModifierKeys::ctrlModifier, 0) });
         pluginUI->addChildComponent (*made.editor);
     }
 }

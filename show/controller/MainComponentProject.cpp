@@ -11,6 +11,7 @@
 #include "show/core/SaveTarget.h"
 #include "show/core/SettingsKeys.h"
 #include "ui/dialogs/OrvDialogWindow.h"
+#include "ui/dialogs/TypedFileNameKeeper.h"
 #include "ui/widgets/OrvSlideMenu.h"
 
 #include <algorithm>
@@ -508,6 +509,7 @@ void MainComponent::launchFileChooser (const juce::String& title, const juce::Fi
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
+    fileChooserNameKeeper = nullptr;   // it watches the window of the chooser replaced here
     fileChooser = std::make_unique<juce::FileChooser> (title, start, patterns, useNativeFileChooser);
     fileChooser->launchAsync (chooserFlags, [safeThis = juce::Component::SafePointer<MainComponent> (this), onResult]
                                      (const juce::FileChooser& finished)
@@ -518,6 +520,9 @@ void MainComponent::launchFileChooser (const juce::String& title, const juce::Fi
         (safeThis.getComponent()->*onResult) (finished);
         safeThis->sendActionMessage (Commands::grabKeyboardFocus);
     });
+
+    // A name typed into the chooser's file box is what it opens, not the file highlighted in its list.
+    fileChooserNameKeeper = TypedFileNameKeeper::forShownChooser();
 }
 
 void MainComponent::confirmReplaceThen (const juce::File& chosen, const juce::File& target, std::function<void()> write)

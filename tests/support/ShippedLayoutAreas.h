@@ -28,6 +28,7 @@ namespace velmora::test::ShippedLayoutAreas
     inline const juce::Rectangle<float> playButton { 680, 10, 80, 80 };             // Play (the round button in the middle)
     inline const juce::Point<float> firstRowPrompterCell { 955.0f, 237.0f };        // the cue table's first row, "+" of its Prompter
     inline const float cueTableRowHeight = 25.0f;                                   // from one row of the cue table to the next
+    inline const float cueTableLongTextColumnWidth = 70.0f;                         // Annotation, Prompter and Camera, side by side
 
     // The dialog (400 x 200 scaled 1.5, centred: at 420, 249 of the layout) in its kinds.
     inline const juce::Rectangle<float> dialogPanelSample { 432, 498, 36, 30 };     // the panel's lower left: no text, no button

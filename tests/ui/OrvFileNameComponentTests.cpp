@@ -235,6 +235,26 @@ TEST_F (FileNameComponentTest, ChoosingAFileShowsAndReportsItEveryTime)
     EXPECT_EQ (changes, (std::vector<juce::File> { media.other, media.other }));
 }
 
+TEST_F (FileNameComponentTest, ANameTypedIntoTheChooserWinsOverTheHighlightedFile)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "a desktop file dialog is installed here; this test drives the framework's own chooser";
+
+    field.setFile (media.clip.getFullPathName());
+    show();
+
+    // The chooser starts on the field's file, highlighted in its list; the operator types another.
+    auto& label = field.getFileNameLabel();
+    click (label, label.getLocalBounds().getCentre());
+    ASSERT_NE (waitForFileChooser(), nullptr);
+    ASSERT_TRUE (runUntil ([&] { return highlightedInFileChooser() == media.clip; }));
+    ASSERT_TRUE (typeIntoFileChooser ("walk-in.wav", "Open"));
+    ASSERT_TRUE (handlePostedMessages());   // the chooser's answer
+
+    EXPECT_EQ (changes, (std::vector<juce::File> { media.other }));
+    EXPECT_EQ (field.getCurrentFile(), media.other);
+}
+
 TEST_F (FileNameComponentTest, AnOwnerWithAChooserOfItsOwnHearsTheClickAndTheFieldOpensNone)
 {
     int clicks = 0;

@@ -138,3 +138,60 @@ TEST_F (VelmoraTextEditorTest, CloseButtonAndEscapeReachTheOwnerWithTheRowItWasO
     click (close, close.getLocalBounds().getCentre());
     EXPECT_EQ (closedRows.size(), 1u);
 }
+
+TEST_F (VelmoraTextEditorTest, EveryKeyStaysInTheEditorAndATabIsTyped)
+{
+    // Behind the editor, as in the main window: keys that are commands there, and another
+    // component that a Tab could hand the focus to.
+    struct KeysBehind : juce::KeyListener
+    {
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override
+        {
+            heard.add (key.getTextDescription());
+            return true;
+        }
+
+        juce::StringArray heard;
+    } behind;
+
+    juce::TextEditor sibling;
+    host.addAndMakeVisible (sibling);
+    sibling.setBounds (0, 460, 200, 30);
+    host.addKeyListener (&behind);
+    show();
+    ASSERT_TRUE (window->focus (editor));
+
+    const juce::ModifierKeys ctrl (juce::ModifierKeys::ctrlModifier);
+    const juce::KeyPress keys[] = {
+        juce::KeyPress ('a', {}, 'a'),
+        juce::KeyPress (juce::KeyPress::tabKey, {}, '\t'),
+        juce::KeyPress ('b', {}, 'b'),
+        juce::KeyPress (juce::KeyPress::spaceKey, ctrl, 0),   // Ctrl and a letter or Space carry no text
+        juce::KeyPress ('n', ctrl, 0x0e),
+        juce::KeyPress ('s', ctrl, 0x13),
+        juce::KeyPress (juce::KeyPress::deleteKey),            // at the end: nothing to delete
+        juce::KeyPress (juce::KeyPress::downKey),              // on the last line: nowhere to go
+        juce::KeyPress (juce::KeyPress::F5Key),
+        juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0),   // as the display sends it
+        juce::KeyPress ('c', {}, 'c'),
+    };
+
+    for (auto& key : keys)
+    {
+        SCOPED_TRACE (key.getTextDescription());
+        EXPECT_TRUE (pressKey (key)) << "the editor left the key to others";
+        EXPECT_TRUE (editor.hasKeyboardFocus (false)) << "the focus left the editor";
+    }
+
+    EXPECT_EQ (editor.getText(), "a\tbc");
+    EXPECT_TRUE (behind.heard.isEmpty()) << behind.heard.joinIntoString (", ").toStdString();
+
+    // A key the owner names goes on, when the text has no use for it; the others still stay.
+    editor.setKeysPassedOn ({ juce::KeyPress ('s', ctrl, 0) });
+    pressKey (juce::KeyPress ('s', ctrl, 0x13));
+    pressKey (juce::KeyPress ('n', ctrl, 0x0e));
+    EXPECT_EQ (behind.heard, juce::StringArray (juce::KeyPress ('s', ctrl, 0).getTextDescription()));
+    EXPECT_TRUE (editor.hasKeyboardFocus (false));
+    EXPECT_EQ (editor.getText(), "a\tbc");
+    host.removeKeyListener (&behind);
+}

@@ -97,6 +97,7 @@ void OrvFileNameComponent::chooseFile()
         return;
     }
 
+    chooserNameKeeper = nullptr;   // it watches the window of the chooser replaced here
     chooser = std::make_unique<juce::FileChooser> ("Select a file", currentFile, filePatterns, true);
 
     const auto chooserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
@@ -122,4 +123,7 @@ void OrvFileNameComponent::chooseFile()
         if (safeThis->onFileChanged != nullptr)
             safeThis->onFileChanged (chosen);
     });
+
+    // A name typed into the chooser's file box is what it opens, not the file highlighted in its list.
+    chooserNameKeeper = TypedFileNameKeeper::forShownChooser();
 }

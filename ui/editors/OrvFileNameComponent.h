@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/dialogs/TypedFileNameKeeper.h"
 #include "ui/widgets/SquareButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<SquareButton> clearButton;
     std::unique_ptr<SquareButton> infoButton;
     std::unique_ptr<juce::FileChooser> chooser;
+    std::unique_ptr<TypedFileNameKeeper> chooserNameKeeper;   // watches chooser's window; ends before it
     juce::File currentFile;
     juce::String shownPath;   // the path shown, as given
     juce::String filePatterns;

@@ -9,9 +9,19 @@ VelmoraTextEditor::VelmoraTextEditor()
 {
     addListener (this);
 
+    // The framework hands a text set with a notification back to the editor later, from the
+    // editor's value, and the value follows the typing only while something else holds it too:
+    // keys read together with the click that opened the editor (a loaded machine reads them in
+    // one go) were replaced by the text set at the opening. Held here, the value follows every key.
+    sharedText.referTo (getTextValue());
+
     setFont (juce::Font (20.0f));
     setMultiLine (true, true);
     setReturnKeyStartsNewLine (true);
+
+    // A Tab is part of the text (the project file keeps it): used to move the focus, it handed
+    // whatever the operator typed next to the window behind the editor.
+    setTabKeyUsedAsCharacter (true);
     setBorder (juce::BorderSize<int> (40, 5, 5, 5));
 
     statusLabel.setColour (juce::Label::backgroundColourId, juce::Colour (0xFF808AB8));
@@ -35,6 +45,17 @@ VelmoraTextEditor::VelmoraTextEditor()
 VelmoraTextEditor::~VelmoraTextEditor()
 {
     removeListener (this);
+}
+
+bool VelmoraTextEditor::keyPressed (const juce::KeyPress& key)
+{
+    // What the text has no use for (Ctrl+N, Delete at the end, Up on the first line) goes no
+    // further unless the owner asked for it: the window behind the editor would take it as a
+    // command of its own.
+    if (juce::TextEditor::keyPressed (key))
+        return true;
+
+    return ! keysPassedOn.contains (key);
 }
 
 void VelmoraTextEditor::resized()
