@@ -8,8 +8,8 @@
 // Needs a display (run it under xvfb-run). Without a sound device the transport is never prepared
 // for one; the tests' own sound output gives it one wherever the benchmark runs:
 //
-//     ALSA_CONFIG_PATH=build/test/tests/sound/paced-output.conf \
-//         xvfb-run -a -s "-screen 0 1920x1080x24" build/test/bench/bench_audio_rate_memory [seconds=4]
+//     export ALSA_CONFIG_PATH=build/test/tests/sound/paced-output.conf
+//     xvfb-run -a -s "-screen 0 1920x1080x24" build/test/bench/bench_audio_rate_memory [seconds=4]
 
 #include "bench/BenchSupport.h"
 #include "show/controller/MainComponent.h"
