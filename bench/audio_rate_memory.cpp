@@ -11,19 +11,18 @@
 //     export ALSA_CONFIG_PATH=build/test/tests/sound/paced-output.conf
 //     xvfb-run -a -s "-screen 0 1920x1080x24" build/test/bench/bench_audio_rate_memory [seconds=4]
 
+#include "bench/BenchMemory.h"
 #include "bench/BenchSupport.h"
 #include "show/controller/MainComponent.h"
 #include "show/core/Commands.h"
 #include "tests/support/controller/MainComponentProbe.h"
 #include "tests/support/core/AudioFiles.h"
-#include "tests/support/core/ProcessMemory.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 using bench::nowMs;
 namespace AudioFiles = velmora::test::AudioFiles;
-namespace ProcessMemory = velmora::test::ProcessMemory;
 
 int main (int argc, char* argv[])
 {
@@ -55,8 +54,8 @@ int main (int argc, char* argv[])
         probe.setEvents (bench::mediaEvents ({ file }, seconds + 60));
         mm->runDispatchLoopUntil (200);
 
-        ProcessMemory::resetOwnPeak();
-        const auto before = ProcessMemory::ownStatusKilobytes ("VmRSS");
+        bench::resetPeak();
+        const auto before = bench::statusKilobytes ("VmRSS");
         const auto origin = nowMs();
         shown.controller->handleCommand (Commands::play);
         bench::TickFollower ticks (probe, origin);
@@ -69,14 +68,13 @@ int main (int argc, char* argv[])
             plays = plays || probe.currentAudioPath() == file.getFullPathName();
         }
 
-        const auto peak = ProcessMemory::ownStatusKilobytes ("VmHWM");
+        const auto peak = bench::statusKilobytes ("VmHWM");
         shown.controller->handleCommand (Commands::stop);
         mm->runDispatchLoopUntil (200);
 
-        std::printf ("%13u Hz: %-24s peak %9s (+%9s over %s resident before)  (target < 300 MB: %s)\n", rate,
-                     plays ? "plays" : "counts as unreadable", ProcessMemory::megabytes (peak).toRawUTF8(),
-                     ProcessMemory::megabytes (peak - before).toRawUTF8(), ProcessMemory::megabytes (before).toRawUTF8(),
-                     peak < 300 * 1024 ? "met" : "MISSED");
+        std::printf ("%13u Hz: %-22s peak %6.1f MB (+%5.1f MB over %.1f MB resident before)  (target < 300 MB: %s)\n",
+                     rate, plays ? "plays" : "counts as unreadable", bench::megabytes (peak),
+                     bench::megabytes (peak - before), bench::megabytes (before), peak < 300 * 1024 ? "met" : "MISSED");
         bench::printTickLateness ("  show clock meanwhile", ticks.lateness);
         std::fflush (stdout);
 

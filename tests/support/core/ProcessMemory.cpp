@@ -1,8 +1,5 @@
 #include "tests/support/core/ProcessMemory.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace velmora::test::ProcessMemory
 {
 
@@ -15,23 +12,6 @@ juce::int64 statusKilobytes (pid_t pid, const juce::String& key)
             return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
 
     return -1;
-}
-
-juce::int64 ownStatusKilobytes (const juce::String& key)
-{
-    return statusKilobytes (::getpid(), key);
-}
-
-bool resetOwnPeak()
-{
-    // Write-only, and not a file the framework's streams open.
-    const auto fd = ::open ("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
-
-    if (fd < 0)
-        return false;
-
-    const bool written = ::write (fd, "5", 1) == 1;
-    return ::close (fd) == 0 && written;
 }
 
 juce::String megabytes (juce::int64 kilobytes)
