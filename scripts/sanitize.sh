@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs tests under a sanitizer, in a build folder of its own:
 #   scripts/sanitize.sh address   # AddressSanitizer with UndefinedBehaviorSanitizer: the net,
-#                                 # controller and cloud panel tests
+#                                 # show core, controller and cloud panel tests
 #   scripts/sanitize.sh thread    # ThreadSanitizer: every test program that starts a thread
 # Extra arguments go to CTest. Exits non-zero when a test fails or a sanitizer reports.
 set -euo pipefail
@@ -33,7 +33,7 @@ cmake "$folder" -DVELMORA_TEST_TIMEOUT=$((300 * slowdown)) > /dev/null
 # Each lane builds only the test programs it runs. The program tests run the built program
 # (instrumented too); the small libraries they preload into it are built with their test program.
 if [ "$kind" = address ]; then
-    programs=(velmora_net_tests velmora_show_tests velmora_cloud_panel_tests)
+    programs=(velmora_net_tests velmora_show_core_tests velmora_show_tests velmora_cloud_panel_tests)
 else
     programs=(velmora_net_tests velmora_show_tests velmora_show_core_tests velmora_app_tests velmora_ui_tests
               velmora_cloud_panel_tests Velmora)
@@ -64,6 +64,8 @@ run() {
 
 if [ "$kind" = address ]; then
     run -L velmora_net_tests "$@"
+    # Every decoder of files from outside: pictures, projects, CSV, settings, cloud downloads.
+    run -L velmora_show_core_tests "$@"
     # The controller's tests and its cloud commands, whose requests end inside their own results.
     run -L velmora_show_tests -R 'Controller|CloudCommands' "$@"
     run -L velmora_cloud_panel_tests "$@"

@@ -210,7 +210,9 @@ void MainComponent::playLoadedMedia (int index, const juce::String& path)
 void MainComponent::takeAudioSource (const juce::String& path, std::unique_ptr<ReadAheadAudioSource> source)
 {
     // The transport lets go of the old source (under its own lock) before the old source is
-    // deleted; deleting it never waits for its reading thread.
+    // deleted; deleting it never waits for its reading thread. The source's rate is one that
+    // recordings have (MediaFileProbes): the transport's resampling buffer, sized by the rate
+    // against the device's, stays a few blocks long.
     transportSource.setSource (source.get(), 0, nullptr, source->getFileSampleRate());
     transportSource.setPosition (0.0);
     readerSource = std::move (source);

@@ -83,10 +83,11 @@ void MediaFileProbes::openAudio (const juce::String& path)
         answer.isRegularFile = files.isRegularFile (path);
 
         // Handed over once its first samples are read: it starts with them, not with a few blocks
-        // of silence (a file whose samples do not come is not handed over at all).
+        // of silence (a file whose samples do not come is not handed over at all). A file that
+        // declares what no recording has is not played: its header would size the buffers.
         if (answer.isRegularFile)
         {
-            if (auto reader = files.openAudio (path))
+            if (auto reader = files.openAudio (path); reader != nullptr && MediaRules::isPlayableAudio (*reader))
             {
                 answer.audio = std::make_unique<ReadAheadAudioSource> (std::move (reader));
                 answer.audio->waitUntilStarted();

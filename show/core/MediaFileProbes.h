@@ -65,7 +65,9 @@ public:
     void check (const juce::String& path);
 
     /** Opens the audio file for playing (a regular file only) into a source that reads ahead;
-        nothing new while an opening of it is under way.
+        nothing new while an opening of it is under way. A file that declares a rate, channels or
+        sample size that no recording has (MediaRules::isPlayableAudio) opens no source, as one
+        that no reader reads.
     */
     void openAudio (const juce::String& path);
 

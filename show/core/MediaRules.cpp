@@ -45,6 +45,14 @@ bool isRegularFile (const juce::String& path)
     return ::stat (path.toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
 }
 
+bool isPlayableAudio (const juce::AudioFormatReader& reader)
+{
+    // Written so that a rate that is not a number fails too.
+    return reader.sampleRate >= lowestAudioSampleRate && reader.sampleRate <= highestAudioSampleRate
+        && reader.numChannels >= 1 && reader.numChannels <= mostAudioChannels
+        && reader.bitsPerSample >= 1 && reader.bitsPerSample <= 32;
+}
+
 std::optional<juce::Colour> backgroundForSetting (int settingValue)
 {
     switch (settingValue)

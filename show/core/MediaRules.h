@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_graphics/juce_graphics.h>
 
 #include <optional>
@@ -30,6 +31,26 @@ namespace MediaRules
         sockets and device files are not media: opening them could block the show.
     */
     bool isRegularFile (const juce::String& path);
+
+    /** The sample rates that real recordings have, in hertz: from old speech and sound-effect
+        files of a few kilohertz up to 768 kHz, the highest rate that converters record and play.
+        The rate sizes what plays the file (its read-ahead, the transport's resampling), so a
+        header that declares any other rate is damaged or hostile.
+    */
+    constexpr double lowestAudioSampleRate = 1000.0;
+    constexpr double highestAudioSampleRate = 768000.0;
+
+    /** The most channels a playable audio file has: more than any recording (64-track
+        recorders, high-order ambisonics). With at most 32 bits a sample, a frame then stays
+        within 1 KB, which the framework's readers need to get on through a file.
+    */
+    constexpr unsigned int mostAudioChannels = 256;
+
+    /** True when the reader's file declares what a real recording has: a rate from
+        lowestAudioSampleRate to highestAudioSampleRate, 1 to mostAudioChannels channels and 1
+        to 32 bits a sample. Any other file counts as one that cannot be read. Any thread.
+    */
+    bool isPlayableAudio (const juce::AudioFormatReader& reader);
 
     /** The video window's background for the setting's number: 1 black, 2 white, 3 green,
         4 blue; nothing for any other number.

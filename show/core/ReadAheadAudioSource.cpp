@@ -1,6 +1,7 @@
 #include "show/core/ReadAheadAudioSource.h"
 
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 
@@ -8,6 +9,19 @@ namespace
 {
     constexpr int channels = 2;            // the sound output's, as the file reader's own source gives them
     constexpr int framesPerRead = 4096;
+    constexpr size_t bytesPerFrame = channels * sizeof (float);
+    constexpr int minFramesAhead = 32768;
+    constexpr auto maxFramesAhead = (int) (ReadAheadAudioSource::maxBufferBytes / bytesPerFrame - framesPerRead);
+
+    /** Two seconds of the file unless asked otherwise, within the byte bound. Worked out in
+        floating point: a rate from a damaged header can be anything, and would overflow an int.
+    */
+    int framesAheadFor (double sampleRate, int asked)
+    {
+        const auto twoSeconds = std::isfinite (sampleRate) ? 2.0 * sampleRate : 0.0;
+        const auto wanted = asked > 0 ? (double) asked : juce::jmax ((double) minFramesAhead, twoSeconds);
+        return (int) juce::jmin ((double) maxFramesAhead, wanted);
+    }
 }
 
 /** The samples read ahead and the reader, shared between the source and its reading thread. */
@@ -61,8 +75,7 @@ ReadAheadAudioSource::ReadAheadAudioSource (std::unique_ptr<juce::AudioFormatRea
     : fileSampleRate (reader->sampleRate),
       totalLength (reader->lengthInSamples)
 {
-    const auto capacity = framesAhead > 0 ? framesAhead : juce::jmax (32768, (int) (2.0 * fileSampleRate));
-    buffer = std::make_shared<Buffer> (std::move (reader), capacity);
+    buffer = std::make_shared<Buffer> (std::move (reader), framesAheadFor (fileSampleRate, framesAhead));
     reading.run ([shared = buffer] { readAhead (shared); });
 }
 
@@ -88,6 +101,12 @@ int ReadAheadAudioSource::getFramesReady() const
 {
     const std::lock_guard<std::mutex> sl (buffer->lock);
     return buffer->ready;
+}
+
+size_t ReadAheadAudioSource::getBufferBytes() const
+{
+    // Both buffers keep their size for the source's life.
+    return (size_t) (buffer->ring.getNumSamples() + buffer->scratch.getNumSamples()) * bytesPerFrame;
 }
 
 void ReadAheadAudioSource::waitUntilStarted()

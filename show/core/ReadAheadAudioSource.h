@@ -29,7 +29,8 @@ class ReadAheadAudioSource : public juce::PositionableAudioSource
 public:
     /** Takes the reader (not null) and starts reading from the beginning of the file at once.
         framesAhead: how much it reads ahead of the play position; 0 takes two seconds of the
-        file, at least 32768 frames.
+        file, at least 32768 frames. Either way its buffers stay within maxBufferBytes, whatever
+        rate the file declares.
     */
     explicit ReadAheadAudioSource (std::unique_ptr<juce::AudioFormatReader> reader, int framesAhead = 0);
     ~ReadAheadAudioSource() override;
@@ -39,6 +40,17 @@ public:
 
     /** Frames read ahead of the play position, ready to play. */
     int getFramesReady() const;
+
+    /** The bytes of samples that its buffers hold (what it reads ahead and what one read
+        brings), at most maxBufferBytes.
+    */
+    size_t getBufferBytes() const;
+
+    /** The most its buffers take: two seconds of the highest rate a playable file has (768 kHz,
+        MediaRules) fit, with room to spare. The bound holds for any reader; a header's rate
+        sizes nothing beyond it.
+    */
+    static constexpr size_t maxBufferBytes = 16 * 1024 * 1024;
 
     /** Waits until the first frames at the play position have been read (or the file has none
         left there): a source handed over after this starts with the file's own first samples.

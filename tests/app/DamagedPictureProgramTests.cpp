@@ -9,6 +9,7 @@
 #include "tests/support/core/EventLists.h"
 #include "tests/support/core/EventTestHelpers.h"
 #include "tests/support/core/PictureFiles.h"
+#include "tests/support/core/ProcessMemory.h"
 #include "tests/support/MainLayoutPlacement.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/ProgramWithRemoteTest.h"
@@ -17,29 +18,13 @@
 #include <csignal>
 
 using namespace velmora::test;
+using namespace velmora::test::ProcessMemory;
 namespace PF = velmora::test::PictureFiles;
 
 namespace
 {
     const juce::Colour slideOrange (0xFFF08020);
     const juce::Colour background (0xFF000000);
-
-    /** A number of kilobytes from /proc/<pid>/status ("VmRSS", "VmHWM"); -1 when unreadable. */
-    juce::int64 statusKilobytes (pid_t pid, const juce::String& key)
-    {
-        const auto status = juce::File ("/proc/" + juce::String (pid) + "/status").loadFileAsString();
-
-        for (auto& line : juce::StringArray::fromLines (status))
-            if (line.startsWith (key + ":"))
-                return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
-
-        return -1;
-    }
-
-    juce::String megabytes (juce::int64 kilobytes)
-    {
-        return juce::String ((double) kilobytes / 1024.0, 1) + " MB";
-    }
 }
 
 class DamagedPictureProgram : public ProgramWithRemoteTest

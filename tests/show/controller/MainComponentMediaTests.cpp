@@ -7,6 +7,7 @@
 #include "tests/support/controller/ControllerFixture.h"
 #include "tests/support/DesktopInput.h"
 #include "tests/support/ProgramWindow.h"
+#include "tests/support/core/AudioFiles.h"
 #include "tests/support/core/StallGate.h"
 #include "ui/platform/WindowStacking.h"
 
@@ -195,6 +196,7 @@ TEST_F (ControllerMediaTest, MediaThatCannotPlayStopsThePreviousEventsAudio)
 {
     const juce::String cases[] = {
         MediaFixtures::makeJunk (folder, "corrupt.wav").getFullPathName(),
+        velmora::test::AudioFiles::writeWav (folder.getChildFile ("absurd-rate.wav"), { 500000000 }).getFullPathName(),
         MediaFixtures::makeJunk (folder, "music.wma").getFullPathName(),
         MediaFixtures::makeFifo (folder, "pipe.wav").getFullPathName(),
         folder.getChildFile ("missing.wav").getFullPathName(),

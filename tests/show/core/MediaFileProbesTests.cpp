@@ -1,7 +1,11 @@
+#include "tests/support/allocation/LargestAllocation.h"
+#include "tests/support/core/AudioFiles.h"
 #include "tests/support/core/EventTestHelpers.h"
 #include "tests/support/core/StallGate.h"
 
 #include "show/core/MediaFileProbes.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
 
 #include <sys/stat.h>
 
@@ -45,6 +49,47 @@ namespace
         std::map<juce::String, bool> regular;
         std::map<juce::String, std::unique_ptr<ReadAheadAudioSource>> opened;
     };
+
+    /** Opens the audio file through the probes, as the controller does for an audio event: the
+        source, or null when none plays it.
+    */
+    std::unique_ptr<ReadAheadAudioSource> openThroughProbes (MediaFileProbes& probes, Answers& answers, const juce::File& file)
+    {
+        const auto path = file.getFullPathName();
+        probes.openAudio (path);
+
+        if (! runUntil ([&] { return answers.count[path] == 1; }))
+            ADD_FAILURE() << "no answer";
+
+        EXPECT_TRUE (answers.regular[path]);
+        return std::move (answers.opened[path]);
+    }
+
+    /** Plays the source as the controller does: handed to a transport on this thread (the
+        message thread), which the audio device then pulls blocks from (here on this thread
+        too). The loudest sample of the first blocks.
+    */
+    float playThroughTransport (ReadAheadAudioSource& source)
+    {
+        juce::AudioTransportSource transport;
+        transport.prepareToPlay (512, 44100.0);
+        transport.setSource (&source, 0, nullptr, source.getFileSampleRate());
+        transport.setPosition (0.0);
+        transport.start();
+
+        juce::AudioBuffer<float> block (2, 512);
+        float loudest = 0.0f;
+
+        for (int i = 0; i < 8; ++i)
+        {
+            block.clear();
+            transport.getNextAudioBlock (juce::AudioSourceChannelInfo (block));
+            loudest = juce::jmax (loudest, block.getMagnitude (0, 0, block.getNumSamples()));
+        }
+
+        transport.setSource (nullptr);
+        return loudest;
+    }
 
     /** The real file system, except that calls about paths containing "stalled" wait at the gate. */
     MediaFileProbes::FileSystem stallingFileSystem (std::shared_ptr<StallGate> gate, std::shared_ptr<std::atomic<int>> stalledCalls)
@@ -174,4 +219,80 @@ TEST (MediaFileProbes, AFileThatStallsHoldsOneThreadHoweverOftenItIsAskedAbout)
     gate->open();
     EXPECT_TRUE (waitOnThisThread ([] { return BackgroundJobs::threadsLeftBehind() == 0; }));
     pumpFor (100);
+}
+
+TEST (MediaFileProbes, AnAudioFileDeclaringARateNoRecordingHasCountsAsUnreadable)
+{
+    // Real recordings go up to 768 kHz; a header may say anything its 32 bits hold.
+    struct Case { juce::uint32 rate; bool plays; };
+    const Case cases[] = { { 44100, true }, { 192000, true }, { 768000, true }, { 100000000, false },
+                           { 500000000, false }, { 1073741823, false }, { 2147483647, false }, { 0, false } };
+
+    TempFolder temp;
+    MediaFileProbes probes;
+    Answers answers (probes);
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.rate);
+        const auto file = AudioFiles::writeWav (temp.folder.getChildFile ("rate-" + juce::String (c.rate) + ".wav"), { c.rate });
+        ASSERT_TRUE (file.existsAsFile());
+
+        // What the file's rate sizes, from its opening to its first blocks played: the
+        // read-ahead (on the opening's thread) and the transport's resampling (on the message
+        // thread) take no more than the read-ahead's fixed bound at any rate.
+        const LargestAllocation largest;
+        auto source = openThroughProbes (probes, answers, file);
+        ASSERT_EQ (source != nullptr, c.plays);
+
+        if (source != nullptr)
+        {
+            EXPECT_EQ (source->getFileSampleRate(), (double) c.rate);
+            EXPECT_LE (source->getBufferBytes(), ReadAheadAudioSource::maxBufferBytes);
+            EXPECT_NEAR (playThroughTransport (*source), 0.25f, 0.05f) << "it plays its quarter-scale level";
+            EXPECT_GE (largest.anywhere(), source->getBufferBytes() / 2) << "the watch missed the read-ahead's buffer";
+            source = nullptr;
+        }
+
+        EXPECT_LE (largest.onThisThread(), ReadAheadAudioSource::maxBufferBytes) << "on the message thread";
+        EXPECT_LE (largest.anywhere(), ReadAheadAudioSource::maxBufferBytes);
+    }
+}
+
+TEST (MediaFileProbes, AnAudioFileDeclaringChannelsOrSampleSizesNoRecordingHasCountsAsUnreadable)
+{
+    struct Case { juce::uint16 channels, bits; int frames; bool plays; };
+    const Case cases[] = {
+        { 1, 16, 4800, true }, { 2, 8, 4800, true }, { 2, 24, 4800, true }, { 2, 32, 4800, true },
+        { 256, 16, 4800, true },
+        // More channels than any recording has, up to frames wider than the framework's readers
+        // can get through (which then spin for ever on a read).
+        { 257, 16, 4800, false }, { 1441, 32, 64, false }, { 65535, 16, 16, false },
+        // No channels, no bits, or more bits than a sample has.
+        { 0, 16, 4800, false }, { 2, 0, 4800, false }, { 2, 64, 4800, false }, { 65535, 65535, 1, false },
+    };
+
+    TempFolder temp;
+    MediaFileProbes probes;
+    Answers answers (probes);
+
+    for (auto& c : cases)
+    {
+        const auto name = juce::String (c.channels) + "x" + juce::String (c.bits);
+        SCOPED_TRACE (name);
+        const AudioFiles::WavHeader header { 48000, c.channels, c.bits };
+        const auto file = AudioFiles::writeWav (temp.folder.getChildFile (name + ".wav"), header, c.frames);
+        ASSERT_TRUE (file.existsAsFile());
+
+        const LargestAllocation largest;
+        auto source = openThroughProbes (probes, answers, file);
+        ASSERT_EQ (source != nullptr, c.plays);
+
+        if (source != nullptr)
+        {
+            EXPECT_NEAR (playThroughTransport (*source), 0.25f, 0.05f) << "it plays its quarter-scale level";
+        }
+
+        EXPECT_LE (largest.anywhere(), ReadAheadAudioSource::maxBufferBytes);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <future>
+#include <limits>
 
 using velmora::test::StallGate;
 using velmora::test::waitOnThisThread;
@@ -172,4 +173,38 @@ TEST (ReadAheadAudioSource, LettingGoOfItNeverWaitsForAStalledRead)
     // The thread left behind holds the reader and its buffer; it ends once the read returns.
     gate->open();
     EXPECT_TRUE (waitOnThisThread ([] { return BackgroundJobs::threadsLeftBehind() == 0; }));
+}
+
+TEST (ReadAheadAudioSource, ItsBuffersStayWithinTheirBoundWhateverRateTheReaderDeclares)
+{
+    auto gate = std::make_shared<StallGate>();
+    gate->open();
+    constexpr auto bound = ReadAheadAudioSource::maxBufferBytes;
+    constexpr size_t bytesPerFrame = 2 * sizeof (float);
+
+    struct Case { double rate; int framesAhead; size_t atLeast; };
+    const Case cases[] = {
+        { 10000.0, 0, 32768 * bytesPerFrame },
+        // Two seconds of the highest rate that a playable file has still fit.
+        { 768000.0, 0, 2 * 768000 * bytesPerFrame },
+        { 20.0e6, 0, 0 }, { 2147483647.0, 0, 0 }, { 1.0e300, 0, 0 },
+        { std::numeric_limits<double>::infinity(), 0, 0 }, { std::numeric_limits<double>::quiet_NaN(), 0, 0 },
+        { -1.0, 0, 0 },
+        { 44100.0, std::numeric_limits<int>::max(), 0 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.rate) + " Hz, " + juce::String (c.framesAhead) + " frames asked");
+        auto reader = std::make_unique<NumberedReader> (gate, fileLength);
+        reader->sampleRate = c.rate;
+        ReadAheadAudioSource source (std::move (reader), c.framesAhead);
+
+        EXPECT_LE (source.getBufferBytes(), bound);
+        EXPECT_GE (source.getBufferBytes(), c.atLeast);
+
+        // It still reads and plays from the start.
+        ASSERT_TRUE (waitOnThisThread ([&] { return source.getFramesReady() == fileLength; }));
+        EXPECT_TRUE (holdsFrames (pull (source), 0));
+    }
 }

@@ -3,6 +3,8 @@
 #include "show/core/SettingsStore.h"
 #include "tests/support/core/TestHome.h"
 
+#include <algorithm>
+
 TEST (SettingsStore, FolderIsOrvantoVelmoraUnderTheUsersConfig)
 {
     const auto folder = SettingsStore::getSettingsFolder();
@@ -78,6 +80,12 @@ TEST (SettingsStore, NumbersReadAsTheCLibraryReadsThem)
 
 namespace
 {
+    /** Byte for byte. The blocks' own comparison hands memcmp a null pointer when both are empty. */
+    bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+    {
+        return a.getSize() == b.getSize() && std::equal (a.begin(), a.end(), b.begin());
+    }
+
     /** A settings file as the store writes it, with a port and a recent project. */
     juce::String readableSettingsText()
     {
@@ -200,14 +208,14 @@ TEST (SettingsStore, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty)
         EXPECT_EQ (keptAs, folder.getChildFile ("Velmora.globals.damaged"));
         juce::MemoryBlock kept;
         ASSERT_TRUE (keptAs.loadFileAsData (kept));
-        EXPECT_TRUE (kept == bytes) << "kept byte for byte";
+        EXPECT_TRUE (sameBytes (kept, bytes)) << "kept byte for byte";
 
         EXPECT_EQ (SettingsStore::get (*store, "WebserverPort", "8080"), "8080");
         store->setValue ("PrompterSpeed", "9");
         ASSERT_TRUE (store->save());
         EXPECT_TRUE (SettingsStore::isReadableSettingsFile (file));
         juce::MemoryBlock keptAfterSave;
-        EXPECT_TRUE (keptAs.loadFileAsData (keptAfterSave) && keptAfterSave == bytes) << "the save leaves it alone";
+        EXPECT_TRUE (keptAs.loadFileAsData (keptAfterSave) && sameBytes (keptAfterSave, bytes)) << "the save leaves it alone";
     }
 }
 
