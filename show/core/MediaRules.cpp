@@ -47,10 +47,17 @@ bool isRegularFile (const juce::String& path)
 
 bool isPlayableAudio (const juce::AudioFormatReader& reader)
 {
+    // The framework's WAV and AIFF readers copy 8, 16, 24 and 32-bit samples only; for any other
+    // size they report success and write nothing, so the player would sound what its block held.
+    const auto& format = reader.getFormatName();
+    const auto copiesSamplesAsTheyStand = format == "WAV file" || format == "AIFF file";
+    const auto bits = reader.bitsPerSample;
+
     // Written so that a rate that is not a number fails too.
     return reader.sampleRate >= lowestAudioSampleRate && reader.sampleRate <= highestAudioSampleRate
         && reader.numChannels >= 1 && reader.numChannels <= mostAudioChannels
-        && reader.bitsPerSample >= 1 && reader.bitsPerSample <= 32;
+        && bits >= 1 && bits <= 32
+        && (! copiesSamplesAsTheyStand || bits == 8 || bits == 16 || bits == 24 || bits == 32);
 }
 
 std::optional<juce::Colour> backgroundForSetting (int settingValue)

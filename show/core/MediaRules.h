@@ -48,7 +48,9 @@ namespace MediaRules
 
     /** True when the reader's file declares what a real recording has: a rate from
         lowestAudioSampleRate to highestAudioSampleRate, 1 to mostAudioChannels channels and 1
-        to 32 bits a sample. Any other file counts as one that cannot be read. Any thread.
+        to 32 bits a sample, and, for the WAV and AIFF files whose samples the framework copies as
+        they stand, a sample size it can copy (8, 16, 24 or 32 bits). Any other file counts as
+        one that cannot be read. Any thread.
     */
     bool isPlayableAudio (const juce::AudioFormatReader& reader);
 

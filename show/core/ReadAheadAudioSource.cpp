@@ -204,7 +204,10 @@ void ReadAheadAudioSource::readAhead (std::shared_ptr<Buffer> shared)
         b.inRead = true;
         sl.unlock();
 
-        // The read that may stall, outside the lock. A file that cannot be read plays silence.
+        // The read that may stall, outside the lock. A file that cannot be read plays silence, and
+        // so does a part that a reader reports as read without writing it.
+        b.scratch.clear (0, count);
+
         if (! b.reader->read (&b.scratch, 0, count, from, true, true))
             b.scratch.clear (0, count);
 

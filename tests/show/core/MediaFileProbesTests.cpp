@@ -270,6 +270,9 @@ TEST (MediaFileProbes, AnAudioFileDeclaringChannelsOrSampleSizesNoRecordingHasCo
         { 257, 16, 4800, false }, { 1441, 32, 64, false }, { 65535, 16, 16, false },
         // No channels, no bits, or more bits than a sample has.
         { 0, 16, 4800, false }, { 2, 0, 4800, false }, { 2, 64, 4800, false }, { 65535, 65535, 1, false },
+        // Sizes the framework's WAV reader cannot turn into samples: it would hand back what its
+        // block held before (noise at the start).
+        { 2, 12, 4800, false }, { 2, 20, 4800, false }, { 1, 4, 4800, false },
     };
 
     TempFolder temp;
