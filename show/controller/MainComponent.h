@@ -4,6 +4,7 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include "show/controller/MidiDevices.h"
+#include "show/controller/OneShotTimer.h"
 #include "show/core/MediaFileProbes.h"
 #include "show/core/MediaFileSurvey.h"
 #include "show/core/MidiEchoFilter.h"
@@ -697,7 +698,7 @@ private:
     std::unique_ptr<MediaFileSurvey> mediaSurvey;  // the project's media asked about, until decided
     std::function<void (const MediaFileSurvey&)> whenMediaSurveyed;   // what runs then
     bool mediaSurveyEndsAtFirstMissing = false;
-    int mediaSurveySerial = 0;                     // the time-out of an earlier survey finds another number
+    OneShotTimer mediaSurveyDue;                   // ends the survey when its answers are due
 
     juce::ComboBox* midiInputMmcCombo = nullptr;
     juce::ComboBox* midiOutputMmcCombo = nullptr;

@@ -384,22 +384,20 @@ void MainComponent::askAboutMedia (const juce::StringArray& paths, bool soonAsOn
     mediaSurvey = std::make_unique<MediaFileSurvey> (paths);
     mediaSurveyEndsAtFirstMissing = soonAsOneIsMissing;
     whenMediaSurveyed = std::move (then);
-    const auto serial = ++mediaSurveySerial;
+    mediaSurveyDue.cancel();
 
     for (auto& path : mediaSurvey->getPathsToAsk())
         mediaProbes->check (path);
 
     if (! mediaSurvey->getPathsToAsk().isEmpty())
-        juce::Timer::callAfterDelay (MediaFileSurvey::answerDueMs,
-                                     [safeThis = juce::Component::SafePointer<MainComponent> (this), serial]
-                                     {
-                                         if (safeThis == nullptr || safeThis->mediaSurvey == nullptr
-                                             || safeThis->mediaSurveySerial != serial)
-                                             return;
+        mediaSurveyDue.start (MediaFileSurvey::answerDueMs, [this]
+                              {
+                                  if (mediaSurvey == nullptr)
+                                      return;
 
-                                         safeThis->mediaSurvey->expire();
-                                         safeThis->continueMediaSurvey();
-                                     });
+                                  mediaSurvey->expire();
+                                  continueMediaSurvey();
+                              });
 
     continueMediaSurvey();
 }
@@ -411,6 +409,7 @@ void MainComponent::continueMediaSurvey()
         return;
 
     // Taken out first: what runs next may ask about media again.
+    mediaSurveyDue.cancel();
     const auto answers = std::move (mediaSurvey);
     const auto then = std::exchange (whenMediaSurveyed, nullptr);
 
@@ -422,6 +421,7 @@ void MainComponent::withdrawMissingFilesDialogs()
 {
     mediaSurvey = nullptr;
     whenMediaSurveyed = nullptr;
+    mediaSurveyDue.cancel();
 
     const auto isMissingFilesDialog = [] (const WaitingDialog& d) { return d.title == ProjectTexts::missingFilesTitle; };
     waitingDialogs.erase (std::remove_if (waitingDialogs.begin(), waitingDialogs.end(), isMissingFilesDialog),
