@@ -1,5 +1,5 @@
-// The built program under a window manager: what the operator reads, answers or types in (the
-// start-up error, the discard question, a question shown over the error, a pop-up editor) stands
+// The built program under a window manager: what the operator reads, answers or types in (an
+// error, the discard question, a question shown over the error, a pop-up editor) stands
 // above the output window while it is open, whenever it opened and wherever the output window
 // stands, and a click on it there answers it; once it is closed, the output window is above the
 // main window again.
@@ -28,7 +28,8 @@ namespace
     /** What the operator has open over the main window. */
     enum class Opened
     {
-        startUpError,        // "Error!": the sound output cannot be opened
+        errorMessage,        // "Error!" on its red panel: at start, that the sound output cannot be opened;
+                             // later (the start-up error shows at once), that a file opened is no project
         discardQuestion,     // "Discard changes?" (Ctrl+N with a change)
         questionOverError,   // the same question shown over the start-up error, replacing it
         popUpEditor          // the Prompter text's editor ("+" in the cue table)
@@ -50,9 +51,9 @@ namespace
     };
 
     const Case cases[] = {
-        { Opened::startUpError,      When::beforeOutputShows, "StartUpErrorOpenBeforeTheOutputShows" },
-        { Opened::startUpError,      When::whileItShows,      "StartUpErrorOpenedWhileThePictureShows" },
-        { Opened::startUpError,      When::afterPictureEnded, "StartUpErrorOpenedAfterThePictureEnded" },
+        { Opened::errorMessage,      When::beforeOutputShows, "StartUpErrorOpenBeforeTheOutputShows" },
+        { Opened::errorMessage,      When::whileItShows,      "ErrorOpenedWhileThePictureShows" },
+        { Opened::errorMessage,      When::afterPictureEnded, "ErrorOpenedAfterThePictureEnded" },
         { Opened::discardQuestion,   When::beforeOutputShows, "DiscardQuestionOpenBeforeTheOutputShows" },
         { Opened::discardQuestion,   When::whileItShows,      "DiscardQuestionOpenedWhileThePictureShows" },
         { Opened::discardQuestion,   When::afterPictureEnded, "DiscardQuestionOpenedAfterThePictureEnded" },
@@ -84,7 +85,7 @@ namespace
     {
         switch (what)
         {
-            case Opened::startUpError:   return { Areas::dialogPanelSample, Areas::errorPanelColour, 12, Areas::messageOkButton };
+            case Opened::errorMessage:   return { Areas::dialogPanelSample, Areas::errorPanelColour, 12, Areas::messageOkButton };
             case Opened::popUpEditor:    return { Areas::longTextEditorStatusSample, Areas::longTextEditorStatusColour, 6,
                                                   Areas::longTextEditorCloseButton };
             case Opened::discardQuestion:
@@ -94,20 +95,28 @@ namespace
         }
     }
 
+    /** A file named as a project that holds none. */
+    juce::File notAProject()
+    {
+        return getTestHome().getChildFile ("notes.VLMprj");
+    }
+
     /** A picture for the whole output window, then a long talk without media, and a spare event at
-        the end (whose media file is missing when asked: the project then opens with the "Missing
-        files!" question, and the start-up error waits behind it until it is answered).
+        the end; beside it a file named as a project that holds none, for the error opened later.
     */
-    juce::File writeShow (bool spareMediaMissing)
+    juce::File writeShow()
     {
         // As wide for its height as the output window's picture area, so that it fills it.
         const auto picture = MediaFiles::makePng (getTestHome(), "slide.png", 192, 100, pictureOrange);
-        const auto missing = getTestHome().getChildFile ("gone.wav");
         auto file = getTestHome().getChildFile ("show.VLMprj");
-        const auto events = makeMediaEvents ({ { 600, "Picture", picture }, { 600, "Talk", {} },
-                                               { 10, "Spare", spareMediaMissing ? missing : juce::File() } });
-        return picture.existsAsFile() && ProjectFile::writeFile (file, events).wasOk() ? file : juce::File();
+        const auto events = makeMediaEvents ({ { 600, "Picture", picture }, { 600, "Talk", {} }, { 10, "Spare", {} } });
+        return picture.existsAsFile() && ProjectFile::writeFile (file, events).wasOk()
+                       && notAProject().replaceWithText ("no project in here")
+                   ? file
+                   : juce::File();
     }
+
+    const juce::String openChooserTitle ("Open Project");
 }
 
 class DialogsOverTheOutputWindow : public ProgramWithRemoteTest,
@@ -176,16 +185,36 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    /** Ctrl+O, the name of a file that holds no project typed into the chooser (which starts in
+        the show's folder), Return: the chooser closes and the red "Error!" says so.
+    */
+    ::testing::AssertionResult openNotAProject()
+    {
+        if (! mainWindow->pressKey ("ctrl+o") || ! program.waitForWindowTitled (openChooserTitle, 1, reactionMs))
+            return ::testing::AssertionFailure() << "Ctrl+O did not open the \"" << openChooserTitle << "\" chooser";
+
+        // The file name box: across the chooser's middle, 63 pixels above its foot, at the size it
+        // opens with.
+        ProgramWindow chooser (program.getPid(), openChooserTitle);
+        const auto bounds = chooser.getBounds();
+
+        if (! chooser.isValid() || ! chooser.clickAt ({ bounds.getWidth() / 2, bounds.getHeight() - 63 })
+            || ! chooser.typeText (notAProject().getFileName()) || ! chooser.pressKey ("Return"))
+            return ::testing::AssertionFailure() << "could not type the file's name into the chooser";
+
+        if (! runUntil ([this] { return program.countWindowsTitled (openChooserTitle) == 0; }, reactionMs))
+            return ::testing::AssertionFailure() << "the chooser did not close on Return";
+
+        return ::testing::AssertionSuccess();
+    }
+
     /** The operator's own way to open what the case names, once the moment has come. */
     ::testing::AssertionResult open (Opened what, int row)
     {
         switch (what)
         {
-            case Opened::startUpError:
-                // The start-up error waits behind "Missing files!" until that is answered.
-                if (! sendKeyTo (main, "Escape"))
-                    return ::testing::AssertionFailure() << "Escape could not be sent";
-                break;
+            case Opened::errorMessage:
+                return openNotAProject();
 
             case Opened::discardQuestion:
             case Opened::questionOverError:
@@ -255,8 +284,8 @@ TEST_P (DialogsOverTheOutputWindow, StandsAboveItAndAnswersAClickWhereItStands)
     WindowManager manager;
     ASSERT_TRUE (manager.started) << "openbox is not installed";
 
-    const bool withStartUpError = c.what == Opened::startUpError || c.what == Opened::questionOverError;
-    const bool errorHeldBack = c.what == Opened::startUpError && c.when != When::beforeOutputShows;
+    const bool withStartUpError = (c.what == Opened::errorMessage && c.when == When::beforeOutputShows)
+                                  || c.what == Opened::questionOverError;
     const auto target = targetOf (c.what);
 
     // The remote tells the show's steps; with no media, the output window shows green.
@@ -266,18 +295,14 @@ TEST_P (DialogsOverTheOutputWindow, StandsAboveItAndAnswersAClickWhereItStands)
     if (withStartUpError)
         environment.set ("ALSA_CONFIG_PATH", getSoundConfiguration ("unopenable-output.conf").getFullPathName());
 
-    const auto show = writeShow (errorHeldBack);
+    const auto show = writeShow();
     ASSERT_TRUE (show.existsAsFile());
     ASSERT_TRUE (startProgram ({ show.getFullPathName() }, false, environment));
     ASSERT_TRUE (connectBrowser());
     main = program.windowsTitled ("Velmora")[0];
 
-    // The state at the start: the error, or "Missing files!" holding it back.
-    if (errorHeldBack)
-    {
-        ASSERT_TRUE (mainWindowShows (Areas::dialogPanelSample, Areas::questionPanelColour, 8, "\"Missing files!\""));
-    }
-    else if (withStartUpError)
+    // The state at the start.
+    if (withStartUpError)
     {
         ASSERT_TRUE (mainWindowShows (Areas::dialogPanelSample, Areas::errorPanelColour, 12, "the start-up error"));
     }
@@ -289,7 +314,7 @@ TEST_P (DialogsOverTheOutputWindow, StandsAboveItAndAnswersAClickWhereItStands)
 
     if (c.when == When::beforeOutputShows)
     {
-        if (c.what != Opened::startUpError)
+        if (c.what != Opened::errorMessage)
         {
             ASSERT_TRUE (open (c.what, 0));
         }
