@@ -22,5 +22,7 @@ jobs="$(nproc)"
 export NO_PROXY=127.0.0.1,localhost no_proxy=127.0.0.1,localhost
 
 cd "$folder"
-xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+# -noreset: every test process touches this shared server before it moves to one of its own,
+# and a server that resets each time its last client leaves starts over under a newcomer.
+xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset" \
     ctest --output-on-failure --no-tests=error -j "$jobs" "$@"

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "tests/support/BrokenPipeTrace.h"
 #include "tests/support/core/AssertionLogger.h"
 #include "tests/support/core/TestHome.h"
 #include "ui/platform/WindowManagerAtoms.h"
@@ -11,6 +12,7 @@ int main (int argc, char** argv)
 {
     // A failed framework assertion or a leaked object fails the test that caused it.
     velmora::test::AssertionLogger::install();
+    velmora::test::traceBrokenPipes();
     velmora::test::isolateHome();
     velmora::test::useTestSoundOutput();
 
