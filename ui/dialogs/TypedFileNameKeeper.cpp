@@ -51,12 +51,34 @@ TypedFileNameKeeper::TypedFileNameKeeper (juce::FileBrowserComponent& browserToW
 {
     if (nameBox != nullptr)
         nameBox->addListener (this);
+
+    juce::Desktop::getInstance().addFocusChangeListener (this);
+    globalFocusChanged (juce::Component::getCurrentlyFocusedComponent());
 }
 
 TypedFileNameKeeper::~TypedFileNameKeeper()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+
     if (nameBox != nullptr)
         nameBox->removeListener (this);
+}
+
+void TypedFileNameKeeper::globalFocusChanged (juce::Component* focused)
+{
+    if (firstFocusSeen || browser == nullptr || nameBox == nullptr || focused == nullptr)
+        return;
+
+    auto* window = browser->getTopLevelComponent();
+
+    if (focused != window && ! window->isParentOf (focused))
+        return;
+
+    // Only the chooser's first focus is moved: where the operator puts it later stays.
+    firstFocusSeen = true;
+
+    if (focused == window)
+        nameBox->grabKeyboardFocus();
 }
 
 void TypedFileNameKeeper::textEditorTextChanged (juce::TextEditor&)

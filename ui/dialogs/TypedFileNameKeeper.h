@@ -14,10 +14,15 @@
     operator's, the list's highlight (and one still waiting for the listing) is dropped, so that
     nothing writes over it; a click in the list highlights and names a file as before.
 
+    The framework gives the keyboard focus to the chooser window itself, where typed letters go
+    nowhere while Return still presses Open on the highlighted file: when the window first takes
+    the focus, the box takes it instead (its name selected, so that typing replaces it).
+
     Watches one browser for as long as both live; does nothing once the browser has gone.
     Message thread only.
 */
-class TypedFileNameKeeper : private juce::TextEditor::Listener
+class TypedFileNameKeeper : private juce::TextEditor::Listener,
+                            private juce::FocusChangeListener
 {
 public:
     /** Watches the chooser window that is the current modal component, which is the one that
@@ -32,10 +37,12 @@ public:
 
 private:
     void textEditorTextChanged (juce::TextEditor&) override;
+    void globalFocusChanged (juce::Component* focused) override;
 
     juce::Component::SafePointer<juce::FileBrowserComponent> browser;
     juce::Component::SafePointer<juce::TextEditor> nameBox;
     juce::File startFile;
+    bool firstFocusSeen = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TypedFileNameKeeper)
 };

@@ -34,6 +34,12 @@ namespace
         return events;
     }
 
+    juce::String describeFocus()
+    {
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        return focused != nullptr ? juce::String (typeid (*focused).name()) + " \"" + focused->getName() + "\"" : "nothing";
+    }
+
     juce::StringArray cueNamesOf (const EventList& events)
     {
         juce::StringArray names;
@@ -127,6 +133,31 @@ TEST_F (ChooserTypedName, TheOpenChooserOpensTheTypedProjectNotTheHighlightedCur
     EXPECT_TRUE (runUntil ([&] { return probe->currentProjectFile() == folder.getChildFile ("other.VLMprj").getFullPathName(); }, 3000))
         << "opened " << probe->currentProjectFile();
     EXPECT_EQ (cueNamesOf (probe->events()), juce::StringArray ("Other", "Two"));
+}
+
+TEST_F (ChooserTypedName, ANameTypedAsSoonAsTheOpenChooserShowsIsTheFileReturnOpens)
+{
+    pressKey (*controller, juce::KeyPress ('o', juce::ModifierKeys::ctrlModifier, 0x0f));
+    auto* dialog = waitForFileChooser();
+    ASSERT_NE (dialog, nullptr);
+    auto* browser = findFileBrowser (*dialog);
+    ASSERT_NE (browser, nullptr);
+    auto* box = findFileNameBox (*browser);
+    ASSERT_NE (box, nullptr);
+    ASSERT_TRUE (runUntil ([&] { return highlightedInFileChooser() == current; }));
+
+    // No click first: the operator types where the window puts the keys.
+    ASSERT_TRUE (runUntil ([box] { return box->hasKeyboardFocus (false); }, 5000))
+        << "the keys go to " << describeFocus();
+
+    for (auto character : juce::String ("other.VLMprj"))
+        pressKey (juce::KeyPress ((int) character, {}, character));
+
+    EXPECT_EQ (box->getText(), "other.VLMprj");
+    pressKey (juce::KeyPress (juce::KeyPress::returnKey));
+
+    EXPECT_TRUE (runUntil ([&] { return probe->currentProjectFile() == folder.getChildFile ("other.VLMprj").getFullPathName(); }, 3000))
+        << "opened " << probe->currentProjectFile();
 }
 
 TEST_F (ChooserTypedName, EveryChooserGivesTheTypedNameAfterAClickOnAnotherEntry)
