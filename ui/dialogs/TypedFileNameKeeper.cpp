@@ -47,38 +47,47 @@ std::unique_ptr<TypedFileNameKeeper> TypedFileNameKeeper::forShownChooser()
 TypedFileNameKeeper::TypedFileNameKeeper (juce::FileBrowserComponent& browserToWatch)
     : browser (&browserToWatch),
       nameBox (findNameBoxIn (browserToWatch)),
+      window (browserToWatch.getTopLevelComponent()),
       startFile (browserToWatch.getSelectedFile (0))
 {
     if (nameBox != nullptr)
         nameBox->addListener (this);
 
-    juce::Desktop::getInstance().addFocusChangeListener (this);
-    globalFocusChanged (juce::Component::getCurrentlyFocusedComponent());
+    if (window != nullptr)
+        window->addKeyListener (this);
 }
 
 TypedFileNameKeeper::~TypedFileNameKeeper()
 {
-    juce::Desktop::getInstance().removeFocusChangeListener (this);
+    if (window != nullptr)
+        window->removeKeyListener (this);
 
     if (nameBox != nullptr)
         nameBox->removeListener (this);
 }
 
-void TypedFileNameKeeper::globalFocusChanged (juce::Component* focused)
+bool TypedFileNameKeeper::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
-    if (firstFocusSeen || browser == nullptr || nameBox == nullptr || focused == nullptr)
-        return;
+    JUCE_ASSERT_MESSAGE_THREAD
 
-    auto* window = browser->getTopLevelComponent();
+    if (browser == nullptr || nameBox == nullptr || window == nullptr
+        || juce::Component::getCurrentlyFocusedComponent() != window.getComponent())
+        return false;
 
-    if (focused != window && ! window->isParentOf (focused))
-        return;
+    // Only a character: Return, Escape and the shortcuts keep their meaning for the window.
+    const auto character = key.getTextCharacter();
+    const auto modifiers = key.getModifiers();
 
-    // Only the chooser's first focus is moved: where the operator puts it later stays.
-    firstFocusSeen = true;
+    if (character < ' ' || character == 127 || modifiers.isCtrlDown() || modifiers.isAltDown() || modifiers.isCommandDown())
+        return false;
 
-    if (focused == window)
-        nameBox->grabKeyboardFocus();
+    nameBox->grabKeyboardFocus();
+
+    if (! nameBox->hasKeyboardFocus (false))
+        return false;
+
+    nameBox->insertTextAtCaret (juce::String::charToString (character));
+    return true;
 }
 
 void TypedFileNameKeeper::textEditorTextChanged (juce::TextEditor&)

@@ -14,15 +14,17 @@
     operator's, the list's highlight (and one still waiting for the listing) is dropped, so that
     nothing writes over it; a click in the list highlights and names a file as before.
 
-    The framework gives the keyboard focus to the chooser window itself, where typed letters go
-    nowhere while Return still presses Open on the highlighted file: when the window first takes
-    the focus, the box takes it instead (its name selected, so that typing replaces it).
+    The framework gives the keyboard focus to the chooser window itself, where typed letters went
+    nowhere while Return still pressed Open on the highlighted file: a character typed while the
+    window itself holds the focus goes into the box, which takes the focus (its name selected, so
+    that typing replaces it). Return and Escape there still press Open and Cancel, and a click in
+    the box selects its name as before.
 
     Watches one browser for as long as both live; does nothing once the browser has gone.
     Message thread only.
 */
 class TypedFileNameKeeper : private juce::TextEditor::Listener,
-                            private juce::FocusChangeListener
+                            private juce::KeyListener
 {
 public:
     /** Watches the chooser window that is the current modal component, which is the one that
@@ -37,12 +39,12 @@ public:
 
 private:
     void textEditorTextChanged (juce::TextEditor&) override;
-    void globalFocusChanged (juce::Component* focused) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
 
     juce::Component::SafePointer<juce::FileBrowserComponent> browser;
     juce::Component::SafePointer<juce::TextEditor> nameBox;
+    juce::Component::SafePointer<juce::Component> window;
     juce::File startFile;
-    bool firstFocusSeen = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TypedFileNameKeeper)
 };

@@ -147,13 +147,13 @@ TEST_F (ChooserTypedName, ANameTypedAsSoonAsTheOpenChooserShowsIsTheFileReturnOp
     ASSERT_TRUE (runUntil ([&] { return highlightedInFileChooser() == current; }));
 
     // No click first: the operator types where the window puts the keys.
-    ASSERT_TRUE (runUntil ([box] { return box->hasKeyboardFocus (false); }, 5000))
+    ASSERT_TRUE (runUntil ([dialog] { return dialog->hasKeyboardFocus (true); }, 5000))
         << "the keys go to " << describeFocus();
 
     for (auto character : juce::String ("other.VLMprj"))
         pressKey (juce::KeyPress ((int) character, {}, character));
 
-    EXPECT_EQ (box->getText(), "other.VLMprj");
+    EXPECT_EQ (box->getText(), "other.VLMprj") << "the keys went to " << describeFocus();
     pressKey (juce::KeyPress (juce::KeyPress::returnKey));
 
     EXPECT_TRUE (runUntil ([&] { return probe->currentProjectFile() == folder.getChildFile ("other.VLMprj").getFullPathName(); }, 3000))
