@@ -697,7 +697,6 @@ private:
     juce::String videoInfoPath;                    // the information box waits for this file's answer
     std::unique_ptr<MediaFileSurvey> mediaSurvey;  // the project's media asked about, until decided
     std::function<void (const MediaFileSurvey&)> whenMediaSurveyed;   // what runs then
-    bool mediaSurveyEndsAtFirstMissing = false;
     OneShotTimer mediaSurveyDue;                   // ends the survey when its answers are due
 
     juce::ComboBox* midiInputMmcCombo = nullptr;

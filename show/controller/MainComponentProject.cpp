@@ -381,8 +381,7 @@ void MainComponent::askAboutMedia (const juce::StringArray& paths, bool soonAsOn
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    mediaSurvey = std::make_unique<MediaFileSurvey> (paths);
-    mediaSurveyEndsAtFirstMissing = soonAsOneIsMissing;
+    mediaSurvey = std::make_unique<MediaFileSurvey> (paths, soonAsOneIsMissing);
     whenMediaSurveyed = std::move (then);
     mediaSurveyDue.cancel();
 
@@ -404,8 +403,7 @@ void MainComponent::askAboutMedia (const juce::StringArray& paths, bool soonAsOn
 
 void MainComponent::continueMediaSurvey()
 {
-    if (mediaSurvey == nullptr
-        || ! (mediaSurvey->isComplete() || (mediaSurveyEndsAtFirstMissing && mediaSurvey->anyMissing())))
+    if (mediaSurvey == nullptr || ! mediaSurvey->isDecided())
         return;
 
     // Taken out first: what runs next may ask about media again.

@@ -1,6 +1,7 @@
 #include "show/core/MediaFileSurvey.h"
 
-MediaFileSurvey::MediaFileSurvey (const juce::StringArray& paths)
+MediaFileSurvey::MediaFileSurvey (const juce::StringArray& paths, bool decidedByFirstMissingFile)
+    : decidedByFirstMissing (decidedByFirstMissingFile)
 {
     for (auto& path : paths)
     {
@@ -28,6 +29,11 @@ void MediaFileSurvey::expire()
 bool MediaFileSurvey::isComplete() const
 {
     return expired || (int) answers.size() == toAsk.size();
+}
+
+bool MediaFileSurvey::isDecided() const
+{
+    return isComplete() || (decidedByFirstMissing && anyMissing());
 }
 
 bool MediaFileSurvey::anyMissing() const

@@ -28,8 +28,10 @@ public:
 
     /** Empty paths are left out. Relative paths name no file the program can play: they count as
         missing at once and are not asked about. Each absolute path is asked about once.
+        decidedByFirstMissing: the survey is decided as soon as one file is known to be missing
+        (the missing-files question needs no more), not only once it is complete.
     */
-    explicit MediaFileSurvey (const juce::StringArray& paths);
+    explicit MediaFileSurvey (const juce::StringArray& paths, bool decidedByFirstMissing = false);
 
     /** The absolute paths to ask about, each once, in the order given. */
     const juce::StringArray& getPathsToAsk() const noexcept { return toAsk; }
@@ -44,6 +46,11 @@ public:
 
     /** True once every path asked about has answered, or the time is up. */
     bool isComplete() const;
+
+    /** True once what the survey is for can be known: it is complete or, when it is decided by
+        the first missing file, one is known to be missing.
+    */
+    bool isDecided() const;
 
     /** True when some path is known to be missing: it answered so, it is relative, or it was
         still silent when the time ran out.
@@ -65,6 +72,7 @@ private:
     std::set<juce::String> relative;
     std::map<juce::String, bool> answers;
     bool expired = false;
+    bool decidedByFirstMissing = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MediaFileSurvey)
 };

@@ -4,7 +4,8 @@
 static_assert (JUCE_MAJOR_VERSION == 7 && JUCE_MINOR_VERSION == 0 && JUCE_BUILDNUMBER == 5,
                "TypedFileNameKeeper.cpp relies on JUCE 7.0.5's internals (FileChooser::launchAsync enters its "
                "window's modal state before it returns; the browser's one text editor of its own is the file "
-               "box, which it refills from the list's highlight when the box loses the focus): check them in "
+               "box, which it refills from the list's highlight when the box loses the focus; the window itself "
+               "takes the keyboard focus when it shows): check them in "
                "this version of JUCE, then change the number here");
 
 namespace
@@ -78,7 +79,7 @@ bool TypedFileNameKeeper::keyPressed (const juce::KeyPress& key, juce::Component
     const auto character = key.getTextCharacter();
     const auto modifiers = key.getModifiers();
 
-    if (character < ' ' || character == 127 || modifiers.isCtrlDown() || modifiers.isAltDown() || modifiers.isCommandDown())
+    if (character < ' ' || character == 127 || modifiers.isCtrlDown() || modifiers.isAltDown())
         return false;
 
     nameBox->grabKeyboardFocus();

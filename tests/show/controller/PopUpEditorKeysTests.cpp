@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P (Editors, PopUpEditorKeysInEachEditor,
                           ::testing::Values (EditorCase { "Annotation", annotationColumn, &TimelineEvent::Annotation },
                                              EditorCase { "Prompter", prompterColumn, &TimelineEvent::Prompter },
                                              EditorCase { "Camera", cameraColumn, &TimelineEvent::CameraText }),
-                          [] (const ::testing::TestParamInfo<EditorCase>& info) { return std::string (info.param.name); });
+                          [] (const ::testing::TestParamInfo<EditorCase>& row) { return std::string (row.param.name); });
 
 TEST_F (PopUpEditorKeys, ATabTypedIntoAnEditorIsSavedAndReadBack)
 {

@@ -81,6 +81,28 @@ TEST (MediaFileSurvey, DecidesAsTheAnswersCome)
     }
 }
 
+TEST (MediaFileSurvey, ASurveyForTheQuestionIsDecidedByTheFirstMissingFileAnotherOnlyWhenComplete)
+{
+    for (const bool byFirstMissing : { true, false })
+    {
+        SCOPED_TRACE (byFirstMissing ? "decided by the first missing file" : "decided when complete");
+        MediaFileSurvey survey ({ "/a.wav", "/gone.wav", "/silent.wav" }, byFirstMissing);
+
+        survey.take ("/a.wav", true);
+        EXPECT_FALSE (survey.isDecided());
+
+        survey.take ("/gone.wav", false);
+        EXPECT_EQ (survey.isDecided(), byFirstMissing);
+
+        survey.expire();
+        EXPECT_TRUE (survey.isDecided());
+    }
+
+    // A relative path is missing from the start.
+    EXPECT_TRUE (MediaFileSurvey ({ "/a.wav", "clips/b.wav" }, true).isDecided());
+    EXPECT_FALSE (MediaFileSurvey ({ "/a.wav", "clips/b.wav" }, false).isDecided());
+}
+
 TEST (MediaFileSurvey, ExistsOnlyWhatAnsweredThatItIsThereAndKnowsWhatAnswered)
 {
     MediaFileSurvey survey ({ "/here.wav", "/gone.wav", "/silent.wav" });
