@@ -348,10 +348,15 @@ TEST_F (CloudProgram, ASignalWhileADownloadADeleteOrAnUpdateCheckWaitsEndsThePro
             }, reactionMs));
         }
 
-        saveImage (window.capture(), "cloud-waiting-" + juce::String ((int) c.action));
-
         // The program is still taking the answer in: a request that had given up would take no more.
+        // Checked right before the signal: the answer of the update check ends within seconds,
+        // and on a loaded machine one look at the screen took seconds. The screen is kept only
+        // when the check fails.
         ASSERT_TRUE (runUntil ([&] { return server.bytesTrickled() >= 100; }, reactionMs));
+
+        if (server.answersSent() >= server.requestCount())
+            saveImage (window.capture(), "cloud-waiting-" + juce::String ((int) c.action));
+
         EXPECT_LT (server.answersSent(), server.requestCount());
         program.sendSignal (c.signal);
         EXPECT_EQ (program.waitForExit (3000), 0);

@@ -201,7 +201,7 @@ TEST_P (PopUpEditorKeysInEachEditor, NoKeyTypedIntoItReachesTheShowAndNothingAft
 
         // Escape stores what was typed, the Tab with it, in the event the editor was opened for.
         pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
-        EXPECT_TRUE (runUntil ([&] { return ! e->isVisible(); }, 2000));
+        EXPECT_TRUE (runUntil ([&] { return ! e->isVisible(); }));
         EXPECT_EQ (probe->events()[1].*GetParam().field, k.textAfter);
 
         reopen();
@@ -223,7 +223,7 @@ TEST_F (PopUpEditorKeys, ATabTypedIntoAnEditorIsSavedAndReadBack)
     pressKey (juce::KeyPress (juce::KeyPress::tabKey, {}, '\t'));
     typeText ("exit");
     pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
-    ASSERT_TRUE (runUntil ([&] { return ! editor->isVisible(); }, 2000));
+    ASSERT_TRUE (runUntil ([&] { return ! editor->isVisible(); }));
 
     controller->handleCommand (Commands::saveProject);
 
@@ -246,7 +246,7 @@ TEST_F (PopUpEditorKeys, KeysReadTogetherWithTheClickThatOpensAnEditorAreKept)
     ASSERT_TRUE (clickEditButton (prompterColumn, 0));
     ASSERT_TRUE (runUntil ([&] { return editor->getText() == "Old words" && editor->hasKeyboardFocus (true); }));
     pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
-    ASSERT_TRUE (runUntil ([&] { return ! editor->isVisible(); }, 2000));
+    ASSERT_TRUE (runUntil ([&] { return ! editor->isVisible(); }));
 
     // The keys come with the click, before the program runs anything else: a loaded machine
     // reads them in one go.
@@ -256,7 +256,7 @@ TEST_F (PopUpEditorKeys, KeysReadTogetherWithTheClickThatOpensAnEditorAreKept)
 
     EXPECT_EQ (editor->getText(), "New");
     pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
-    ASSERT_TRUE (runUntil ([&] { return ! editor->isVisible(); }, 2000));
+    ASSERT_TRUE (runUntil ([&] { return ! editor->isVisible(); }));
     EXPECT_EQ (probe->events()[1].Prompter, "New");
     EXPECT_EQ (probe->events()[0].Prompter, "Old words");
 }
