@@ -52,8 +52,10 @@ export async function openRemotePage (browser, harness, options = {})
 
     if (options.fakeClock)
     {
+        // The installed clock runs with real time until it is paused, and it can only be paused
+        // ahead of where it stands: a loaded machine took more than a second between the two.
         await page.clock.install ({ time: 0 });
-        await page.clock.pauseAt (1000);
+        await page.clock.pauseAt (60000);
     }
 
     const connectionsBefore = harness.connections.length;
